@@ -1,0 +1,49 @@
+# Finds Octave's MEX toolchain through mkoctfile and defines dagk_add_plugin().
+
+find_program(MKOCTFILE mkoctfile REQUIRED)
+find_program(OCTAVE_CLI octave-cli REQUIRED)
+
+function(_dagk_mkoctfile_var var out)
+  execute_process(COMMAND "${MKOCTFILE}" -p ${var}
+                  OUTPUT_VARIABLE value OUTPUT_STRIP_TRAILING_WHITESPACE
+                  ERROR_QUIET RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR value STREQUAL "")
+    message(FATAL_ERROR "mkoctfile -p ${var} failed: is octave-dev installed?")
+  endif()
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+_dagk_mkoctfile_var(OCTINCLUDEDIR OCTAVE_INCLUDE_DIR)
+_dagk_mkoctfile_var(OCTLIBDIR OCTAVE_LIB_DIR)
+if(NOT EXISTS "${OCTAVE_INCLUDE_DIR}/mex.h")
+  message(FATAL_ERROR "mex.h not found in ${OCTAVE_INCLUDE_DIR}: install octave-dev")
+endif()
+message(STATUS "Octave MEX headers: ${OCTAVE_INCLUDE_DIR}")
+
+# What a plug-in compiles and links against: the MEX header and the host's libraries, linked the
+# way mkoctfile --mex links (symbols bound inside the module first).
+add_library(dagk_mex INTERFACE)
+target_include_directories(dagk_mex SYSTEM INTERFACE "${OCTAVE_INCLUDE_DIR}/.." "${OCTAVE_INCLUDE_DIR}")
+target_link_directories(dagk_mex INTERFACE "${OCTAVE_LIB_DIR}")
+target_link_libraries(dagk_mex INTERFACE octinterp octave)
+target_link_options(dagk_mex INTERFACE -Wl,-Bsymbolic)
+
+# dagk_add_plugin(<name> SOURCES <entry unit> [more] [LIBS <kernel libraries>])
+# Builds <name>.mex into DAGK_MEX_DIR, with a run path of $ORIGIN so that a shared library placed
+# beside the modules is found, and copies the help file <name>.m (when there is one next to the
+# entry unit) beside the module, the only place where Octave's help looks for it.
+function(dagk_add_plugin name)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${P_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" SUFFIX ".mex"
+    LIBRARY_OUTPUT_DIRECTORY "${DAGK_MEX_DIR}"
+    BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+  target_link_libraries(${name} PRIVATE dagk_host dagk_mex ${P_LIBS})
+  set(help "${CMAKE_CURRENT_SOURCE_DIR}/${name}.m")
+  if(EXISTS "${help}")
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different "${help}" "${DAGK_MEX_DIR}/${name}.m")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY DAGK_PLUGINS ${name})
+endfunction()

@@ -1,0 +1,2 @@
+## The main job: runs the worked example.
+count_tables

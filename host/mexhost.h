@@ -1,0 +1,126 @@
+// The thin layer every plug-in entry unit uses over the MEX interface: argument access with the
+// truncation rule, the error routine, 32-bit limits, and the host's differences (Octave's 8-bit
+// characters, its empty rather than null cell elements, its 64-bit mwSize) handled here only.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "host/int32.h"
+#include "mex.h"
+
+namespace dagk {
+
+// ---- the error routine ---------------------------------------------------------------------
+// Ends the call: the host unwinds the C++ frames (RAII scratch is freed) and hands the message
+// to the caller, prefixed by the plug-in's name.
+[[noreturn]] inline void fail(const char* msg) {
+  mexErrMsgTxt(msg);
+  __builtin_unreachable();
+}
+
+[[noreturn]] __attribute__((format(printf, 1, 2))) inline void failf(const char* fmt, ...) {
+  char buf[512];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(buf, sizeof buf, fmt, ap);
+  va_end(ap);
+  fail(buf);
+}
+
+// ---- host differences ----------------------------------------------------------------------
+// Octave's mxChar is 8 bits wide, MATLAB's 16: a character code of 256 is stored as 0 in Octave.
+constexpr int kCharBits = static_cast<int>(sizeof(mxChar) * 8);
+
+// A cell element counts as set when it holds a non-empty array. MATLAB returns null for an unset
+// element; Octave returns an empty array, so empty and unset cannot be told apart there.
+inline bool cellElementSet(const mxArray* cell, size_t i) {
+  const mxArray* e = mxGetCell(cell, static_cast<mwIndex>(i));
+  return e != nullptr && !mxIsEmpty(e);
+}
+
+// ---- arguments -----------------------------------------------------------------------------
+// Input `slot`, or null when the caller passed fewer inputs.
+inline const mxArray* argOrNull(int nrhs, const mxArray* prhs[], int slot) {
+  return slot < nrhs ? prhs[slot] : nullptr;
+}
+
+// Real numeric or logical, not sparse: an array whose elements can be read by value.
+// (A complex array's real part is what the MEX real-data access returns.)
+inline bool isDenseNumeric(const mxArray* a) {
+  return (mxIsNumeric(a) || mxIsLogical(a)) && !mxIsSparse(a);
+}
+
+// Refuses anything but a dense numeric or logical array, naming the argument.
+inline void requireDenseNumeric(const mxArray* a, const char* what) {
+  if (mxIsSparse(a)) failf("%s must be a full (not sparse) numeric array", what);
+  if (!isDenseNumeric(a)) failf("%s must be a numeric array, not of class %s", what, mxGetClassName(a));
+}
+
+// Element i of a dense numeric or logical array, converted by value to double.
+inline double valueAt(const mxArray* a, size_t i) {
+  const void* d = mxGetData(a);
+  switch (mxGetClassID(a)) {
+    case mxDOUBLE_CLASS: return static_cast<const double*>(d)[i];
+    case mxSINGLE_CLASS: return static_cast<const float*>(d)[i];
+    case mxINT8_CLASS: return static_cast<const int8_t*>(d)[i];
+    case mxUINT8_CLASS: return static_cast<const uint8_t*>(d)[i];
+    case mxINT16_CLASS: return static_cast<const int16_t*>(d)[i];
+    case mxUINT16_CLASS: return static_cast<const uint16_t*>(d)[i];
+    case mxINT32_CLASS: return static_cast<const int32_t*>(d)[i];
+    case mxUINT32_CLASS: return static_cast<const uint32_t*>(d)[i];
+    case mxINT64_CLASS: return static_cast<double>(static_cast<const int64_t*>(d)[i]);
+    case mxUINT64_CLASS: return static_cast<double>(static_cast<const uint64_t*>(d)[i]);
+    case mxLOGICAL_CLASS: return static_cast<const mxLogical*>(d)[i] ? 1.0 : 0.0;
+    default: fail("internal: valueAt on an array that is not numeric");
+  }
+}
+
+// The elements of a dense numeric or logical array as doubles: read in place when the class is
+// double, otherwise converted by value into an owned copy. Check the class first
+// (requireDenseNumeric); the copy is scratch that the host's unwinding frees on error.
+class DoubleValues {
+ public:
+  explicit DoubleValues(const mxArray* a) : n_(mxGetNumberOfElements(a)) {
+    if (mxGetClassID(a) == mxDOUBLE_CLASS) {
+      p_ = mxGetPr(a);
+    } else {
+      copy_.resize(n_);
+      for (size_t i = 0; i < n_; ++i) copy_[i] = valueAt(a, i);
+      p_ = copy_.data();
+    }
+  }
+  const double* data() const { return p_; }
+  size_t size() const { return n_; }
+  double operator[](size_t i) const { return p_[i]; }
+
+ private:
+  size_t n_;
+  const double* p_ = nullptr;
+  std::vector<double> copy_;
+};
+
+// The first element of a numeric argument by value; refuses an empty or non-numeric one.
+inline double firstValue(const mxArray* a, const char* what) {
+  requireDenseNumeric(a, what);
+  if (mxIsEmpty(a)) failf("%s must not be empty", what);
+  return valueAt(a, 0);
+}
+
+// ---- 32-bit limits -------------------------------------------------------------------------
+// Sizes and counts the plug-ins hand to 32-bit index arithmetic, refused when they exceed it.
+inline int32_t count32(size_t n, const char* what) {
+  if (!fitsInt32(static_cast<uint64_t>(n)))
+    failf("%s has %zu elements; at most 2147483647 are supported", what, n);
+  return static_cast<int32_t>(n);
+}
+inline int32_t rows32(const mxArray* a, const char* what) { return count32(mxGetM(a), what); }
+inline int32_t cols32(const mxArray* a, const char* what) { return count32(mxGetN(a), what); }
+inline int32_t numel32(const mxArray* a, const char* what) {
+  return count32(mxGetNumberOfElements(a), what);
+}
+
+}  // namespace dagk
