@@ -1,0 +1,117 @@
+// growCountTree: builds a count tree over a matrix of discrete data into a node pool and returns
+// the handle by which queryCountTree and printCountTree read it.
+#include <cstdint>
+#include <vector>
+
+#include "counttree/build.h"
+#include "counttree/handles.h"
+#include "counttree/pools.h"
+#include "host/mexhost.h"
+
+namespace {
+
+enum { IN_DATA, IN_ARITIES, IN_POOL };
+enum { OUT_HANDLE };
+
+// Pool blocks are host memory made persistent, so that the tree outlives the call.
+void* takeBlock(size_t bytes) {
+  void* block = mxMalloc(bytes);
+  if (block == nullptr) {
+    mexPrintf("Failed to allocate memory\n");
+    return nullptr;
+  }
+  mexMakeMemoryPersistent(block);
+  return block;
+}
+
+void giveBlock(void* block) { mxFree(block); }
+
+dagk::NodePools pools{{takeBlock, giveBlock}};
+
+// A pool's handle is retired before its blocks go, so no handle ever names freed memory.
+void emptyPool(int pool) {
+  dagk::retireHandle(pool);
+  dagk::cleanupSingle(pools, pool);
+}
+
+// The exit hook: the host runs it when it unloads the plug-in.
+void cleanupAtExit() {
+  for (int p = 0; p < dagk::POOLNUM; ++p) dagk::retireHandle(p);
+  dagk::cleanup(pools);
+}
+
+int poolNumber(int nrhs, const mxArray* prhs[]) {
+  const mxArray* arg = dagk::argOrNull(nrhs, prhs, IN_POOL);
+  if (arg == nullptr) return 0;
+  const double v = dagk::firstValue(arg, "the pool number");
+  if (v != v) dagk::fail("the pool number is NaN; pools are numbered 0 to 4");
+  if (v >= dagk::POOLNUM)
+    dagk::fail("poolNo>=POOLNUM: increase POOLNUM, the number of memory pools in growCountTree");
+  // Truncation toward zero: -0.5 still selects pool 0.
+  if (v <= -1) dagk::failf("pool number %g is negative; pools are numbered 0 to 4", v);
+  return dagk::truncInt32(v);
+}
+
+std::vector<int32_t> readArities(const mxArray* arg, int32_t nNodes) {
+  dagk::requireDenseNumeric(arg, "arities");
+  const size_t n = mxGetNumberOfElements(arg);
+  if (n < static_cast<size_t>(nNodes))
+    dagk::failf("arities has %zu elements but data has %d columns; give one arity per column", n,
+                nNodes);
+  std::vector<int32_t> arity(static_cast<size_t>(nNodes));
+  for (int32_t v = 0; v < nNodes; ++v) {
+    const double a = dagk::valueAt(arg, v);
+    arity[v] = dagk::truncInt32(a);
+    if (arity[v] < 1 || arity[v] > dagk::kMaxArity)
+      dagk::failf("arity %g of column %d is not from 1 to %d", a, v + 1, dagk::kMaxArity);
+  }
+  return arity;
+}
+
+// Every value indexes the tally of its column, so each must be a whole number in 1..arity.
+void checkValues(const double* values, int32_t nRecords, const std::vector<int32_t>& arity) {
+  for (size_t v = 0; v < arity.size(); ++v) {
+    const double* column = values + v * static_cast<size_t>(nRecords);
+    for (int32_t r = 0; r < nRecords; ++r) {
+      if (!dagk::isWholeIn(column[r], 1, arity[v]))
+        dagk::failf("data value %g in row %d, column %zu is not a whole number from 1 to its "
+                    "arity %d", column[r], r + 1, v + 1, arity[v]);
+    }
+  }
+}
+
+}  // namespace
+
+void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  if (nrhs < 2) dagk::fail("usage: growCountTree( data, arities, [MEMPOOL#])");
+  const mxArray* dataArg = prhs[IN_DATA];
+  dagk::requireDenseNumeric(dataArg, "data");
+  const int32_t nRecords = dagk::rows32(dataArg, "data");
+  const int32_t nNodes = dagk::cols32(dataArg, "data");
+  dagk::numel32(dataArg, "data");
+  if (nNodes > dagk::kMaxVariables)
+    dagk::failf("data has %d columns; at most %d variables are supported", nNodes,
+                dagk::kMaxVariables);
+  const int poolNo = poolNumber(nrhs, prhs);
+  const std::vector<int32_t> arity = readArities(prhs[IN_ARITIES], nNodes);
+  int32_t maxArity = 0;
+  for (int32_t a : arity) maxArity = a > maxArity ? a : maxArity;
+  int32_t scratch;
+  if (!dagk::mulInt32(maxArity, nRecords, &scratch))
+    dagk::failf("%d records with a largest arity of %d need more than 2147483647 scratch entries",
+                nRecords, maxArity);
+  const dagk::DoubleValues values(dataArg);
+  checkValues(values.data(), nRecords, arity);
+
+  plhs[OUT_HANDLE] = mxCreateNumericMatrix(1, 1, mxUINT32_CLASS, mxREAL);
+
+  emptyPool(poolNo);
+  mexAtExit(cleanupAtExit);
+  const dagk::CountData data{values.data(), nRecords, nNodes, arity.data()};
+  const dagk::ADNode* root = dagk::buildCountTree(pools, poolNo, data);
+  if (root == nullptr) {
+    emptyPool(poolNo);
+    dagk::failf("the host could not supply a block for node pool %d; the pool is left empty", poolNo);
+  }
+  *static_cast<uint32_t*>(mxGetData(plhs[OUT_HANDLE])) = dagk::issueHandle(poolNo, root);
+}
