@@ -1,0 +1,37 @@
+// Argument reading shared by the entry units that take an adjacency matrix (entry units only:
+// includes the MEX header).
+#pragma once
+
+#include <cstdint>
+
+#include "graph/offdiag.h"
+#include "host/mexhost.h"
+
+namespace dagk {
+
+// The node count of an adjacency-matrix argument: refuses a missing argument (with `usage`), a
+// class that cannot be read by value, and a matrix that is not square (with `notSquare`) or whose
+// n^2 entries do not fit 32-bit indices. Read its entries with DoubleValues afterwards.
+inline int32_t adjacencyNodes(const mxArray* a, const char* usage, const char* notSquare) {
+  if (a == nullptr) fail(usage);
+  requireDenseNumeric(a, "the adjacency matrix");
+  if (mxGetM(a) != mxGetN(a)) fail(notSquare);
+  const int32_t n = cols32(a, "the adjacency matrix");
+  if (!graphSizeFits(n))
+    failf("an adjacency matrix of %d nodes is too large: n^2 must stay below 2^31", n);
+  return n;
+}
+
+// A 1-based node-number argument of an n-node graph as a 0-based node: the value less one,
+// truncated toward zero (so 2.9 names node 2), refused unless it names one of the n nodes.
+inline int32_t nodeArg(const mxArray* a, int32_t n, const char* what) {
+  const double value = firstValue(a, what);
+  const int32_t node = truncInt32(value - 1.0);
+  if (node < 0 || node >= n) {
+    if (n == 0) failf("%s %g names no node: the graph has no nodes", what, value);
+    failf("%s %g names no node: expected a node number from 1 to %d", what, value, n);
+  }
+  return node;
+}
+
+}  // namespace dagk

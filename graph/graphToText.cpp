@@ -1,0 +1,18 @@
+// graphToText: packs the off-diagonal entries of an adjacency matrix into a short text.
+#include "graph/adjacency.h"
+#include "graph/packing.h"
+
+enum { IN_ADJ };
+enum { OUT_TEXT };
+
+void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  const mxArray* adjArg = dagk::argOrNull(nrhs, prhs, IN_ADJ);
+  const int32_t n = dagk::adjacencyNodes(adjArg, "usage: text = graphToText(adjacencyMatrix)",
+                                         "Input matrix must be square");
+
+  const mwSize dims[] = {1, static_cast<mwSize>(dagk::packedLength(n))};
+  plhs[OUT_TEXT] = mxCreateCharArray(2, dims);
+
+  const dagk::DoubleValues adj(adjArg);
+  dagk::graphToText(adj.data(), n, dagk::kCharBits, mxGetChars(plhs[OUT_TEXT]));
+}
