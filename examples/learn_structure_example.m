@@ -1,0 +1,170 @@
+## result = learn_structure_example (opts)
+## The worked example: samples records from a known network, then learns its structure back with
+## the plug-ins doing the heavy lifting, and prints the true graph, the learned graph, the exact
+## edge posteriors and how they compare.
+##
+## opts (optional struct; missing fields take the defaults):
+##   records     number of records sampled (5000)
+##   seed        seed of the sampler (7)
+##   maxParents  largest parent set scored and searched (3)
+##   ess         equivalent sample size of the BDeu score (1)
+##   quiet       print nothing when true (false)
+##   network     the network to sample (example_network ())
+##
+## result: a struct with fields net, data, scores (the BDeu table), post (edge posteriors),
+## logZ, greedy (dag, score, stats of the hill climbing), majority (the edges whose posterior is
+## above one half), compareGreedy and compareMajority (compare_graphs against the true graph),
+## seconds (the time of each stage).
+##
+## The stages:
+##   1. sample the records (sample_network, tupleToLinear for the parent configurations);
+##   2. BDeu scores of every family of at most maxParents parents from one count tree
+##      (growCountTree, queryCountTree, logGammaFn; parent sets from extendParentSets);
+##   3. exact edge posteriors over all orders (forwardOrderSums, backwardOrderSums,
+##      combineOrderSums, pairLogSum) with the prior of family_log_prior;
+##   4. greedy hill climbing from the empty graph (loopIfAdded, loopIfFlipped,
+##      graphFingerprint, graphToText).
+##
+## Example:
+##   learn_structure_example ()
+##   r = learn_structure_example (struct ("records", 500, "quiet", true));
+##
+## See also: bdeu_score_table, order_edge_posteriors, hill_climb_dag, compare_graphs.
+function result = learn_structure_example (opts)
+  if (nargin < 1)
+    opts = struct ();
+  endif
+  defaults = struct ("records", 5000, "seed", 7, "maxParents", 3, "ess", 1, "quiet", false);
+  for f = fieldnames (defaults)'
+    if (! isfield (opts, f{1}))
+      opts.(f{1}) = defaults.(f{1});
+    endif
+  endfor
+  if (! isfield (opts, "network"))
+    opts.network = example_network ();
+  endif
+  net = opts.network;
+  n = numel (net.arity);
+  k = opts.maxParents;
+  say = @(varargin) ifelse_print (! opts.quiet, varargin{:});
+
+  say ("Learning the structure of a known network of %d discrete variables\n", n);
+  say ("%s\n\n", node_legend (net));
+
+  clock0 = tic ();
+  say ("[1/4] sampling %d records (seed %d) ... ", opts.records, opts.seed);
+  data = sample_network (net, opts.records, opts.seed);
+  seconds.sample = toc (clock0);
+  say ("%.2f s\n", seconds.sample);
+
+  clock0 = tic ();
+  say ("[2/4] BDeu scores (ess %g) of every family of at most %d parents ... ", opts.ess, k);
+  [scores, nFamilies] = bdeu_score_table (data, net.arity, k, opts.ess);
+  seconds.scores = toc (clock0);
+  say ("%d families, %.2f s\n", nFamilies, seconds.scores);
+
+  clock0 = tic ();
+  say ("[3/4] exact edge posteriors, summed over all %d orders ... ", factorial (n));
+  [post, logZ] = order_edge_posteriors (scores + family_log_prior (n, k));
+  seconds.posteriors = toc (clock0);
+  say ("%.2f s\n", seconds.posteriors);
+
+  clock0 = tic ();
+  say ("[4/4] greedy hill climbing from the empty graph ... ");
+  [greedyDag, greedyScore, stats] = hill_climb_dag (scores, k);
+  seconds.search = toc (clock0);
+  say ("%d moves, %d graphs scored, %d met again, %.2f s\n", ...
+       stats.steps, stats.scored, stats.reused, seconds.search);
+
+  majority = double (post > 0.5);
+  result = struct ("net", net, "data", data, "scores", scores, "post", post, "logZ", logZ, ...
+                   "greedy", struct ("dag", greedyDag, "score", greedyScore, "stats", stats), ...
+                   "majority", majority, ...
+                   "compareGreedy", compare_graphs (net.dag, greedyDag), ...
+                   "compareMajority", compare_graphs (net.dag, majority), ...
+                   "seconds", seconds);
+  if (opts.quiet)
+    return;
+  endif
+
+  printf ("\n");
+  print_graph_pair (net.dag, greedyDag);
+  printf ("\nEdge posteriors P(row -> column); * marks an edge of the true graph, . below 0.005\n");
+  print_posteriors (post, net.dag);
+  printf ("\n");
+  print_comparison (result, scores, k);
+endfunction
+
+function ifelse_print (on, varargin)
+  if (on)
+    printf (varargin{:});
+    fflush (stdout);
+  endif
+endfunction
+
+function s = node_legend (net)
+  perLine = 5;
+  parts = arrayfun (@(i) sprintf ("%2d %-14s", i, sprintf ("%s(%d)", net.names{i}, net.arity(i))), ...
+                    1:numel (net.arity), "uniformoutput", false);
+  lines = arrayfun (@(f) ["  ", strjoin(parts(f:min (f + perLine - 1, end)), " ")], ...
+                    1:perLine:numel (parts), "uniformoutput", false);
+  s = strjoin (["nodes, with their arity:", lines], "\n");
+endfunction
+
+## The two adjacency matrices side by side, x for an edge row -> column.
+function print_graph_pair (trueDag, learnedDag)
+  n = rows (trueDag);
+  header = sprintf ("%3d", 1:n);
+  width = numel (header) + 4;
+  printf ("%-*s   %s\n", width, "True graph", "Learned graph (greedy search)");
+  printf ("    %s   %s\n", header, ["    ", header]);
+  marks = ".x";
+  for i = 1:n
+    printf ("%3d %s       %s\n", i, cell_marks (trueDag(i, :), marks), ...
+            cell_marks (learnedDag(i, :), marks));
+  endfor
+endfunction
+
+function s = cell_marks (row, marks)
+  s = sprintf ("  %c", marks(1 + (row != 0)));
+endfunction
+
+function print_posteriors (post, trueDag)
+  n = rows (post);
+  printf ("    %s\n", sprintf ("%6d", 1:n));
+  for i = 1:n
+    cells = "";
+    for j = 1:n
+      if (i == j)
+        c = "     -";
+      elseif (post(i, j) < 0.005)
+        c = "     .";
+      else
+        c = sprintf ("%6.2f", post(i, j));
+      endif
+      if (trueDag(i, j))
+        c = [c(2:end), "*"];
+      endif
+      cells = [cells, c];
+    endfor
+    printf ("%3d %s\n", i, cells);
+  endfor
+endfunction
+
+function print_comparison (r, scores, k)
+  printf ("Against the true graph (%d edges):\n", r.compareGreedy.trueEdges);
+  printf ("  %-28s %6s %10s %9s %8s %6s %4s\n", "", "edges", "recovered", "reversed", ...
+          "missing", "extra", "SHD");
+  rowsOut = {"greedy search", r.compareGreedy; "posterior above 0.5", r.compareMajority};
+  for t = 1:rows (rowsOut)
+    c = rowsOut{t, 2};
+    printf ("  %-28s %6d %10d %9d %8d %6d %4d\n", rowsOut{t, 1}, c.learnedEdges, c.recovered, ...
+            c.reversed, c.missing, c.extra, c.shd);
+  endfor
+  n = rows (r.net.dag);
+  trueMasks = (2 .^ (0:n-1)) * r.net.dag;
+  if (all (sum (r.net.dag, 1) <= k))
+    trueScore = sum (scores(sub2ind (size (scores), trueMasks + 1, 1:n)));
+    printf ("  BDeu score: greedy graph %.1f, true graph %.1f\n", r.greedy.score, trueScore);
+  endif
+endfunction
