@@ -31,7 +31,7 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     for (int32_t m = 0; m < k; ++m) {
       const double v = dagk::valueAt(families, m);
       if (!dagk::isWholeIn(v, 0.0, kMaskMax))
-        dagk::failf("currentValidFamilies element %d is %g; a mask must be a whole number from 0 to 4294967295",
+        dagk::failf("currentValidFamilies element %d is %.15g; a mask must be a whole number from 0 to 4294967295",
                     m + 1, v);
     }
   }
