@@ -1,5 +1,5 @@
 // The off-diagonal order of an n x n adjacency matrix and its packing into bytes, shared by
-// graphToText, textToGraph and graphFingerprint so that the text and the fingerprint agree bit for bit.
+// graphToText, textToGraph and graphFingerprint so that text and fingerprint agree bit for bit.
 #pragma once
 
 #include <cstdint>

@@ -126,7 +126,13 @@ TEST(CycleTests, AgreeWithTheClosureOnGraphsWithCycles) {
 TEST(CycleTests, KnownGraphs) {
   // Edges given 1-based as (from, to, value).
   struct Edge { int from, to; double value; };
-  struct Case { const char* what; int n; std::vector<Edge> edges; bool flipped; int source, sink, want; };
+  struct Case {
+    const char* what;
+    int n;
+    std::vector<Edge> edges;
+    bool flipped;
+    int source, sink, want;
+  };
   const Case cases[] = {
       {"added loop on one node, no edges", 3, {}, false, 2, 2, 1},
       {"added, no edges", 3, {}, false, 1, 2, 0},
@@ -145,7 +151,7 @@ TEST(CycleTests, KnownGraphs) {
       {"added, cycle away from the source", 4, {{2, 3, 1}, {3, 2, 1}}, false, 1, 2, 0},
       {"added, cycle then source", 4, {{2, 3, 1}, {3, 2, 1}, {3, 1, 1}}, false, 1, 2, 1},
       {"flipped, cycle through the source", 3, {{1, 2, 1}, {2, 1, 1}}, true, 1, 2, 0},
-      {"flipped, cycle reaching the sink again", 3, {{1, 2, 1}, {2, 3, 1}, {3, 2, 1}}, true, 1, 2, 1},
+      {"flipped, cycle into the sink", 3, {{1, 2, 1}, {2, 3, 1}, {3, 2, 1}}, true, 1, 2, 1},
       {"flipped, self-loop on the sink", 2, {{1, 2, 1}, {2, 2, 1}}, true, 1, 2, 1},
   };
   for (const Case& c : cases) {
