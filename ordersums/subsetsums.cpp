@@ -18,13 +18,14 @@ namespace dagk {
 
 namespace {
 
-// Below this many nodes the whole table takes less than a millisecond: one thread.
+// Below this many nodes the whole table takes about a millisecond or less: one thread.
 constexpr int32_t kMinThreadedNodes = 14;
-// High bits that split the masks into blocks when threads share the work: 2^12 blocks in 13
-// layers balance 15 threads to within a few per cent...
-constexpr int32_t kMaxHighBits = 12;
-// ...while every block keeps at least 2^6 entries, so a block outweighs its scheduling.
-constexpr int32_t kMinLowBits = 6;
+// High bits that split the masks into blocks when threads share the work: 2^10 blocks in 11
+// layers keep 15 threads busy to within a few per cent...
+constexpr int32_t kMaxHighBits = 10;
+// ...while every block keeps at least 2^8 entries, so that each of its read streams (one per node)
+// runs over whole cache lines for a while.
+constexpr int32_t kMinLowBits = 8;
 
 struct Table {
   const double* alpha;
@@ -44,47 +45,75 @@ inline double termOf(const Table& t, uint32_t mask, int i) {
 
 inline int lowestNode(uint32_t bits) { return __builtin_ctz(bits); }
 
-template <bool kForward>
-void computeOne(const Table& t, uint32_t mask) {
-  if (mask == 0) {
-    t.sums[0] = 0.0;  // the empty ordering counts once: log 1
-    return;
+// The sums of K masks of which none holds another, side by side: their chains of exp and log are
+// independent, so the processor overlaps them. Each chain adds its own terms in increasing node
+// order from negative infinity, exactly as a lone mask would.
+template <bool kForward, int K>
+void computeChains(const Table& t, const uint32_t (&masks)[K]) {
+  double acc[K];
+  uint32_t todo[K];
+#pragma GCC unroll 4
+  for (int k = 0; k < K; ++k) {
+    acc[k] = kLogZero;
+    todo[k] = masks[k];
   }
-  double acc = kLogZero;
-  for (uint32_t m = mask; m != 0; m &= m - 1) acc = logSpaceAdd(acc, termOf<kForward>(t, mask, lowestNode(m)));
-  t.sums[mask] = acc;
+  for (;;) {
+    bool all = true;
+#pragma GCC unroll 4
+    for (int k = 0; k < K; ++k) all = all && todo[k] != 0;
+    if (!all) break;
+#pragma GCC unroll 4
+    for (int k = 0; k < K; ++k) {
+      acc[k] = logSpaceAdd(acc[k], termOf<kForward>(t, masks[k], lowestNode(todo[k])));
+      todo[k] &= todo[k] - 1;
+    }
+  }
+  for (int k = 0; k < K; ++k) {
+    for (; todo[k] != 0; todo[k] &= todo[k] - 1)
+      acc[k] = logSpaceAdd(acc[k], termOf<kForward>(t, masks[k], lowestNode(todo[k])));
+    // The empty ordering counts once: log 1.
+    t.sums[masks[k]] = masks[k] == 0 ? 0.0 : acc[k];
+  }
 }
 
-// Two masks of which neither holds the other, summed side by side: their chains of exp and log
-// are independent, so the processor overlaps them. Each chain is the same as in computeOne.
-template <bool kForward>
-void computeTwo(const Table& t, uint32_t x, uint32_t y) {
-  double ax = kLogZero, ay = kLogZero;
-  uint32_t mx = x, my = y;
-  for (; mx != 0 && my != 0; mx &= mx - 1, my &= my - 1) {
-    ax = logSpaceAdd(ax, termOf<kForward>(t, x, lowestNode(mx)));
-    ay = logSpaceAdd(ay, termOf<kForward>(t, y, lowestNode(my)));
-  }
-  for (; mx != 0; mx &= mx - 1) ax = logSpaceAdd(ax, termOf<kForward>(t, x, lowestNode(mx)));
-  for (; my != 0; my &= my - 1) ay = logSpaceAdd(ay, termOf<kForward>(t, y, lowestNode(my)));
-  t.sums[x] = ax;
-  t.sums[y] = ay;
-}
+// Masks go in aligned groups of 16 (4 low bits). Within a group, masks with equally many of
+// those bits set cannot hold one another, so each such layer is summed side by side, and the
+// group's last mask goes with the next group's first, which it cannot hold either. Every subset
+// of a mask lies in an earlier layer, an earlier group or an earlier block.
+constexpr uint32_t kGroupBits = 4;
+constexpr uint32_t kGroupMasks = 1u << kGroupBits;
 
-// Masks base | L for L = 0 .. count-1 (count a power of two, base without low bits). L odd and
-// L + 1 form a pair: L holds bit 0 and L + 1 does not, and L + 1 > L, so neither holds the other,
-// and every subset of L + 1 other than itself is at most L - 1, finished before the pair.
+// Masks base | L for L = 0 .. count-1 (count a power of two of at least kGroupMasks, base
+// without low bits), in increasing group order.
 template <bool kForward>
 void computeBlock(const Table& t, uint32_t base, uint32_t count) {
-  computeOne<kForward>(t, base);
-  uint32_t low = 1;
-  for (; low + 1 < count; low += 2) computeTwo<kForward>(t, base | low, base | (low + 1));
-  if (low < count) computeOne<kForward>(t, base | low);
+  computeChains<kForward, 1>(t, {base});
+  for (uint32_t g = 0; g < count; g += kGroupMasks) {
+    const uint32_t m = base | g;
+    computeChains<kForward, 4>(t, {m | 1, m | 2, m | 4, m | 8});
+    computeChains<kForward, 3>(t, {m | 3, m | 5, m | 6});
+    computeChains<kForward, 3>(t, {m | 9, m | 10, m | 12});
+    computeChains<kForward, 4>(t, {m | 7, m | 11, m | 13, m | 14});
+    if (g + kGroupMasks < count)
+      computeChains<kForward, 2>(t, {m | 15, m + kGroupMasks});
+    else
+      computeChains<kForward, 1>(t, {m | 15});
+  }
+}
+
+// Tables too small for whole groups go in plain increasing order.
+template <bool kForward>
+void computeSmall(const Table& t) {
+  for (uint32_t mask = 0; mask < t.rows; ++mask) computeChains<kForward, 1>(t, {mask});
 }
 
 template <bool kForward>
 void orderSums(const double* alpha, int32_t nNodes, double* sums, int threads) {
   const Table t{alpha, sums, size_t{1} << nNodes, static_cast<uint32_t>((uint64_t{1} << nNodes) - 1)};
+  if (nNodes < static_cast<int32_t>(kGroupBits)) {
+    computeSmall<kForward>(t);
+    return;
+  }
   const int use = nNodes >= kMinThreadedNodes ? threadCount(threads) : 1;
   if (use <= 1) {
     computeBlock<kForward>(t, 0, static_cast<uint32_t>(t.rows));
