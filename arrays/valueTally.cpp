@@ -1,0 +1,35 @@
+// valueTally: how often each whole value 1..n occurs in an array.
+#include "arrays/tally.h"
+#include "host/mexhost.h"
+
+namespace {
+
+enum { IN_X, IN_N };
+enum { OUT_COUNTS };
+
+// A negative bin count (a negative or NaN n, or a largest value beyond 32 bits) means no bins:
+// an empty x then gives a 1x0 row and any element is out of bounds.
+int32_t binsOrNone(int32_t n) { return n < 0 ? 0 : n; }
+
+}  // namespace
+
+void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  if (nrhs < 1 || nrhs > 2) dagk::fail("Usage: h = valueTally(x, n)");
+  const mxArray* x = prhs[IN_X];
+  if (mxIsSparse(x)) dagk::fail("Cannot handle sparse matrices.  Sorry.");
+  dagk::requireDenseNumeric(x, "x");
+  dagk::numel32(x, "x");
+  const bool given = nrhs == 2;
+  const double nValue = given ? dagk::firstValue(prhs[IN_N], "n") : 0.0;
+  const dagk::DoubleValues values(x);
+
+  // The bounds are known after the first pass, so an element outside 1..n is refused before the
+  // result exists; the counting pass then needs no test.
+  const dagk::TallyRange range = dagk::tallyRange(values.data(), values.size());
+  int32_t bins = given ? dagk::truncInt32(nValue) : dagk::tallyBinsFromData(range);
+  bins = binsOrNone(bins);
+  if (values.size() > 0 && !dagk::tallyInBounds(range, bins)) dagk::fail("value out of bounds");
+
+  plhs[OUT_COUNTS] = mxCreateDoubleMatrix(1, static_cast<mwSize>(bins), mxREAL);
+  dagk::tallyValues(values.data(), values.size(), bins, mxGetPr(plhs[OUT_COUNTS]));
+}
