@@ -15,7 +15,14 @@ enum { OUT_HANDLE };
 
 // Pool blocks are host memory made persistent, so that the tree outlives the call.
 void* takeBlock(size_t bytes) {
-  void* block = mxMalloc(bytes);
+  void* block = nullptr;
+  // Octave's mxMalloc raises its own error instead of returning null; either way the pool reports
+  // the failure itself and ends the call with its own message.
+  try {
+    block = mxMalloc(bytes);
+  } catch (...) {
+    block = nullptr;
+  }
   if (block == nullptr) {
     mexPrintf("Failed to allocate memory\n");
     return nullptr;
@@ -48,7 +55,7 @@ int poolNumber(int nrhs, const mxArray* prhs[]) {
   if (v >= dagk::POOLNUM)
     dagk::fail("poolNo>=POOLNUM: increase POOLNUM, the number of memory pools in growCountTree");
   // Truncation toward zero: -0.5 still selects pool 0.
-  if (v <= -1) dagk::failf("pool number %g is negative; pools are numbered 0 to 4", v);
+  if (v <= -1) dagk::failf("pool number %.15g is negative; pools are numbered 0 to 4", v);
   return dagk::truncInt32(v);
 }
 
@@ -63,7 +70,7 @@ std::vector<int32_t> readArities(const mxArray* arg, int32_t nNodes) {
     const double a = dagk::valueAt(arg, v);
     arity[v] = dagk::truncInt32(a);
     if (arity[v] < 1 || arity[v] > dagk::kMaxArity)
-      dagk::failf("arity %g of column %d is not from 1 to %d", a, v + 1, dagk::kMaxArity);
+      dagk::failf("arity %.15g of column %d is not from 1 to %d", a, v + 1, dagk::kMaxArity);
   }
   return arity;
 }
@@ -74,7 +81,7 @@ void checkValues(const double* values, int32_t nRecords, const std::vector<int32
     const double* column = values + v * static_cast<size_t>(nRecords);
     for (int32_t r = 0; r < nRecords; ++r) {
       if (!dagk::isWholeIn(column[r], 1, arity[v]))
-        dagk::failf("data value %g in row %d, column %zu is not a whole number from 1 to its "
+        dagk::failf("data value %.15g in row %d, column %zu is not a whole number from 1 to its "
                     "arity %d", column[r], r + 1, v + 1, arity[v]);
     }
   }

@@ -15,7 +15,7 @@ inline const ADNode* treeFromHandle(const mxArray* handle) {
   if (mxIsEmpty(handle)) fail("the count-tree handle is empty; pass the value growCountTree returned");
   const double v = valueAt(handle, 0);
   if (!isWholeIn(v, 1, UINT32_MAX))
-    failf("%g is not a count-tree handle; handles are the whole numbers growCountTree returns", v);
+    failf("%.15g is not a count-tree handle; handles are the whole numbers growCountTree returns", v);
   const uint32_t h = static_cast<uint32_t>(v);
   HandleState state;
   const ADNode* root = findTree(h, &state);

@@ -24,7 +24,7 @@ std::vector<int32_t> readQuery(const mxArray* arg, const dagk::ADNode* root) {
     const double q = dagk::valueAt(arg, i);
     const int32_t v = dagk::truncInt32(q);
     if (v < 1 || v > root->nVary)
-      dagk::failf("query variable %g is not from 1 to %d, the tree's number of variables", q,
+      dagk::failf("query variable %.15g is not from 1 to %d, the tree's number of variables", q,
                   root->nVary);
     query[i] = v - 1;
     if (i > 0 && query[i] == query[i - 1]) dagk::failf("query variable %d is repeated", v);
@@ -47,7 +47,7 @@ std::vector<int32_t> readArities(const mxArray* arg, const dagk::ADNode* root,
     arities[i] = dagk::truncInt32(a);
     const int32_t inTree = root->vary[query[i]]->nValues;
     if (arities[i] != inTree)
-      dagk::failf("arity %g given for query variable %d differs from its arity %d in the tree", a,
+      dagk::failf("arity %.15g given for query variable %d differs from its arity %d in the tree", a,
                   query[i] + 1, inTree);
   }
   int32_t cells;

@@ -118,7 +118,7 @@
 %!   @() growCountTree (d, [2 2]),                 "arities has 2 elements but data has 3 columns"
 %!   @() growCountTree (d, [2 0 2]),               "arity 0 of column 2 is not from 1"
 %!   @() growCountTree (d, [2 NaN 2]),             "arity NaN of column 2"
-%!   @() growCountTree (d, [2 2 3e9]),             "arity 3e+09 of column 3"
+%!   @() growCountTree (d, [2 2 3e9]),             "arity 3000000000 of column 3"
 %!   @() growCountTree ("abc", a),                 "data must be a numeric array, not of class char"
 %!   @() growCountTree ({1}, 1),                   "data must be a numeric array, not of class cell"
 %!   @() growCountTree (struct ("a", 1), 1),       "data must be a numeric array, not of class struct"

@@ -1,0 +1,26 @@
+## A pool block the host cannot supply: the console line, then a clean error, and the plug-in
+## still builds afterwards. Each trial runs a child octave-cli under an address-space limit chosen
+## so that the 2 GB child array of one huge arity is the first allocation to fail.
+
+## The sanitizers reserve more address space than any such limit leaves, so a sanitized build
+## cannot run this trial.
+%!testif ; isempty (strfind (getenv ("LD_PRELOAD"), "asan"))
+%! status = fileread ("/proc/self/status");
+%! base = str2double (regexp (status, 'VmSize:\s*(\d+)', "tokens", "once"){1});  # KiB
+%! mex = getenv ("DAGK_MEX_DIR");
+%! script = ["addpath ('" mex "'); try, growCountTree (1, 2.6e8); disp ('built'); ", ...
+%!           "catch err, disp (err.message); end_try_catch; ", ...
+%!           "assert (queryCountTree (growCountTree ([1; 2; 2], 2), 1, 2), [1; 2]); disp ('ok');"];
+%! failedInPool = false;
+%! for extra = (2.2:0.45:4.0) * 2^20
+%!   [~, out] = system (sprintf ("ulimit -v %d; octave-cli --norc --no-gui --quiet --eval \"%s\" 2>&1", ...
+%!                               round (base + extra), script));
+%!   assert (! isempty (strfind (out, "ok")), out);
+%!   if (! isempty (strfind (out, "Failed to allocate memory\ngrowCountTree: the host could not supply a block for node pool 0")))
+%!     failedInPool = true;
+%!   endif
+%! endfor
+%! assert (failedInPool, "no limit made the pool block the failing allocation");
+
+## Arities stop where a child array would no longer fit one pool request.
+%!error <arity 268435455 of column 1 is not from 1 to 268435454> growCountTree (1, 268435455)
