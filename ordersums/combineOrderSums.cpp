@@ -1,5 +1,8 @@
 // combineOrderSums(nodeI, left, right): per subset U, the log of the sum over the orderings in
 // which exactly U precedes node nodeI (0-based, as passed), of every other node's term.
+#include <cmath>
+#include <cstdio>
+
 #include "host/mexhost.h"
 #include "ordersums/hostargs.h"
 #include "ordersums/subsetsums.h"
@@ -30,8 +33,17 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
                 mxGetNumberOfElements(right), rows, size);
   if (nodeI < 0 || nodeI >= nNodes) {
     if (nNodes == 0) dagk::fail("left has 1 row, the sums of no node; nodeI has no node to name");
-    dagk::failf("nodeI must be a 0-based node number from 0 to %d (left has %d rows), not %.17g",
-                nNodes - 1, rows, nodeValue);
+    // Named as Octave names them, not as printf would ("nan", "inf").
+    const char* special = std::isnan(nodeValue) ? "NaN"
+                          : std::isinf(nodeValue) ? (nodeValue > 0 ? "Inf" : "-Inf")
+                                                  : nullptr;
+    char shown[32];
+    if (special != nullptr)
+      std::snprintf(shown, sizeof shown, "%s", special);
+    else
+      std::snprintf(shown, sizeof shown, "%.17g", nodeValue);
+    dagk::failf("nodeI must be a 0-based node number from 0 to %d (left has %d rows), not %s",
+                nNodes - 1, rows, shown);
   }
 
   // Entries from 2^n on keep the zero the host fills in when rows is not a power of two.
