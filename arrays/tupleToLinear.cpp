@@ -22,7 +22,7 @@ void failSubscript(const double* subs, int32_t rows, int32_t dims) {
   const size_t n = static_cast<size_t>(rows) * static_cast<size_t>(dims);
   for (size_t i = 0; i < n; ++i) {
     if (!dagk::subscriptFits(subs[i]))
-      dagk::failf("subscript %g in row %zu, column %zu is not a number between -2^31 and 2^31",
+      dagk::failf("subscript %g in row %zu, column %zu does not truncate to a 32-bit integer",
                   subs[i], i % rows + 1, i / rows + 1);
   }
   dagk::fail("a subscript does not fit 32 bits");
