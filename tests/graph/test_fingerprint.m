@@ -14,6 +14,8 @@
 %!   [0 1; 1 0],  3;
 %!   [1 1; 1 1],  3;                    # the diagonal is ignored
 %!   [0 0; 2 0],  4;                    # 2 first in a partial byte sets a padding bit
+%!   [0 -1; 0 0], 255;                  # -1 sets every bit of the byte
+%!   [0 NaN; Inf 0], 0;
 %!   [0 1 0; 0 0 0; 0 0 0], 8;
 %!   ones(4),     [255 15];
 %! };

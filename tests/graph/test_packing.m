@@ -12,6 +12,8 @@
 %!   [0 1.5; 0.7 0], 65;                 # truncated: 0.7 is 0, 1.5 is 1
 %!   [0 2; 0 0],  129;                   # 2 sets the bit of the entry before it
 %!   [0 0; 2 0],  1;                     # ... or nothing as the first entry of its byte
+%!   [0 -1; 0 0], 193;                   # -1 sets every bit above its own too
+%!   [0 NaN; Inf 0], 1;                  # NaN and Inf truncate to INT32_MIN: no bit in a byte
 %!   [0 1 0; 0 0 0; 0 0 0], 33;
 %!   ones(4),     [0 241];
 %!   zeros(0),    zeros(1, 0);
