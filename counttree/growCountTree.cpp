@@ -50,7 +50,10 @@ void cleanupAtExit() {
 int poolNumber(int nrhs, const mxArray* prhs[]) {
   const mxArray* arg = dagk::argOrNull(nrhs, prhs, IN_POOL);
   if (arg == nullptr) return 0;
-  const double v = dagk::firstValue(arg, "the pool number");
+  dagk::requireDenseNumeric(arg, "the pool number");
+  // An empty pool number reads as 0, as the host's scalar read of an empty array gives.
+  if (mxIsEmpty(arg)) return 0;
+  const double v = dagk::valueAt(arg, 0);
   if (v != v) dagk::fail("the pool number is NaN; pools are numbered 0 to 4");
   if (v >= dagk::POOLNUM)
     dagk::fail("poolNo>=POOLNUM: increase POOLNUM, the number of memory pools in growCountTree");

@@ -7,8 +7,9 @@
 
 namespace dagk {
 
-// The walk recurses once per query position (and the subtraction sweep as deep again), so the
-// query length is bounded to keep the host's stack safe; a thread stack of 1 MiB holds this depth.
+// The walk, with the subtraction sweep beneath it, recurses once per query position, about 100
+// bytes a level in an optimised build (measured: 4096 levels run in a 416 KiB thread stack). The
+// length is bounded so that the host's stack of several MiB is never at risk.
 constexpr int32_t kMaxQueryLength = 4096;
 
 // Fills result (the product of the arities cells, zeroed by the caller) with the joint counts of

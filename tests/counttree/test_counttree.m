@@ -96,6 +96,8 @@
 %! h0 = growCountTree (d, a, -0.5);
 %! assert (queryCountTree (h4, 1, 2), [2; 1]);
 %! assert (queryCountTree (h0, 1, 2), [2; 1]);
+%! ## an empty pool number reads as pool 0
+%! assert (queryCountTree (growCountTree (d, a, []), 2, 2), [1; 2]);
 %! assert (treeSlotCount (), 5);
 
 %!error <usage: growCountTree\( data, arities, \[MEMPOOL#\]\)> growCountTree (d)
@@ -109,7 +111,6 @@
 %!   @() growCountTree (d, a, -1),                 "pool number -1 is negative"
 %!   @() growCountTree (d, a, NaN),                "pool number is NaN"
 %!   @() growCountTree (d, a, "1"),                "pool number must be a numeric array"
-%!   @() growCountTree (d, a, []),                 "pool number must not be empty"
 %!   @() growCountTree ([1 3; 1 1], [2 2]),        "data value 3 in row 1, column 2 is not a whole number from 1 to its arity 2"
 %!   @() growCountTree ([1 0], [2 2]),             "data value 0 in row 1, column 2"
 %!   @() growCountTree ([1 1.5], [2 2]),           "data value 1.5 in row 1, column 2"
