@@ -6,6 +6,10 @@
 %! mexDir = getenv ("DAGK_MEX_DIR");
 %! scratch = tempname ();
 %! mkdir (scratch);
+%! ## The compilers that pkg install runs need no sanitizer runtime, even when one is preloaded
+%! ## into this host.
+%! preload = getenv ("LD_PRELOAD");
+%! unsetenv ("LD_PRELOAD");
 %! unwind_protect
 %!   [status, out] = system (sprintf ("'%s/tools/make-package' '%s' 2>&1", source, scratch));
 %!   assert (status, 0, out);
@@ -34,6 +38,7 @@
 %!   evalc ("pkg ('uninstall', '-local', 'dagkernels')");
 %!   assert (! exist (fullfile (prefix, "dagkernels-*"), "dir"));
 %! unwind_protect_cleanup
+%!   setenv ("LD_PRELOAD", preload);
 %!   addpath (mexDir);
 %!   confirm_recursive_rmdir (false, "local");
 %!   rmdir (scratch, "s");
