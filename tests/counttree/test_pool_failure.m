@@ -1,6 +1,6 @@
 ## A pool block the host cannot supply: the console line, then a clean error, and the plug-in
 ## still builds afterwards. Each trial runs a child octave-cli under an address-space limit chosen
-## so that the 2 GB child array of one huge arity is the first allocation to fail.
+## so that the 800 MB child array of one huge arity is the first allocation to fail.
 
 ## The sanitizers reserve more address space than any such limit leaves, so a sanitized build
 ## cannot run this trial.
@@ -8,11 +8,11 @@
 %! status = fileread ("/proc/self/status");
 %! base = str2double (regexp (status, 'VmSize:\s*(\d+)', "tokens", "once"){1});  # KiB
 %! mex = getenv ("DAGK_MEX_DIR");
-%! script = ["addpath ('" mex "'); try, growCountTree (1, 2.6e8); disp ('built'); ", ...
+%! script = ["addpath ('" mex "'); try, growCountTree (1, 1e8); disp ('built'); ", ...
 %!           "catch err, disp (err.message); end_try_catch; ", ...
 %!           "assert (queryCountTree (growCountTree ([1; 2; 2], 2), 1, 2), [1; 2]); disp ('ok');"];
 %! failedInPool = false;
-%! for extra = (2.2:0.45:4.0) * 2^20
+%! for extra = (0.9:0.35:2.3) * 2^20
 %!   [~, out] = system (sprintf ("ulimit -v %d; octave-cli --norc --no-gui --quiet --eval \"%s\" 2>&1", ...
 %!                               round (base + extra), script));
 %!   assert (! isempty (strfind (out, "ok")), out);
