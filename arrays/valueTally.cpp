@@ -11,6 +11,10 @@ enum { OUT_COUNTS };
 // an empty x then gives a 1x0 row and any element is out of bounds.
 int32_t binsOrNone(int32_t n) { return n < 0 ? 0 : n; }
 
+// The result row and the host's copy of it must fit in memory: a row of 2^27 doubles is 1 GiB.
+// Larger counts, asked for by a scalar, would exhaust the host instead of failing cleanly.
+constexpr int32_t kMaxBins = int32_t{1} << 27;
+
 }  // namespace
 
 void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -29,6 +33,9 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   int32_t bins = given ? dagk::truncInt32(nValue) : dagk::tallyBinsFromData(range);
   bins = binsOrNone(bins);
   if (values.size() > 0 && !dagk::tallyInBounds(range, bins)) dagk::fail("value out of bounds");
+  if (bins > kMaxBins)
+    dagk::failf("%s is %d; at most %d bins are supported", given ? "n" : "the largest value",
+                bins, kMaxBins);
 
   plhs[OUT_COUNTS] = mxCreateDoubleMatrix(1, static_cast<mwSize>(bins), mxREAL);
   dagk::tallyValues(values.data(), values.size(), bins, mxGetPr(plhs[OUT_COUNTS]));

@@ -7,8 +7,8 @@
 ## toward zero; @var{h}(v) is the number of elements whose truncation is v.  @var{h} is always a
 ## 1-by-n row.  @var{n} is the truncation of the first element of the second argument, or, without
 ## it, of the largest element of @var{x}.  An empty @var{x} alone gives a 1x0 row; a negative or
-## NaN @var{n} means no bins (an empty @var{x} then gives 1x0).  A huge @var{n} asks the host for a
-## row of that length, which it may refuse for lack of memory.
+## NaN @var{n}, or one beyond 32 bits, means no bins (an empty @var{x} then gives 1x0).  At most
+## 134217728 bins (2^27, a row of 1 GiB) are made: a larger @var{n} is refused.
 ##
 ## Errors: "Usage: h = valueTally(x, n)" for no input or more than two; "Cannot handle sparse
 ## matrices.  Sorry." for a sparse @var{x}; "value out of bounds" when an element lies below 1,

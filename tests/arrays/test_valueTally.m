@@ -44,3 +44,6 @@
 %!error <n must not be empty> valueTally ([1 2], [])
 %!error <x must be a numeric array, not of class char> valueTally ("ab")
 %!assert (valueTally (single ([2 2]), uint8 (3)), [0 2 0])
+%!error <n is 2147483647; at most 134217728 bins are supported> valueTally ([], 2^31 - 1)
+%!error <the largest value is 200000000; at most 134217728 bins> valueTally ([1 2e8])
+%!assert (size (valueTally ([], 1e12)), [1 0])
