@@ -123,5 +123,5 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     emptyPool(poolNo);
     dagk::failf("the host could not supply a block for node pool %d; the pool is left empty", poolNo);
   }
-  *static_cast<uint32_t*>(mxGetData(plhs[OUT_HANDLE])) = dagk::issueHandle(poolNo, root);
+  *static_cast<uint32_t*>(mxGetData(plhs[OUT_HANDLE])) = dagk::newHandle(poolNo, root);
 }

@@ -16,7 +16,7 @@ uint32_t lastSerial = 0;
 
 }  // namespace
 
-uint32_t issueHandle(int pool, const ADNode* root) {
+uint32_t newHandle(int pool, const ADNode* root) {
   if (pool < 0 || pool >= POOLNUM) return 0;
   if (++lastSerial == 0) ++lastSerial;  // 0 names nothing, even after four billion builds
   live[pool] = {lastSerial, root};
@@ -36,7 +36,7 @@ const ADNode* findTree(uint32_t handle, HandleState* state) {
       }
     }
   }
-  *state = handle != 0 && handle <= lastSerial ? HandleState::Retired : HandleState::NeverIssued;
+  *state = handle != 0 && handle <= lastSerial ? HandleState::Retired : HandleState::NeverGiven;
   return nullptr;
 }
 

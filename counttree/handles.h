@@ -11,12 +11,12 @@ namespace dagk {
 
 enum class HandleState {
   Live,      // names the tree now in its pool
-  Retired,   // was issued, but its pool has since been rebuilt or emptied
-  NeverIssued,
+  Retired,   // was handed out, but its pool has since been rebuilt or emptied
+  NeverGiven,
 };
 
 // Records root as the tree of pool and returns its new handle (never 0, never reused).
-__attribute__((visibility("default"))) uint32_t issueHandle(int pool, const ADNode* root);
+__attribute__((visibility("default"))) uint32_t newHandle(int pool, const ADNode* root);
 
 // The pool is about to be emptied: its handle no longer names a tree.
 __attribute__((visibility("default"))) void retireHandle(int pool);

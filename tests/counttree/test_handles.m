@@ -19,7 +19,7 @@
 %! endfor
 
 %!test
-%! ## unloading growCountTree empties every pool; handles issued before never name a later tree
+%! ## unloading growCountTree empties every pool; handles from before never name a later tree
 %! a = growCountTree ([1; 2; 2], 2, 0);
 %! b = growCountTree ([1; 2; 2], 2, 3);
 %! clear growCountTree

@@ -213,16 +213,16 @@ TEST_F(Tree, LongestQueryFitsASmallStack) {
   EXPECT_EQ(job.cell, 3);
 }
 
-TEST(Handles, IssueRetireAndForge) {
+TEST(Handles, GiveRetireAndForge) {
   dagk::ADNode a{}, b{};
   dagk::HandleState state;
-  const uint32_t h1 = dagk::issueHandle(1, &a);
-  const uint32_t h2 = dagk::issueHandle(2, &b);
+  const uint32_t h1 = dagk::newHandle(1, &a);
+  const uint32_t h2 = dagk::newHandle(2, &b);
   EXPECT_NE(h1, 0u);
   EXPECT_GT(h2, h1);
   EXPECT_EQ(dagk::findTree(h1, &state), &a);
   EXPECT_EQ(state, dagk::HandleState::Live);
-  const uint32_t h3 = dagk::issueHandle(1, &b);  // rebuilding pool 1 retires h1
+  const uint32_t h3 = dagk::newHandle(1, &b);  // rebuilding pool 1 retires h1
   EXPECT_EQ(dagk::findTree(h1, &state), nullptr);
   EXPECT_EQ(state, dagk::HandleState::Retired);
   EXPECT_EQ(dagk::findTree(h3, &state), &b);
@@ -230,11 +230,11 @@ TEST(Handles, IssueRetireAndForge) {
   EXPECT_EQ(dagk::findTree(h2, &state), nullptr);
   EXPECT_EQ(state, dagk::HandleState::Retired);
   EXPECT_EQ(dagk::findTree(0, &state), nullptr);
-  EXPECT_EQ(state, dagk::HandleState::NeverIssued);
+  EXPECT_EQ(state, dagk::HandleState::NeverGiven);
   EXPECT_EQ(dagk::findTree(h3 + 1000, &state), nullptr);
-  EXPECT_EQ(state, dagk::HandleState::NeverIssued);
-  EXPECT_EQ(dagk::issueHandle(dagk::POOLNUM, &a), 0u);
-  EXPECT_EQ(dagk::issueHandle(-1, &a), 0u);
+  EXPECT_EQ(state, dagk::HandleState::NeverGiven);
+  EXPECT_EQ(dagk::newHandle(dagk::POOLNUM, &a), 0u);
+  EXPECT_EQ(dagk::newHandle(-1, &a), 0u);
 }
 
 }  // namespace
