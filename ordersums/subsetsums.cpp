@@ -7,8 +7,11 @@
 #include "ordersums/subsetsums.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <thread>
 #include <vector>
 
 #include "ordersums/logspace.h"
@@ -107,6 +110,23 @@ void computeSmall(const Table& t) {
   for (uint32_t mask = 0; mask < t.rows; ++mask) computeChains<kForward, 1>(t, {mask});
 }
 
+// A thread waiting for a ready block spins for a few microseconds, then sleeps in short naps:
+// an idle core lets the system move a paused thread of ours (busy machine) onto it, where a
+// thread that only yields would keep the core and the wait would last a whole time slice.
+constexpr int kSpinsBeforeNap = 2000;
+constexpr auto kNap = std::chrono::microseconds(20);
+
+inline uint32_t waitForSlot(const std::atomic<uint32_t>& slot) {
+  for (int spins = 0;; ++spins) {
+    const uint32_t v = slot.load(std::memory_order_acquire);
+    if (v != 0) return v;
+    if (spins < kSpinsBeforeNap)
+      __builtin_ia32_pause();
+    else
+      std::this_thread::sleep_for(kNap);
+  }
+}
+
 template <bool kForward>
 void orderSums(const double* alpha, int32_t nNodes, double* sums, int threads) {
   const Table t{alpha, sums, size_t{1} << nNodes, static_cast<uint32_t>((uint64_t{1} << nNodes) - 1)};
@@ -122,20 +142,31 @@ void orderSums(const double* alpha, int32_t nNodes, double* sums, int threads) {
   const int32_t highBits = std::min(kMaxHighBits, nNodes - kMinLowBits);
   const int32_t lowBits = nNodes - highBits;
   const uint32_t blocks = 1u << highBits;
-  // High parts ordered by how many bits they set: layer k is order[start[k] .. start[k+1]).
-  std::vector<uint32_t> start(highBits + 2, 0);
-  for (uint32_t h = 0; h < blocks; ++h) ++start[__builtin_popcount(h) + 1];
-  for (int32_t k = 0; k <= highBits; ++k) start[k + 1] += start[k];
-  std::vector<uint32_t> order(blocks);
-  std::vector<uint32_t> next(start.begin(), start.end() - 1);
-  for (uint32_t h = 0; h < blocks; ++h) order[next[__builtin_popcount(h)]++] = h;
-
+  // Block h reads the blocks of its high part without one bit each, so it is ready once those
+  // popcount(h) blocks are done. Ready blocks are queued in the order they become ready; each
+  // queue slot is written once. A thread takes the next slot and waits only until some block is
+  // ready there, so a thread held up elsewhere delays only the blocks that need its own.
+  std::vector<std::atomic<uint32_t>> pending(blocks);
+  std::vector<std::atomic<uint32_t>> queue(blocks);  // block + 1; 0 while the slot is empty
+  for (uint32_t h = 0; h < blocks; ++h) {
+    pending[h].store(__builtin_popcount(h), std::memory_order_relaxed);
+    queue[h].store(0, std::memory_order_relaxed);
+  }
+  queue[0].store(1, std::memory_order_relaxed);  // block 0, the only one that needs none
+  std::atomic<uint32_t> queued{1}, taken{0};
 #pragma omp parallel num_threads(use)
-  for (int32_t k = 0; k <= highBits; ++k) {
-    // The implied barrier at the end of each layer makes its entries final for the next.
-#pragma omp for schedule(dynamic, 1)
-    for (int64_t j = start[k]; j < static_cast<int64_t>(start[k + 1]); ++j)
-      computeBlock<kForward>(t, order[j] << lowBits, 1u << lowBits);
+  for (;;) {
+    const uint32_t slot = taken.fetch_add(1, std::memory_order_relaxed);
+    if (slot >= blocks) break;
+    const uint32_t h = waitForSlot(queue[slot]) - 1;
+    computeBlock<kForward>(t, h << lowBits, 1u << lowBits);
+    // The last block to finish among a superset's needs queues it; acq_rel carries every one of
+    // their writes to the thread that takes it.
+    for (uint32_t free = (blocks - 1) & ~h; free != 0; free &= free - 1) {
+      const uint32_t up = h | (free & (0u - free));
+      if (pending[up].fetch_sub(1, std::memory_order_acq_rel) == 1)
+        queue[queued.fetch_add(1, std::memory_order_relaxed)].store(up + 1, std::memory_order_release);
+    }
   }
 }
 
