@@ -16,26 +16,29 @@ constexpr int32_t kRowBlock = 2048;
 // Two to this power is the largest all-twos table within 32-bit index arithmetic.
 constexpr int32_t kMaxTwosDims = 30;
 
-inline int64_t truncSub(double v) { return subscriptFits(v) ? static_cast<int32_t>(v) : 0; }
-
-// Adds dimension k's terms to out[0..len); false when a subscript does not fit.
+// Adds dimension k's terms to out[0..len); false when a subscript does not fit. The terms are
+// formed in double arithmetic: a truncated subscript and a weight are integers below 2^31, so
+// (s - 1) * w is the exact product rounded once, the same double as the exact 64-bit product
+// converted, and exact wherever a 32-bit term would have fitted. This keeps the loop vectorised.
 template <IndexRule R>
-bool addTerms(const double* col, int64_t weight, int32_t k, int32_t len, double* out) {
-  bool fits = true;
+bool addTerms(const double* col, double weight, int32_t k, int32_t len, double* out) {
+  const double shift = static_cast<double>(int64_t{1} << k);
+  int misfits = 0;
   for (int32_t j = 0; j < len; ++j) {
     const double v = col[j];
-    fits &= subscriptFits(v);
-    const int64_t s = truncSub(v);
+    const bool fits = subscriptFits(v);
+    misfits += !fits;
+    const double s = static_cast<double>(static_cast<int32_t>(fits ? v : 0.0));
     if constexpr (R == IndexRule::kAllTwos) {
-      out[j] += static_cast<double>((s - 1) * (int64_t{1} << k));
+      out[j] += (s - 1.0) * shift;
     } else if constexpr (R == IndexRule::kOnesAndTwos) {
       // Every subscript other than 1 adds the full weight: 0 and 3 count as 2.
-      out[j] += s != 1 ? static_cast<double>(weight) : 0.0;
+      out[j] += s != 1.0 ? weight : 0.0;
     } else {
-      out[j] += static_cast<double>((s - 1) * weight);
+      out[j] += (s - 1.0) * weight;
     }
   }
-  return fits;
+  return misfits == 0;
 }
 
 template <IndexRule R>
@@ -49,7 +52,7 @@ bool indexRows(const IndexPlan& plan, const double* subs, int32_t rows, double* 
       std::fill(o, o + len, 1.0);
       for (int32_t k = 0; k < plan.dims; ++k) {
         const double* col = subs + static_cast<size_t>(k) * static_cast<size_t>(rows) + b;
-        const int64_t w = R == IndexRule::kAllTwos ? 0 : plan.weights[k];
+        const double w = R == IndexRule::kAllTwos ? 0.0 : static_cast<double>(plan.weights[k]);
         chunkFits &= addTerms<R>(col, w, k, len, o);
       }
     }

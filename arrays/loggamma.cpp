@@ -72,6 +72,16 @@ inline double ratio(const RationalSet& c, double t) {
 }  // namespace
 
 double evalLogGamma(double x) {
+  // The series for x > 12 and NaN (which fails every interval test) comes first: most arguments
+  // of a typical call lie there. No upper cut-off: for huge x the series term vanishes and the
+  // product overflows to +Inf on its own.
+  if (__builtin_expect(!(x <= kSeriesStart), 1)) {
+    const double r = 1.0 / x;
+    const double s = r * r;
+    double sum = kSeriesStartValue;
+    for (double c : kSeries) sum = sum * s + c;
+    return ((std::log(x) - 1.0) * (x - 0.5) + kHalfLog2PiMinusHalf) + sum * r;
+  }
   if (x <= kSmallEnd) {
     const double u = -std::log(x);
     if (x + 1.0 == 1.0) return u;
@@ -94,17 +104,8 @@ double evalLogGamma(double x) {
     const double t = x - 2.0;
     return u + t * (kD2 + t * ratio(kSet2, t));
   }
-  if (x <= kSeriesStart) {
-    const double t = x - 4.0;
-    return kD4 + t * ratio(kSet4, t);
-  }
-  // x > 12 and NaN. No upper cut-off: for huge x the series term vanishes and the product
-  // overflows to +Inf on its own.
-  const double r = 1.0 / x;
-  const double s = r * r;
-  double sum = kSeriesStartValue;
-  for (double c : kSeries) sum = sum * s + c;
-  return ((std::log(x) - 1.0) * (x - 0.5) + kHalfLog2PiMinusHalf) + sum * r;
+  const double t = x - 4.0;  // 4 < x <= 12
+  return kD4 + t * ratio(kSet4, t);
 }
 
 double evalMultiLogGamma(double x, double d) {

@@ -1,0 +1,65 @@
+// Per-element cost of the log-gamma kernel against the C library's lgamma on the same 1e7
+// values in (0, 100): one thread each, and the kernel's threaded array form.
+#include <omp.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "arrays/loggamma.h"
+
+namespace {
+
+constexpr size_t kValues = 10000000;
+constexpr int kRepeats = 7;
+
+template <class Fn>
+double bestSeconds(Fn fn) {
+  double best = 1e300;
+  for (int r = 0; r < kRepeats; ++r) {
+    const auto t0 = std::chrono::steady_clock::now();
+    fn();
+    const auto t1 = std::chrono::steady_clock::now();
+    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
+  }
+  return best;
+}
+
+}  // namespace
+
+int main() {
+  std::mt19937_64 rng(1);
+  std::uniform_real_distribution<double> dist(0.0, 100.0);
+  std::vector<double> x(kValues), out(kValues), ref(kValues);
+  for (double& v : x) v = std::max(dist(rng), 1e-300);
+
+  const double libc = bestSeconds([&] {
+    for (size_t k = 0; k < kValues; ++k) ref[k] = std::lgamma(x[k]);
+  });
+  const double single = bestSeconds([&] {
+    for (size_t k = 0; k < kValues; ++k) out[k] = dagk::evalLogGamma(x[k]);
+  });
+  const double threaded = bestSeconds([&] { dagk::logGammaArray(x.data(), out.data(), kValues); });
+  const double multi5 = bestSeconds([&] { dagk::multiLogGammaArray(x.data(), 5, out.data(), kValues); });
+
+  double worst = 0;
+  for (size_t k = 0; k < kValues; ++k) {
+    const double e = std::fabs(dagk::evalLogGamma(x[k]) - ref[k]) / std::max(1.0, std::fabs(ref[k]));
+    worst = std::max(worst, e);
+  }
+  const double ns = 1e9 / kValues;
+  std::printf("values: %zu in (0, 100), best of %d runs, %d threads available\n", kValues, kRepeats,
+              omp_get_max_threads());
+  std::printf("lgamma (C library), 1 thread  %7.2f ns/element\n", libc * ns);
+  std::printf("kernel, 1 thread              %7.2f ns/element  %.2fx lgamma's throughput\n",
+              single * ns, libc / single);
+  std::printf("kernel, threaded array form   %7.2f ns/element  %.2fx lgamma's throughput\n",
+              threaded * ns, libc / threaded);
+  std::printf("d = 5 form, threaded          %7.2f ns/element\n", multi5 * ns);
+  std::printf("largest difference from lgamma: %.3g (relative above 1, absolute below)\n", worst);
+  return 0;
+}
