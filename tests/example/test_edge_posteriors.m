@@ -32,11 +32,12 @@
 %!test
 %! randn ("state", 5);
 %! rand ("state", 5);
-%! for n = [2 4 6]
-%!   k = n - 1;
+%! for n = [2 4 6 7]
+%!   k = min (n - 1, 4);
 %!   w = 3 * randn (2^n, n);
 %!   w(rand (2^n, n) < 0.2) = -Inf;
 %!   w(1, :) = randn (1, n);   # the empty set stays allowed, so every order has a weight
+%!   w(mask_popcount (0:2^n - 1) > k, :) = -Inf;
 %!   for i = 1:n
 %!     w(logical (bitget (0:2^n - 1, i)), i) = -Inf;
 %!   endfor
