@@ -97,11 +97,10 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     dagk::fail("table.sizes give more than 2147483647 cells");
   const int32_t count = firstColumnCount(cpt);
   const mwIndex* rows = mxGetIr(cpt);
-  for (int32_t i = 0; i < count; ++i) {
-    if (rows[i] >= cells)
-      dagk::failf("table.CPT has an entry in row %lld, beyond the %d cells of table.sizes",
-                  static_cast<long long>(rows[i]) + 1, cells);
-  }
+  // Rows increase within a column of a host sparse array: the last is the largest.
+  if (count > 0 && rows[count - 1] >= cells)
+    dagk::failf("table.CPT has an entry in row %lld, beyond the %d cells of table.sizes",
+                static_cast<long long>(rows[count - 1]) + 1, cells);
 
   // Room for every reduced row, but never more than the stored entries: no more can be selected.
   const int32_t reduced = dagk::reducedRows(shape);
@@ -110,7 +109,7 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   plhs[OUT_SLICE] = result;
   mxGetJc(result)[0] = 0;
 
-  const int32_t kept = dagk::sliceEvidence(shape, mxGetPr(cpt), rows, count, mxGetPr(result),
-                                           mxGetIr(result));
+  const int32_t kept = dagk::sliceEvidence(shape, mxGetPr(cpt), rows, count, capacity,
+                                           mxGetPr(result), mxGetIr(result));
   shrinkSparseColumn(result, capacity, kept);
 }

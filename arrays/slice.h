@@ -17,14 +17,21 @@ struct SliceShape {
   std::vector<int64_t> observed;
 };
 
-// Product of the reduced sizes (observed dimensions count 1).
+// Product of the sizes, and of the reduced sizes (observed dimensions count 1).
+int64_t tableCells(const SliceShape& shape);
 int32_t reducedRows(const SliceShape& shape);
 
-// Copies the selected entries (rows[i] < product of the sizes, for i < count) in stored order to
-// outValues/outRows, each with its reduced row, and returns how many there are. Rows are decoded
-// incrementally from the previous one, which costs no division while rows increase by less than
-// twice the first size; a row below its predecessor is decoded afresh.
+// The selected rows form blocks of consecutive rows, one per combination of the unobserved
+// dimensions above the lowest observed one. When there are no more blocks than stored entries,
+// the slice seeks each block's first entry (a galloping search forward); otherwise it steps
+// through every entry, decoding its row from the previous one.
+bool sliceByBlocks(const SliceShape& shape, int32_t count);
+
+// Copies the selected entries of a column (rows increasing, as in every host sparse array) in
+// stored order to outValues/outRows, each with its reduced row, and returns how many there are.
+// At most `capacity` entries are written, and rows at or beyond the table's cells are never
+// selected, whatever the rows hold.
 int32_t sliceEvidence(const SliceShape& shape, const double* values, const int64_t* rows,
-                      int32_t count, double* outValues, int64_t* outRows);
+                      int32_t count, int32_t capacity, double* outValues, int64_t* outRows);
 
 }  // namespace dagk

@@ -114,9 +114,10 @@ std::vector<std::pair<int64_t, double>> sliceByDivision(const dagk::SliceShape& 
   return out;
 }
 
-TEST(Slice, IncrementalDecodeEqualsDivision) {
+TEST(Slice, BlocksAndIncrementalDecodeEqualDivision) {
   std::mt19937 rng(11);
-  for (int trial = 0; trial < 200; ++trial) {
+  int byBlocks = 0;
+  for (int trial = 0; trial < 400; ++trial) {
     dagk::SliceShape s;
     const int dims = 1 + trial % 5;
     int64_t cells = 1;
@@ -126,17 +127,21 @@ TEST(Slice, IncrementalDecodeEqualsDivision) {
       s.observed.push_back(rng() % 2 ? dagk::kUnobserved
                                      : static_cast<int64_t>(rng() % (s.sizes.back() + 1)));
     }
-    // Sparse, dense and gappy rows; every tenth trial out of order, which restarts the decode.
+    // Sparse, dense and gappy rows.
     std::vector<int64_t> rows;
-    const int64_t keepOneIn = 1 + trial % 7;
+    const int64_t keepOneIn = 1 + trial % 7 + (trial % 3 == 0 ? 20 : 0);
     for (int64_t r = 0; r < cells; ++r)
       if (static_cast<int64_t>(rng() % keepOneIn) == 0) rows.push_back(r);
-    if (trial % 10 == 0) std::shuffle(rows.begin(), rows.end(), rng);
+    // Every tenth trial out of order under the entry by entry decode, which restarts there.
+    byBlocks += dagk::sliceByBlocks(s, static_cast<int32_t>(rows.size()));
+    if (trial % 10 == 0 && !dagk::sliceByBlocks(s, static_cast<int32_t>(rows.size())))
+      std::shuffle(rows.begin(), rows.end(), rng);
     std::vector<double> vals(rows.size());
     for (size_t i = 0; i < vals.size(); ++i) vals[i] = static_cast<double>(i) + 0.5;
     std::vector<double> outV(rows.size());
     std::vector<int64_t> outR(rows.size());
     const int32_t kept = dagk::sliceEvidence(s, vals.data(), rows.data(),
+                                             static_cast<int32_t>(rows.size()),
                                              static_cast<int32_t>(rows.size()), outV.data(), outR.data());
     const auto expect = sliceByDivision(s, rows, vals);
     ASSERT_EQ(kept, static_cast<int32_t>(expect.size())) << trial;
@@ -145,6 +150,18 @@ TEST(Slice, IncrementalDecodeEqualsDivision) {
       EXPECT_EQ(outV[i], expect[i].second) << trial;
     }
   }
+  EXPECT_GT(byBlocks, 50);
+  EXPECT_LT(byBlocks, 350);
+}
+
+TEST(Slice, WritesNoMoreThanItsCapacity) {
+  dagk::SliceShape s{{4, 4}, {dagk::kUnobserved, 1}};
+  // A corrupt column: the same rows twice.
+  const int64_t rows[] = {4, 5, 6, 7, 4, 5, 6, 7};
+  const double vals[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  double outV[4];
+  int64_t outR[4];
+  EXPECT_LE(dagk::sliceEvidence(s, vals, rows, 8, 4, outV, outR), 4);
 }
 
 }  // namespace
