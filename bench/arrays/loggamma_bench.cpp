@@ -43,6 +43,10 @@ int main() {
   const double single = bestSeconds([&] {
     for (size_t k = 0; k < kValues; ++k) out[k] = dagk::evalLogGamma(x[k]);
   });
+  const int threads = omp_get_max_threads();
+  omp_set_num_threads(1);
+  const double arrayOne = bestSeconds([&] { dagk::logGammaArray(x.data(), out.data(), kValues); });
+  omp_set_num_threads(threads);
   const double threaded = bestSeconds([&] { dagk::logGammaArray(x.data(), out.data(), kValues); });
   const double multi5 = bestSeconds([&] { dagk::multiLogGammaArray(x.data(), 5, out.data(), kValues); });
 
@@ -53,10 +57,12 @@ int main() {
   }
   const double ns = 1e9 / kValues;
   std::printf("values: %zu in (0, 100), best of %d runs, %d threads available\n", kValues, kRepeats,
-              omp_get_max_threads());
+              threads);
   std::printf("lgamma (C library), 1 thread  %7.2f ns/element\n", libc * ns);
   std::printf("kernel, 1 thread              %7.2f ns/element  %.2fx lgamma's throughput\n",
               single * ns, libc / single);
+  std::printf("kernel, array form, 1 thread  %7.2f ns/element  %.2fx lgamma's throughput\n",
+              arrayOne * ns, libc / arrayOne);
   std::printf("kernel, threaded array form   %7.2f ns/element  %.2fx lgamma's throughput\n",
               threaded * ns, libc / threaded);
   std::printf("d = 5 form, threaded          %7.2f ns/element\n", multi5 * ns);
