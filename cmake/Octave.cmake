@@ -40,8 +40,9 @@ function(dagk_add_plugin name)
     LIBRARY_OUTPUT_DIRECTORY "${DAGK_MEX_DIR}"
     BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
   target_link_libraries(${name} PRIVATE dagk_host dagk_mex ${P_LIBS})
-  set(help "${CMAKE_CURRENT_SOURCE_DIR}/${name}.m")
-  if(EXISTS "${help}")
+  # The glob re-runs at build time, so a help file added after configuring is still picked up.
+  file(GLOB help CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}.m")
+  if(help)
     add_custom_command(TARGET ${name} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy_if_different "${help}" "${DAGK_MEX_DIR}/${name}.m")
   endif()
