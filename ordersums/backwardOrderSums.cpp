@@ -10,7 +10,8 @@ enum { OUT_RIGHT };
 }  // namespace
 
 void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  const int32_t nNodes = dagk::orderSumsNodes(nrhs, prhs, IN_ALPHA, "right = backwardOrderSums(alpha)");
+  const int32_t nNodes =
+      dagk::orderSumsNodes(nrhs, prhs, IN_ALPHA, "right = backwardOrderSums(alpha)");
 
   plhs[OUT_RIGHT] = mxCreateDoubleMatrix(size_t{1} << nNodes, 1, mxREAL);
 

@@ -10,7 +10,8 @@ enum { OUT_LEFT };
 }  // namespace
 
 void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  const int32_t nNodes = dagk::orderSumsNodes(nrhs, prhs, IN_ALPHA, "left = forwardOrderSums(alpha)");
+  const int32_t nNodes =
+      dagk::orderSumsNodes(nrhs, prhs, IN_ALPHA, "left = forwardOrderSums(alpha)");
 
   plhs[OUT_LEFT] = mxCreateDoubleMatrix(size_t{1} << nNodes, 1, mxREAL);
 

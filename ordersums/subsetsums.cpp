@@ -1,9 +1,9 @@
 // The subset sums visit masks block by block: a block fixes the high bits of the mask and runs
 // over the low bits in increasing order. Every subset of a mask is either earlier in its own
-// block or in a block with fewer high bits set, so blocks with equally many high bits set form a
-// layer that threads share, each layer after the one before it. Each entry reads only final
-// entries and adds its terms in increasing node order, so the result never depends on the
-// visiting order or the thread count.
+// block or in a block whose high part lacks some of its bits, so threads share the blocks, each
+// taken once the blocks it reads are done. Each entry reads only final entries and adds its
+// terms in increasing node order, so the result never depends on the visiting order or the
+// thread count.
 #include "ordersums/subsetsums.h"
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -23,11 +24,11 @@ namespace {
 
 // Below this many nodes the whole table takes about a millisecond or less: one thread.
 constexpr int32_t kMinThreadedNodes = 14;
-// High bits that split the masks into blocks when threads share the work: 2^10 blocks in 11
-// layers keep 15 threads busy to within a few per cent...
+// High bits that split the masks into blocks when threads share the work: 2^10 blocks keep 15
+// threads busy to within a few per cent...
 constexpr int32_t kMaxHighBits = 10;
-// ...while every block keeps at least 2^8 entries, so that each of its read streams (one per node)
-// runs over whole cache lines for a while.
+// ...while every block keeps at least 2^8 entries, so that each of its read streams (one per
+// node) runs over whole cache lines for a while.
 constexpr int32_t kMinLowBits = 8;
 
 struct Table {
@@ -110,16 +111,17 @@ void computeSmall(const Table& t) {
   for (uint32_t mask = 0; mask < t.rows; ++mask) computeChains<kForward, 1>(t, {mask});
 }
 
-// A thread waiting for a ready block spins for a few microseconds, then sleeps in short naps:
-// an idle core lets the system move a paused thread of ours (busy machine) onto it, where a
-// thread that only yields would keep the core and the wait would last a whole time slice.
-constexpr int kSpinsBeforeNap = 2000;
+// A waiting thread spins for a few microseconds, then sleeps in short naps: an idle core lets
+// the system move a paused thread of ours (on a busy machine) onto it, where a spinning thread
+// would keep the core and the wait would last a whole time slice.
+constexpr int kSpinsBeforeNap = 200;
 constexpr auto kNap = std::chrono::microseconds(20);
 
-inline uint32_t waitForSlot(const std::atomic<uint32_t>& slot) {
+// Waits until value() is non-zero and returns it.
+template <typename F>
+inline uint32_t waitNonZero(F value) {
   for (int spins = 0;; ++spins) {
-    const uint32_t v = slot.load(std::memory_order_acquire);
-    if (v != 0) return v;
+    if (const uint32_t v = value()) return v;
     if (spins < kSpinsBeforeNap)
       __builtin_ia32_pause();
     else
@@ -129,7 +131,8 @@ inline uint32_t waitForSlot(const std::atomic<uint32_t>& slot) {
 
 template <bool kForward>
 void orderSums(const double* alpha, int32_t nNodes, double* sums, int threads) {
-  const Table t{alpha, sums, size_t{1} << nNodes, static_cast<uint32_t>((uint64_t{1} << nNodes) - 1)};
+  const uint32_t full = static_cast<uint32_t>((uint64_t{1} << nNodes) - 1);
+  const Table t{alpha, sums, size_t{1} << nNodes, full};
   if (nNodes < static_cast<int32_t>(kGroupBits)) {
     computeSmall<kForward>(t);
     return;
@@ -154,20 +157,34 @@ void orderSums(const double* alpha, int32_t nNodes, double* sums, int threads) {
   }
   queue[0].store(1, std::memory_order_relaxed);  // block 0, the only one that needs none
   std::atomic<uint32_t> queued{1}, taken{0};
-#pragma omp parallel num_threads(use)
-  for (;;) {
-    const uint32_t slot = taken.fetch_add(1, std::memory_order_relaxed);
-    if (slot >= blocks) break;
-    const uint32_t h = waitForSlot(queue[slot]) - 1;
-    computeBlock<kForward>(t, h << lowBits, 1u << lowBits);
-    // The last block to finish among a superset's needs queues it; acq_rel carries every one of
-    // their writes to the thread that takes it.
-    for (uint32_t free = (blocks - 1) & ~h; free != 0; free &= free - 1) {
-      const uint32_t up = h | (free & (0u - free));
-      if (pending[up].fetch_sub(1, std::memory_order_acq_rel) == 1)
-        queue[queued.fetch_add(1, std::memory_order_relaxed)].store(up + 1, std::memory_order_release);
+  auto work = [&] {
+    for (;;) {
+      const uint32_t slot = taken.fetch_add(1, std::memory_order_relaxed);
+      if (slot >= blocks) return;
+      const uint32_t h =
+          waitNonZero([&] { return queue[slot].load(std::memory_order_acquire); }) - 1;
+      computeBlock<kForward>(t, h << lowBits, 1u << lowBits);
+      // The last block to finish among a superset's needs queues it; acq_rel carries every one
+      // of their writes to the thread that takes it.
+      for (uint32_t free = (blocks - 1) & ~h; free != 0; free &= free - 1) {
+        const uint32_t up = h | (free & (0u - free));
+        if (pending[up].fetch_sub(1, std::memory_order_acq_rel) != 1) continue;
+        const uint32_t at = queued.fetch_add(1, std::memory_order_relaxed);
+        queue[at].store(up + 1, std::memory_order_release);
+      }
     }
+  };
+  // Plain threads, not an OpenMP team: the team's runtime spins in its barriers, and on a busy
+  // machine those spinning threads take the cores that the last blocks need. Any number of
+  // workers finishes the queue, so a thread that cannot be started only costs speed.
+  std::vector<std::thread> helpers;
+  helpers.reserve(use - 1);
+  try {
+    for (int i = 1; i < use; ++i) helpers.emplace_back(work);
+  } catch (const std::system_error&) {
   }
+  work();
+  for (std::thread& h : helpers) h.join();
 }
 
 }  // namespace

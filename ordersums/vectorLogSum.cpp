@@ -12,7 +12,8 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   const mxArray* x = dagk::requireArg(nrhs, prhs, IN_X, "s = vectorLogSum(X)");
   dagk::requireFullDouble(x, "X");
   const int32_t count = dagk::elementCount32(x, "X");
-  if (count == 0) dagk::fail("X is empty; the sum starts from its first element, so X needs at least one");
+  if (count == 0)
+    dagk::fail("X is empty; the sum starts from its first element, so X needs at least one");
 
   plhs[OUT_S] = mxCreateDoubleMatrix(1, 1, mxREAL);
 

@@ -111,8 +111,10 @@ int main(int argc, char** argv) {
               n, d.size(), nominal, independent, chained, limit);
   const int all = dagk::threadCount(0);
   for (int threads : {1, all}) {
-    const double fwd = bestSeconds([&] { dagk::forwardOrderSums(alpha.data(), n, sums.data(), threads); });
-    const double bwd = bestSeconds([&] { dagk::backwardOrderSums(alpha.data(), n, sums.data(), threads); });
+    const double fwd =
+        bestSeconds([&] { dagk::forwardOrderSums(alpha.data(), n, sums.data(), threads); });
+    const double bwd =
+        bestSeconds([&] { dagk::backwardOrderSums(alpha.data(), n, sums.data(), threads); });
     std::printf("n = %d, %2d threads: forward %.2f ns/step (%.2fx the limit), "
                 "backward %.2f ns/step (%.2fx)\n",
                 n, threads, fwd / nominal * 1e9, fwd / nominal * 1e9 / limit,
