@@ -1,0 +1,139 @@
+## status = fuzz_batch (seed, batch, ncalls, first, last, logfile, verbose)
+## Runs calls first..last of a batch of ncalls generated calls (fuzz_call), each step in
+## try/catch: an error is the plug-in refusing its input, which is fine. Before and after every
+## step a line goes to logfile and is flushed, so that when the process dies the driver knows the
+## step it died in. Lines:
+##   S|R|E <call> <step> <name>   started, returned, refused
+##   M <call> <step> <name>       the step changed one of its inputs
+##   T <call> <step> <name> <s>   the step took s seconds (a hang in the making)
+##   G <call> <message>           the generator failed (a fault of the fuzzer, not of a plug-in)
+##   H ok | H bad <what>          the health check of the host after the batch
+## status is 0 when nothing went wrong. With verbose set, every step is printed as Octave text
+## before it runs.
+function status = fuzz_batch (seed, batch, ncalls, first, last, logfile, verbose = false)
+  names = available_plugins ();
+  slow_seconds = 1;       # a step this slow is named in the log: a hang in the making
+  log = fopen (logfile, "a");
+  history = {};
+  status = 0;
+  for k = first:min (last, ncalls)
+    try
+      call = fuzz_call (seed, batch, k, names);
+    catch err
+      fprintf (log, "G %d %s\n", k, err.message);
+      continue;
+    end_try_catch
+    outs = cell (1, numel (call.steps));
+    for i = 1:numel (call.steps)
+      s = call.steps{i};
+      args = resolve (s.args, outs, history);
+      if (verbose)
+        printf ("call %d step %d: %s\n", k, i, fuzz_describe (s.name, args, s.nout));
+      endif
+      fprintf (log, "S %d %d %s\n", k, i, s.name);
+      fflush (log);
+      if (strcmp (s.name, "clear"))
+        clear (args{:});
+        fprintf (log, "R %d %d clear\n", k, i);
+        continue;
+      endif
+      before = fuzz_digest (args);
+      t0 = tic ();
+      try
+        if (s.nout == 0)
+          feval (s.name, args{:});
+          out = {};
+        else
+          out = cell (1, s.nout);
+          [out{:}] = feval (s.name, args{:});
+        endif
+        outs{i} = out;
+        tag = "R";
+        if (strcmp (s.name, "growCountTree") && ! isempty (out))
+          history{end + 1} = out{1};
+        endif
+      catch err
+        tag = "E";
+        if (verbose)
+          printf ("  refused: %s\n", err.message);
+        endif
+      end_try_catch
+      fprintf (log, "%s %d %d %s\n", tag, k, i, s.name);
+      if (toc (t0) > slow_seconds)
+        fprintf (log, "T %d %d %s %.1f\n", k, i, s.name, toc (t0));
+      endif
+      if (! isequal (before, fuzz_digest (args)))
+        fprintf (log, "M %d %d %s\n", k, i, s.name);
+        status = 2;
+      endif
+    endfor
+  endfor
+  bad = health (names);
+  if (isempty (bad))
+    fprintf (log, "H ok\n");
+  else
+    fprintf (log, "H bad %s\n", bad);
+    status = 3;
+  endif
+  fclose (log);
+endfunction
+
+## The plug-ins that are built, among the nineteen.
+function names = available_plugins ()
+  all = {"growCountTree", "queryCountTree", "printCountTree", "treeSlotCount", "pairLogSum", ...
+         "vectorLogSum", "forwardOrderSums", "backwardOrderSums", "combineOrderSums", ...
+         "graphToText", "textToGraph", "graphFingerprint", "loopIfAdded", "loopIfFlipped", ...
+         "extendParentSets", "logGammaFn", "tupleToLinear", "valueTally", "evidenceSlice"};
+  names = all(cellfun (@(n) exist (n) == 3, all));
+endfunction
+
+## Arguments with their references filled in: the first output of an earlier step of the call,
+## or a handle of the batch's history, live, stale or forged from it.
+function args = resolve (args, outs, history)
+  for j = 1:numel (args)
+    r = args{j};
+    if (! isstruct (r) || ! isfield (r, "fuzz_ref"))
+      continue;
+    endif
+    h = uint32 (7);
+    if (strcmp (r.fuzz_ref, "step") && numel (outs) >= r.index && ! isempty (outs{r.index}))
+      h = outs{r.index}{1};
+    elseif (strcmp (r.fuzz_ref, "hist") && ! isempty (history))
+      h = history{end - mod(r.index - 1, numel (history))};
+    endif
+    switch (r.op)
+      case "plus",   h = h + 1;
+      case "minus",  h = h - 1;
+      case "double", h = double (h);
+      case "int32",  h = int32 (h);
+      case "pair",   h = [h, h];
+      case "empty",  h = zeros (1, 0, "uint32");
+      case "max",    h = intmax ("uint32");
+      case "zero",   h = uint32 (0);
+      case "high",   h = bitor (uint32 (h), uint32 (2^31));
+    endswitch
+    args{j} = h;
+  endfor
+endfunction
+
+## A few results known by heart, read after the batch: a plug-in that corrupted the host's heap
+## or a module's state shows here if it did not crash.
+function bad = health (names)
+  bad = "";
+  try
+    if (sum (ones (50) (:)) != 2500)
+      bad = "host arithmetic";
+    elseif (any (strcmp (names, "treeSlotCount")) && treeSlotCount () != 5)
+      bad = "treeSlotCount";
+    elseif (any (strcmp (names, "pairLogSum")) && pairLogSum (0, 0) != log (2))
+      bad = "pairLogSum";
+    elseif (all (ismember ({"growCountTree", "queryCountTree"}, names)))
+      h = growCountTree ([1 1 1; 1 2 1; 2 2 2], [2 2 2], 4);
+      if (! isequal (queryCountTree (h, [1 2], [2 2]), [1 1; 0 1]))
+        bad = "queryCountTree";
+      endif
+    endif
+  catch err
+    bad = ["health check failed: ", err.message];
+  end_try_catch
+endfunction
