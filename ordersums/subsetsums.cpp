@@ -210,10 +210,13 @@ void combineOrderSums(int32_t nodeI, const double* left, const double* right, in
                       double* out) {
   const uint32_t size = 1u << nNodes;
   const uint32_t bit = 1u << nodeI;
-  // (size - 1 - i) is the complement of i; it holds the node, and taking `bit` away leaves the
-  // nodes in neither i nor {nodeI}.
-  for (uint32_t i = 0; i < size; ++i)
-    out[i] = (i & bit) ? kLogZero : left[i] + right[(size - 1 - i) - bit];
+  // Masks alternate in runs of `bit`: a run without the node, then a run with it. Within a run
+  // without it, (size - 1 - i) is the complement of i, which holds the node, and taking `bit`
+  // away leaves the nodes in neither i nor {nodeI}.
+  for (uint32_t start = 0; start < size; start += 2 * bit) {
+    for (uint32_t i = start; i < start + bit; ++i) out[i] = left[i] + right[(size - 1 - i) - bit];
+    std::fill(out + start + bit, out + start + 2 * bit, kLogZero);
+  }
 }
 
 }  // namespace dagk
