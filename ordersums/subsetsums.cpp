@@ -117,15 +117,25 @@ void computeSmall(const Table& t) {
 constexpr int kSpinsBeforeNap = 200;
 constexpr auto kNap = std::chrono::microseconds(20);
 
+inline void pauseCore() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#else
+  std::this_thread::yield();
+#endif
+}
+
 // Waits until value() is non-zero and returns it.
 template <typename F>
 inline uint32_t waitNonZero(F value) {
-  for (int spins = 0;; ++spins) {
+  for (int spins = 0;;) {
     if (const uint32_t v = value()) return v;
-    if (spins < kSpinsBeforeNap)
-      __builtin_ia32_pause();
-    else
+    if (spins < kSpinsBeforeNap) {
+      ++spins;
+      pauseCore();
+    } else {
       std::this_thread::sleep_for(kNap);
+    }
   }
 }
 
