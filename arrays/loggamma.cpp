@@ -112,7 +112,18 @@ double evalMultiLogGamma(double x, double d) {
   double result = ((d - 1.0) * d * 0.25) * kLogPi13;
   if (d > 0.0) {
     // The counter is a real number compared with d, so a fractional d adds one more term.
-    for (double i = 0.0; i < d; i += 1.0) result += evalLogGamma(x - i * 0.5);
+    // Two states end the sum early with the very value the full sum would give: NaN stays NaN,
+    // and +Inf stays +Inf (no term is -Inf) until a term is NaN, which happens exactly when a
+    // later argument x - i/2 is negative; the arguments only decrease, so the last one decides.
+    for (double i = 0.0; i < d; i += 1.0) {
+      result += evalLogGamma(x - i * 0.5);
+      if (std::isnan(result)) break;
+      if (result == HUGE_VAL) {
+        const double last = std::ceil(d) - 1.0;  // the last counter value below d
+        if (last > i && x - last * 0.5 < 0.0) result += evalLogGamma(x - last * 0.5);
+        break;
+      }
+    }
   }
   return result;
 }

@@ -46,6 +46,22 @@
 %! assert (class (logGammaFn (single (5))), "double");
 
 %!test
+%! ## A sum that turns NaN or +Inf ends early with the value the full sum has: the largest d answers
+%! ## at once, and small d agree with the term-by-term sum of the plug-in's own log-gamma.
+%! tic;
+%! assert (logGammaFn (uint64 ([0 3 4 4]), 2147483647), NaN (1, 4));
+%! assert (logGammaFn (1e300 * [1 1], 2147483647), [Inf Inf]);
+%! assert (toc < 5);
+%! x = [1 1.5 2 1e308 1e300 0];
+%! for d = [2 3 4 5 2.5 7]
+%!   ref = ((d - 1) * d * 0.25) * 1.1447298858494 * ones (size (x));
+%!   for i = 0:ceil (d) - 1
+%!     ref += logGammaFn (x - i / 2);
+%!   endfor
+%!   assert (isequaln (logGammaFn (x, d), ref));
+%! endfor
+
+%!test
 %! ## Other classes are read by value; an imaginary part is ignored.
 %! assert (logGammaFn (single (5.5)), logGammaFn (double (single (5.5))));
 %! assert (logGammaFn (int32 ([3 7])), logGammaFn ([3 7]));
