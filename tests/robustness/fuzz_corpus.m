@@ -1,10 +1,10 @@
-## status = fuzz_corpus (file, first, last, logfile, verbose)
+## status = fuzz_corpus (file, first, last, logfile, verbose, quick)
 ## Runs cases first..last of the fixed corpus, one line of Octave code each (# starts a comment
 ## line), every case in try/catch and logged like fuzz_batch's calls, under the name "corpus".
 ## The corpus holds the calls that once crashed, hung or corrupted the host, and the hand-made
-## cases next to them.
-function status = fuzz_corpus (file, first, last, logfile, verbose = false)
-  cases = fuzz_corpus_cases (file);
+## cases next to them. With quick set, the cases marked "# slow" are left out.
+function status = fuzz_corpus (file, first, last, logfile, verbose = false, quick = false)
+  cases = fuzz_corpus_cases (file, quick);
   log = fopen (logfile, "a");
   for k = first:min (last, numel (cases))
     if (verbose)

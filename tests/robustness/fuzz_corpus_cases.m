@@ -1,6 +1,10 @@
-## cases = fuzz_corpus_cases (file): the lines of the corpus file that hold a case.
-function cases = fuzz_corpus_cases (file)
-  text = strsplit (fileread (file), "\n");
-  text = strtrim (text);
-  cases = text(! cellfun (@isempty, text) & ! strncmp (text, "#", 1));
+## cases = fuzz_corpus_cases (file, quick)
+## The lines of the corpus file that hold a case; with quick set, without those marked "# slow".
+function cases = fuzz_corpus_cases (file, quick = false)
+  text = strtrim (strsplit (fileread (file), "\n"));
+  keep = ! cellfun (@isempty, text) & ! strncmp (text, "#", 1);
+  if (quick)
+    keep &= cellfun (@isempty, regexp (text, '#\s*slow(\W|$)', "once"));
+  endif
+  cases = text(keep);
 endfunction
