@@ -6,13 +6,13 @@
 ##   S|R|E <call> <step> <name>   started, returned, refused
 ##   M <call> <step> <name>       the step changed one of its inputs
 ##   T <call> <step> <name> <s>   the step took s seconds (a hang in the making)
+##   X <call> <step> <name> <s>   the step took so long that it counts as a hang
 ##   G <call> <message>           the generator failed (a fault of the fuzzer, not of a plug-in)
 ##   H ok | H bad <what>          the health check of the host after the batch
 ## status is 0 when nothing went wrong. With verbose set, every step is printed as Octave text
 ## before it runs.
 function status = fuzz_batch (seed, batch, ncalls, first, last, logfile, verbose = false)
   names = available_plugins ();
-  slow_seconds = 1;       # a step this slow is named in the log: a hang in the making
   log = fopen (logfile, "a");
   history = {};
   status = 0;
@@ -58,10 +58,7 @@ function status = fuzz_batch (seed, batch, ncalls, first, last, logfile, verbose
           printf ("  refused: %s\n", err.message);
         endif
       end_try_catch
-      fprintf (log, "%s %d %d %s\n", tag, k, i, s.name);
-      if (toc (t0) > slow_seconds)
-        fprintf (log, "T %d %d %s %.1f\n", k, i, s.name, toc (t0));
-      endif
+      status = fuzz_step_end (log, tag, k, i, s.name, toc (t0), status);
       if (! isequal (before, fuzz_digest (args)))
         fprintf (log, "M %d %d %s\n", k, i, s.name);
         status = 2;

@@ -130,8 +130,13 @@ function steps = valid_steps (name)
       steps = {step(name, {random_graph(randi ([0 12]), false)}, 1)};
     case "textToGraph"
       n = randi ([0 12]);
-      steps = {step("graphToText", {random_graph(n, false)}, 1), ...
-               step(name, {struct("fuzz_ref", "step", "index", 1, "op", "same"), n}, 1)};
+      if (rand (1) < 0.5)
+        steps = {step("graphToText", {random_graph(n, false)}, 1), ...
+                 step(name, {struct("fuzz_ref", "step", "index", 1, "op", "same"), n}, 1)};
+      else          # a text of the right length, which a change can make short
+        text = char (randi ([1 255], 1, ceil ((n^2 - n) / 8)));
+        steps = {step(name, {text, n}, 1)};
+      endif
     case "graphFingerprint"
       steps = {step(name, {random_graph(randi ([0 12]), false)}, randi ([1 2]))};
     case {"loopIfAdded", "loopIfFlipped"}
