@@ -13,6 +13,9 @@
 ## @var{x} = ((d-1) d / 4) ln(pi) + sum over i = 0, 1, @dots{} while i < d of ln Gamma(n - i/2),
 ## so a fractional d such as 2.5 adds three terms.  @var{d} <= 0 or NaN gives the leading term
 ## alone (@code{logGammaFn (x, 0)} is -0, @code{logGammaFn (x, -1)} is 0.5723649429247).
+## The sum costs one log-gamma term per step, about 10 ns: a d in the millions takes a noticeable
+## time per element, and the largest d accepted, 2147483647, about 25 s per element (the sum ends
+## at once where it turns NaN or Inf, as it does for every n below d/2).
 ## Large arrays are evaluated on several threads; results do not depend on their number.
 ##
 ## Errors: "Usage: x = logGammaFn(n) or logGammaFn(n,d)" for more than one output or other than
