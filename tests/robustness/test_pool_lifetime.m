@@ -15,6 +15,17 @@
 %!  kb = 16 * 1024 + 256 * 1024 * ! isempty (getenv ("DAGK_SANITIZE"));
 %!endfunction
 
+## Builds into every pool in turn, then unloads growCountTree (which empties all pools), cycles
+## times over.
+%!function build_and_unload (d, ar, cycles)
+%!  for cycle = 1:cycles
+%!    for p = 0:4
+%!      growCountTree (d, ar, p);
+%!    endfor
+%!    clear growCountTree
+%!  endfor
+%!endfunction
+
 %!function [d, ar] = tree_data (seed)
 %!  rand ("twister", seed);
 %!  ar = 3 * ones (1, 8);
@@ -39,19 +50,9 @@
 ## five trees each would otherwise keep about half a gigabyte.
 %!test
 %! [d, ar] = tree_data (2);
-%! for cycle = 1:20
-%!   for p = 0:4
-%!     growCountTree (d, ar, p);
-%!   endfor
-%!   clear growCountTree
-%! endfor
+%! build_and_unload (d, ar, 20);
 %! before = resident_kb ();
-%! for cycle = 1:300
-%!   for p = 0:4
-%!     growCountTree (d, ar, p);
-%!   endfor
-%!   clear growCountTree
-%! endfor
+%! build_and_unload (d, ar, 300);
 %! grown = resident_kb () - before;
 %! assert (grown < 2 * slack_kb (), sprintf ("resident memory grew by %d kB over 300 unloads", grown));
 
