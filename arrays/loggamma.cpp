@@ -135,7 +135,10 @@ void logGammaArray(const double* x, double* out, size_t n) {
 }
 
 void multiLogGammaArray(const double* x, double d, double* out, size_t n) {
-  parallelFor(n, kElementGrain, [=](size_t lo, size_t hi) {
+  // An element costs up to one term per step below d, so a large d shares out fewer elements.
+  const double terms = d > 1.0 ? std::ceil(d) : 1.0;
+  const size_t grain = terms >= kElementGrain ? 1 : static_cast<size_t>(kElementGrain / terms);
+  parallelFor(n, grain, [=](size_t lo, size_t hi) {
     for (size_t k = lo; k < hi; ++k) out[k] = evalMultiLogGamma(x[k], d);
   });
 }
