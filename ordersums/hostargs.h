@@ -20,12 +20,4 @@ inline const mxArray* requireArg(int nrhs, const mxArray* prhs[], int slot, cons
   return a;
 }
 
-// rows x columns as the element count of 32-bit index arithmetic.
-inline int32_t elementCount32(const mxArray* a, const char* what) {
-  int32_t n = 0;
-  if (!mulInt32(rows32(a, what), cols32(a, what), &n))
-    failf("%s has %zu elements; at most 2147483647 are supported", what, mxGetNumberOfElements(a));
-  return n;
-}
-
 }  // namespace dagk

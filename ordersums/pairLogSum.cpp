@@ -14,8 +14,8 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   const mxArray* b = dagk::requireArg(nrhs, prhs, IN_B, kUsage);
   dagk::requireFullDouble(a, "A");
   dagk::requireFullDouble(b, "B");
-  const int32_t count = dagk::elementCount32(a, "A");
-  if (count != dagk::elementCount32(b, "B")) dagk::fail("numel(A)~=numel(B)");
+  const int32_t count = dagk::numel32(a, "A");
+  if (count != dagk::numel32(b, "B")) dagk::fail("numel(A)~=numel(B)");
 
   // Element i of A pairs with element i of B whatever the shapes; Y has A's rows and columns.
   plhs[OUT_Y] = mxCreateDoubleMatrix(mxGetM(a), mxGetN(a), mxREAL);

@@ -11,7 +11,7 @@ enum { OUT_S };
 void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const mxArray* x = dagk::requireArg(nrhs, prhs, IN_X, "s = vectorLogSum(X)");
   dagk::requireFullDouble(x, "X");
-  const int32_t count = dagk::elementCount32(x, "X");
+  const int32_t count = dagk::numel32(x, "X");
   if (count == 0)
     dagk::fail("X is empty; the sum starts from its first element, so X needs at least one");
 
