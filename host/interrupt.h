@@ -14,14 +14,17 @@ struct Interrupted {};
 // thread (it only reads a flag).
 using InterruptProbe = bool (*)();
 
-// One probe per module: each plug-in links its own copy of this header's state. Null (the default,
+// One probe per module: each plug-in links its own copy of this header's state. Hidden, because
+// an inline variable of default visibility becomes one object shared by every module loaded
+// (a "unique" symbol), and a module holding one can no longer be unloaded. Null (the default,
 // and what the kernel tests and benchmarks run with) means a call is never interrupted.
-inline std::atomic<InterruptProbe> gInterruptProbe{nullptr};
+#define DAGK_PER_MODULE __attribute__((visibility("hidden")))
+DAGK_PER_MODULE inline std::atomic<InterruptProbe> gInterruptProbe{nullptr};
 
 // Set once the probe has answered true, and kept until the next probe is installed: a kernel
 // that stopped early because of an interrupt must also be told so at its next interruption
 // point, whatever the host's flag says by then.
-inline std::atomic<bool> gInterruptSeen{false};
+DAGK_PER_MODULE inline std::atomic<bool> gInterruptSeen{false};
 
 // Installed by the entry unit at the start of every call; also forgets an earlier interrupt.
 inline void setInterruptProbe(InterruptProbe probe) {
