@@ -60,16 +60,23 @@ inline bool hostAnswerSignals() {
 // write its outputs whole each time (fill, not add to, what it returns).
 template <class Kernel>
 void runInterruptible(Kernel&& kernel) {
+  // Removed however the kernel ends: a probe left behind would be asked by code that runs
+  // outside any call.
+  struct InstalledProbe {
+    InstalledProbe() { setInterruptProbe(&hostStopRequested); }
+    ~InstalledProbe() { setInterruptProbe(nullptr); }
+  };
   for (;;) {
     hostAnswerSignals();
-    setInterruptProbe(&hostStopRequested);
     bool stopped = false;
-    try {
-      kernel();
-    } catch (const Interrupted&) {
-      stopped = true;
+    {
+      const InstalledProbe probe;
+      try {
+        kernel();
+      } catch (const Interrupted&) {
+        stopped = true;
+      }
     }
-    setInterruptProbe(nullptr);
     if (!stopped) return;
     if (hostInterruptPending() || !hostAnswerSignals()) fail("interrupted");
   }

@@ -8,6 +8,9 @@
 //
 // Interruption: workers ask interruptRequested() between pieces of work and stop taking more;
 // the calling thread throws Interrupted only after every worker has joined.
+//
+// Call these from the thread that runs the kernel, not from inside one another's work: every
+// call starts up to threadCount() threads of its own.
 #pragma once
 
 #include <sched.h>
