@@ -5,6 +5,7 @@
 
 #include "arrays/slice.h"
 #include "host/mexhost.h"
+#include "host/mexinterrupt.h"
 
 namespace {
 
@@ -109,7 +110,10 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   plhs[OUT_SLICE] = result;
   mxGetJc(result)[0] = 0;
 
-  const int32_t kept = dagk::sliceEvidence(shape, mxGetPr(cpt), rows, count, capacity,
-                                           mxGetPr(result), mxGetIr(result));
+  int32_t kept = 0;
+  dagk::runInterruptible([&] {
+    kept = dagk::sliceEvidence(shape, mxGetPr(cpt), rows, count, capacity, mxGetPr(result),
+                               mxGetIr(result));
+  });
   shrinkSparseColumn(result, capacity, kept);
 }

@@ -3,8 +3,14 @@
 
 #include <algorithm>
 
+#include "host/interrupt.h"
+
 namespace dagk {
 namespace {
+
+// A table of up to 2^31 stored entries takes seconds: the passes ask every this many blocks or
+// entries (well under a millisecond) whether the call was interrupted.
+constexpr int64_t kStepsPerPoll = 1 << 14;
 
 bool observed(const SliceShape& s, size_t d) { return s.observed[d] != kUnobserved; }
 
@@ -57,9 +63,11 @@ int32_t sliceBlocks(const SliceShape& s, const double* values, const int64_t* ro
   }
   int32_t p = 0, kept = 0;
   for (int64_t b = 0; b < blocks && p < count; ++b) {
+    if (b % kStepsPerPoll == kStepsPerPoll - 1) interruptPoint();
     p = seek(rows, p, count, start);
     const int64_t end = start + len;
     for (; p < count && rows[p] < end && kept < capacity; ++p, ++kept) {
+      if (kept % kStepsPerPoll == kStepsPerPoll - 1) interruptPoint();
       outValues[kept] = values[p];
       outRows[kept] = b * len + (rows[p] - start);
     }
@@ -141,6 +149,7 @@ int32_t sliceEntries(const SliceShape& s, const double* values, const int64_t* r
   Cursor cur(s);
   int32_t kept = 0;
   for (int32_t i = 0; i < count && kept < capacity; ++i) {
+    if (i % kStepsPerPoll == kStepsPerPoll - 1) interruptPoint();
     const int64_t row = rows[i];
     if (row < 0 || row >= cells) continue;
     if (row < cur.row) cur.reset();

@@ -30,7 +30,8 @@ bool sliceByBlocks(const SliceShape& shape, int32_t count);
 // Copies the selected entries of a column (rows increasing, as in every host sparse array) in
 // stored order to outValues/outRows, each with its reduced row, and returns how many there are.
 // At most `capacity` entries are written, and rows at or beyond the table's cells are never
-// selected, whatever the rows hold.
+// selected, whatever the rows hold. Throws Interrupted (host/interrupt.h) when the call is
+// interrupted.
 int32_t sliceEvidence(const SliceShape& shape, const double* values, const int64_t* rows,
                       int32_t count, int32_t capacity, double* outValues, int64_t* outRows);
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "arrays/linearindex.h"
@@ -188,6 +189,37 @@ TEST(Interruption, LongArrayKernelsStopSoonAfterTheProbeTrips) {
   std::vector<double> h(50, 0.0), values(1000000, 3.0);
   EXPECT_THROW(dagk::tallyValues(values.data(), values.size(), 50, h.data()), dagk::Interrupted);
   EXPECT_THROW(dagk::tallyRange(values.data(), values.size()), dagk::Interrupted);
+}
+
+// The slice's three passes over a large table: many blocks, one long block, and stepping
+// through the entries. Each stops at its next interruption point.
+TEST(Interruption, EvidenceSliceStopsInEachPass) {
+  const int64_t no = dagk::kUnobserved;
+  struct Case {
+    const char* name;
+    dagk::SliceShape shape;
+    int32_t count;  // stored entries, in rows 0, stride, 2 stride, ...
+    int64_t stride;
+  };
+  const Case cases[] = {
+      {"many blocks", {{4, 1 << 18}, {1, no}}, 1 << 20, 1},
+      {"one long block", {{1 << 18, 4}, {no, 1}}, 1 << 20, 1},
+      {"entries", {{2, 1 << 18}, {0, no}}, 1 << 17, 4},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> values(c.count, 1.0), outValues(c.count);
+    std::vector<int64_t> rows(c.count), outRows(c.count);
+    for (int32_t i = 0; i < c.count; ++i) rows[i] = i * c.stride;
+    ASSERT_EQ(dagk::sliceByBlocks(c.shape, c.count), std::string(c.name) != "entries") << c.name;
+    const int32_t kept = dagk::sliceEvidence(c.shape, values.data(), rows.data(), c.count, c.count,
+                                             outValues.data(), outRows.data());
+    EXPECT_GT(kept, 1 << 16) << c.name;
+    dagk_test::TrippedProbe tripped(0);
+    EXPECT_THROW(dagk::sliceEvidence(c.shape, values.data(), rows.data(), c.count, c.count,
+                                     outValues.data(), outRows.data()),
+                 dagk::Interrupted)
+        << c.name;
+  }
 }
 
 }  // namespace
