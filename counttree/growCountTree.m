@@ -18,7 +18,9 @@
 ## above 4; negative pools, non-numeric or sparse arguments, arities below 1, too few arities and
 ## data values that are not whole numbers from 1 to their column's arity (NaN included) are
 ## refused, all before the pool is touched.  When the host cannot supply pool memory the console
-## shows "Failed to allocate memory" and the call fails with the pool left empty.
+## shows "Failed to allocate memory" and the call fails with the pool left empty.  Ctrl-C ends a
+## long build within milliseconds with "interrupted", the pool likewise left empty and its old
+## handle stale.
 ##
 ## @example
 ## data = [1 1 1; 1 2 1; 2 2 2];
