@@ -26,7 +26,9 @@ constexpr int32_t kDimsPerPoll = 1024;
 // converted, and exact wherever a 32-bit term would have fitted. This keeps the loop vectorised.
 template <IndexRule R>
 bool addTerms(const double* col, double weight, int32_t k, int32_t len, double* out) {
-  const double shift = static_cast<double>(int64_t{1} << k);
+  // Only the all-twos rule shifts, and it has at most kMaxTwosDims dimensions; under the other
+  // rules k runs past 63, where the shift would be undefined.
+  const double shift = R == IndexRule::kAllTwos ? static_cast<double>(int64_t{1} << k) : 0.0;
   int misfits = 0;
   for (int32_t j = 0; j < len; ++j) {
     const double v = col[j];
