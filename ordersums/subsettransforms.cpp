@@ -1,5 +1,5 @@
-// The transforms run in two phases: first every block of 2^kBlockBits entries takes the low items
-// while it sits in cache, then the table takes each higher item in one pass. Within one item the
+// The transforms run in two phases, each entry taking the items in increasing order: the low
+// items block by block, then the high items strip by strip (see transform). Within one item the
 // pairs are disjoint, so any split of them over threads gives the same table.
 #include "ordersums/subsettransforms.h"
 
@@ -17,11 +17,11 @@ namespace {
 
 // 2^15 doubles (256 KB) per block: the low items run within the second-level cache.
 constexpr int32_t kBlockBits = 15;
-// Pairs a thread takes at a time in the passes over the high items: a few milliseconds of
-// exp and log at most, so interruption is seen promptly.
-constexpr size_t kPairGrain = size_t{1} << 14;
+// Consecutive low parts taken together over the high items: whole cache lines, and a strip of
+// up to 2^15 high parts still fits the second-level cache.
+constexpr size_t kStripWidth = 8;
 // A worker asks whether to stop every this many pairs.
-constexpr size_t kPollPairs = size_t{1} << 12;
+constexpr size_t kPollPairs = size_t{1} << 10;
 
 struct SumStep {
   static void apply(double* x, size_t to, size_t from) { x[to] = logSpaceAdd(x[to], x[from]); }
@@ -45,46 +45,56 @@ struct ArgMaxStep {
   }
 };
 
-// One item b over the pairs p in [lo, hi): the pair's set without b is p with a zero put in at
-// bit b. Returns false when it stopped early on an interrupt.
+// One item b within a table of 2^bits entries spaced `stride` apart, for the columns
+// x[c] .. x[c + width - 1] of each entry: the pair of sets without and with b are entries
+// (p with a zero put in at bit b) and that | bit. Returns false when it stopped on an interrupt.
 template <class Step>
-bool runItem(const Step& step, double* x, int32_t b, bool super, size_t lo, size_t hi) {
+bool runItem(const Step& step, double* x, size_t stride, size_t width, int32_t bits, int32_t b,
+             bool super) {
   const size_t bit = size_t{1} << b;
   const size_t low = bit - 1;
-  for (size_t p = lo; p < hi; ++p) {
-    if (((p - lo) & (kPollPairs - 1)) == kPollPairs - 1 && interruptRequested()) return false;
-    const size_t without = (p & low) | ((p & ~low) << 1);
-    const size_t with = without | bit;
-    if (super)
-      step.apply(x, without, with);
-    else
-      step.apply(x, with, without);
+  const size_t pairs = size_t{1} << (bits - 1);
+  for (size_t p = 0; p < pairs; ++p) {
+    if ((p & (kPollPairs - 1)) == kPollPairs - 1 && interruptRequested()) return false;
+    const size_t without = ((p & low) | ((p & ~low) << 1)) * stride;
+    const size_t with = without + bit * stride;
+    for (size_t c = 0; c < width; ++c) {
+      if (super)
+        step.apply(x, without + c, with + c);
+      else
+        step.apply(x, with + c, without + c);
+    }
   }
   return true;
 }
 
+// Entry index = high part (m - blockBits bits) times 2^blockBits plus low part. Phase one takes
+// the low items within each block of consecutive entries; phase two the high items within each
+// strip of kStripWidth consecutive low parts, whose entries one 2^blockBits apart form a table
+// over the high part. Both phases keep their working set in cache, so the whole table is read
+// twice, and each runs as one parallel loop.
 template <class Step>
 void transform(const Step& step, double* x, int32_t m, bool super) {
   const int32_t blockBits = std::min(m, kBlockBits);
+  const int32_t highBits = m - blockBits;
   const size_t blockSize = size_t{1} << blockBits;
-  const size_t blocks = size_t{1} << (m - blockBits);
+  const size_t blocks = size_t{1} << highBits;
   std::atomic<bool> stopped{false};
-  // A block's items take 2^(blockBits-1) * blockBits steps: a few milliseconds.
+  // One block's items take 2^(blockBits-1) * blockBits steps: a few milliseconds.
   parallelFor(blocks, 1, [&](size_t lo, size_t hi) {
-    for (size_t k = lo; k < hi && !stopped.load(std::memory_order_relaxed); ++k) {
-      double* block = x + k * blockSize;
+    for (size_t k = lo; k < hi && !stopped.load(std::memory_order_relaxed); ++k)
       for (int32_t b = 0; b < blockBits; ++b)
-        if (!runItem(step, block, b, super, 0, blockSize / 2)) stopped = true;
-    }
+        if (!runItem(step, x + k * blockSize, 1, 1, blockBits, b, super)) stopped = true;
   });
   interruptPoint();
-  for (int32_t b = blockBits; b < m; ++b) {
-    parallelFor(size_t{1} << (m - 1), kPairGrain, [&](size_t lo, size_t hi) {
-      for (size_t at = lo; at < hi && !stopped.load(std::memory_order_relaxed); at += kPairGrain)
-        if (!runItem(step, x, b, super, at, std::min(hi, at + kPairGrain))) stopped = true;
-    });
-    interruptPoint();
-  }
+  if (highBits == 0) return;
+  const size_t width = std::min(blockSize, kStripWidth);
+  parallelFor(blockSize / width, 1, [&](size_t lo, size_t hi) {
+    for (size_t k = lo; k < hi && !stopped.load(std::memory_order_relaxed); ++k)
+      for (int32_t b = 0; b < highBits; ++b)
+        if (!runItem(step, x + k * width, blockSize, width, highBits, b, super)) stopped = true;
+  });
+  interruptPoint();
 }
 
 }  // namespace
