@@ -3,8 +3,8 @@
 #include <new>
 #include <vector>
 
-#include "host/interrupt.h"
 #include "host/mexhost.h"
+#include "host/mexinterrupt.h"
 #include "ordersums/dagsearch.h"
 #include "ordersums/familyargs.h"
 
@@ -28,16 +28,15 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   std::vector<int32_t> chosen(static_cast<size_t>(n), -1);
   dagk::BestDagTimes seconds;
   double score = 0;
-  bool interrupted = false, noMemory = false;
+  bool noMemory = false;
   try {
-    score = dagk::bestDag(families.list, chosen.data(), &seconds,
-                          verbose ? dagk::Progress(dagk::printProgress) : dagk::Progress());
-  } catch (const dagk::Interrupted&) {
-    interrupted = true;
+    dagk::runInterruptible([&] {
+      score = dagk::bestDag(families.list, chosen.data(), &seconds,
+                            verbose ? dagk::Progress(dagk::printProgress) : dagk::Progress());
+    });
   } catch (const std::bad_alloc&) {
     noMemory = true;
   }
-  if (interrupted) dagk::fail("interrupted");
   if (noMemory)
     dagk::failf("%d nodes need %.2f GB of memory, which could not be had", n,
                 dagk::bestDagBytes(n) / 1e9);

@@ -3,13 +3,12 @@
 #include "ordersums/dagsearch.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <memory>
 #include <vector>
 
-#include "arrays/parallel.h"
 #include "host/interrupt.h"
+#include "host/threads.h"
 #include "ordersums/logspace.h"
 #include "ordersums/subsetsums.h"
 #include "ordersums/subsettransforms.h"
@@ -18,9 +17,9 @@ namespace dagk {
 
 namespace {
 
-// The sink programme splits each mask into high bits, which name a block, and low bits, run in
-// increasing order within it. A block reads only blocks whose high part lies within its own, so
-// all blocks whose high part has the same number of bits can run at once.
+// The sink programme runs block by block through the shared subset-block scheduler: a block
+// fixes the high bits of the mask and runs over the low bits in increasing order, after the
+// blocks it reads. Blocks of 2^12 masks or more keep the scheduling cost small.
 constexpr int32_t kMaxBlockHighBits = 12;
 constexpr int32_t kMinBlockLowBits = 12;
 
@@ -37,7 +36,8 @@ inline double bestSinkOf(const SinkTables& t, uint32_t set, int32_t* sink) {
   for (uint32_t rest = set; rest != 0; rest &= rest - 1) {
     const int32_t i = __builtin_ctz(rest);
     const uint32_t others = set & ~(1u << i);
-    const double v = t.total[others] + t.best[static_cast<size_t>(i) * t.half + compactRow(others, i)];
+    const double v =
+        t.total[others] + t.best[static_cast<size_t>(i) * t.half + compactRow(others, i)];
     if (at < 0 || v > best) {
       best = v;
       at = i;
@@ -47,28 +47,19 @@ inline double bestSinkOf(const SinkTables& t, uint32_t set, int32_t* sink) {
   return best;
 }
 
-void sinkTotals(const SinkTables& t, int32_t n) {
+void sinkTotals(const SinkTables& t, int32_t n, int threads) {
   const int32_t highBits = std::max(0, std::min(kMaxBlockHighBits, n - kMinBlockLowBits));
   const int32_t lowBits = n - highBits;
-  const uint32_t blocks = 1u << highBits;
   const uint32_t blockSize = 1u << lowBits;
-  std::vector<std::vector<uint32_t>> layers(static_cast<size_t>(highBits) + 1);
-  for (uint32_t h = 0; h < blocks; ++h) layers[__builtin_popcount(h)].push_back(h);
   t.total[0] = 0.0;  // the empty DAG
-  std::atomic<bool> stopped{false};
-  for (const std::vector<uint32_t>& layer : layers) {
-    parallelFor(layer.size(), 1, [&](size_t lo, size_t hi) {
-      for (size_t k = lo; k < hi && !stopped.load(std::memory_order_relaxed); ++k) {
-        if (interruptRequested()) stopped = true;
-        const uint32_t base = layer[k] << lowBits;
-        for (uint32_t l = base == 0 ? 1 : 0; l < blockSize; ++l) {
-          int32_t sink;
-          t.total[base | l] = bestSinkOf(t, base | l, &sink);
-        }
-      }
-    });
-    interruptPoint();
-  }
+  runSubsetBlocks(highBits, threads, [&](uint32_t h) {
+    const uint32_t base = h << lowBits;
+    for (uint32_t l = base == 0 ? 1 : 0; l < blockSize; ++l) {
+      if ((l & 4095) == 4095 && interruptRequested()) return;
+      int32_t sink;
+      t.total[base | l] = bestSinkOf(t, base | l, &sink);
+    }
+  });
 }
 
 }  // namespace
@@ -78,7 +69,8 @@ uint64_t bestDagBytes(int32_t nNodes) {
   return sizeof(double) * (static_cast<uint64_t>(nNodes) * (rows / 2) + rows);
 }
 
-double bestDag(const FamilyList& f, int32_t* chosen, BestDagTimes* times, const Progress& progress) {
+double bestDag(const FamilyList& f, int32_t* chosen, BestDagTimes* times, const Progress& progress,
+               int threads) {
   const int32_t n = f.nNodes;
   BestDagTimes local;
   BestDagTimes& t = times != nullptr ? *times : local;
@@ -92,16 +84,16 @@ double bestDag(const FamilyList& f, int32_t* chosen, BestDagTimes* times, const 
   std::unique_ptr<double[]> best(new double[static_cast<size_t>(n) * half]);
   for (int32_t i = 0; i < n; ++i) {
     double* column = best.get() + static_cast<size_t>(i) * half;
-    fillParallel(column, half, kLogZero);
+    fillParallel(column, half, kLogZero, threads);
     for (size_t k : byNode[i]) column[compactRow(f.parents[k], i)] = f.weight[k];
-    subsetTransform(column, n - 1, TransformForm::kMax, TransformDirection::kSubsets);
+    subsetTransform(column, n - 1, TransformForm::kMax, TransformDirection::kSubsets, threads);
   }
   t.transforms = reportStage(progress, "best parent sets (subset maxima)", clock);
 
   Stopwatch sinkClock;
   std::unique_ptr<double[]> total(new double[rows]);
   const SinkTables tables{best.get(), total.get(), half};
-  sinkTotals(tables, n);
+  sinkTotals(tables, n, threads);
   const double score = total[full];
   if (score == kLogZero || std::isnan(score)) {
     t.sinks = reportStage(progress, "best sinks", sinkClock);

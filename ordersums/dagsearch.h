@@ -23,8 +23,10 @@ uint64_t bestDagBytes(int32_t nNodes);
 // finite weight (chosen is then left as it is).
 // Ties: within a candidate set U, the family listed first among those of the best score within U;
 // among the sinks of a subset, the lowest-numbered node among those of the best total. Each entry
-// is computed in a fixed order, so the DAG does not depend on the thread count.
+// is computed in a fixed order, so the DAG does not depend on the thread count (threads: 0 for
+// the default count).
 // Throws std::bad_alloc and dagk::Interrupted.
-double bestDag(const FamilyList& f, int32_t* chosen, BestDagTimes* times, const Progress& progress);
+double bestDag(const FamilyList& f, int32_t* chosen, BestDagTimes* times, const Progress& progress,
+               int threads = 0);
 
 }  // namespace dagk

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "arrays/parallel.h"
+#include "host/threads.h"
 
 namespace dagk {
 
@@ -17,8 +17,10 @@ std::vector<std::vector<size_t>> familiesByNode(const FamilyList& f) {
   return byNode;
 }
 
-void fillParallel(double* x, size_t count, double value) {
-  parallelFor(count, kElementGrain, [&](size_t lo, size_t hi) { std::fill(x + lo, x + hi, value); });
+void fillParallel(double* x, size_t count, double value, int threads) {
+  parallelFor(
+      count, kElementGrain, [&](size_t lo, size_t hi) { std::fill(x + lo, x + hi, value); },
+      threads);
 }
 
 double reportStage(const Progress& progress, const char* what, const Stopwatch& clock) {

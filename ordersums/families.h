@@ -26,7 +26,7 @@ struct FamilyList {
 std::vector<std::vector<size_t>> familiesByNode(const FamilyList& f);
 
 // Sets x[0..count) to value, split over threads for big tables.
-void fillParallel(double* x, size_t count, double value);
+void fillParallel(double* x, size_t count, double value, int threads);
 
 // Called on the calling thread after each stage with a line such as "forward sums: 1.20 s".
 using Progress = std::function<void(const char* line)>;

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "arrays/parallel.h"
 #include "host/interrupt.h"
+#include "host/threads.h"
 #include "ordersums/logspace.h"
 #include "ordersums/subsetsums.h"
 #include "ordersums/subsettransforms.h"
@@ -28,7 +28,7 @@ uint64_t orderPosteriorsBytes(int32_t nNodes) {
 }
 
 double orderPosteriors(const FamilyList& f, double* post, double* famPost, PosteriorTimes* times,
-                       const Progress& progress) {
+                       const Progress& progress, int threads) {
   const int32_t n = f.nNodes;
   PosteriorTimes local;
   PosteriorTimes& t = times != nullptr ? *times : local;
@@ -44,19 +44,19 @@ double orderPosteriors(const FamilyList& f, double* post, double* famPost, Poste
   std::unique_ptr<double[]> alpha(new double[static_cast<size_t>(n) * half]);
   for (int32_t i = 0; i < n; ++i) {
     double* column = alpha.get() + static_cast<size_t>(i) * half;
-    fillParallel(column, half, kLogZero);
+    fillParallel(column, half, kLogZero, threads);
     for (size_t k : byNode[i]) column[compactRow(f.parents[k], i)] = f.weight[k];
-    subsetTransform(column, n - 1, TransformForm::kSum, TransformDirection::kSubsets);
+    subsetTransform(column, n - 1, TransformForm::kSum, TransformDirection::kSubsets, threads);
   }
   t.transforms = reportStage(progress, "node terms (subset sums)", clock);
 
   Stopwatch forwardClock;
   std::unique_ptr<double[]> left(new double[rows]), right(new double[rows]);
-  forwardOrderSums(alpha.get(), n, left.get(), 0, AlphaLayout::kCompact);
+  forwardOrderSums(alpha.get(), n, left.get(), threads, AlphaLayout::kCompact);
   t.forward = reportStage(progress, "forward sums", forwardClock);
   interruptPoint();
   Stopwatch backwardClock;
-  backwardOrderSums(alpha.get(), n, right.get(), 0, AlphaLayout::kCompact);
+  backwardOrderSums(alpha.get(), n, right.get(), threads, AlphaLayout::kCompact);
   t.backward = reportStage(progress, "backward sums", backwardClock);
   interruptPoint();
 
@@ -73,14 +73,16 @@ double orderPosteriors(const FamilyList& f, double* post, double* famPost, Poste
     Stopwatch nodeClock;
     double* c = alpha.get() + static_cast<size_t>(i) * half;
     const uint32_t bit = 1u << i;
-    parallelFor(half, kJoinGrain, [&](size_t lo, size_t hi) {
-      for (size_t u = lo; u < hi; ++u) {
-        const uint32_t set = expandRow(static_cast<uint32_t>(u), i);
-        c[u] = left[set] + right[full ^ set ^ bit];
-      }
-    });
-    interruptPoint();
-    subsetTransform(c, n - 1, TransformForm::kSum, TransformDirection::kSupersets);
+    parallelFor(
+        half, kJoinGrain,
+        [&](size_t lo, size_t hi) {
+          for (size_t u = lo; u < hi; ++u) {
+            const uint32_t set = expandRow(static_cast<uint32_t>(u), i);
+            c[u] = left[set] + right[full ^ set ^ bit];
+          }
+        },
+        threads);
+    subsetTransform(c, n - 1, TransformForm::kSum, TransformDirection::kSupersets, threads);
     // Families in list order, and each edge sums its families in that order.
     double* column = post + static_cast<size_t>(i) * n;
     for (size_t k : byNode[i]) {

@@ -30,9 +30,10 @@ uint64_t orderPosteriorsBytes(int32_t nNodes);
 // posterior of each listed family (0 for a weight of -Inf). Returns log Z, the log of the sum
 // over all orders of the product of every node's summed weights; when that is not finite
 // (no DAG has a nonzero weight, or NaN) post and famPost are left as they are.
-// Each entry adds its terms in a fixed order, so the results are identical for any thread count.
+// Each entry adds its terms in a fixed order, so the results are identical for any thread count
+// (threads: 0 for the default count).
 // Throws std::bad_alloc and dagk::Interrupted.
 double orderPosteriors(const FamilyList& f, double* post, double* famPost, PosteriorTimes* times,
-                       const Progress& progress);
+                       const Progress& progress, int threads = 0);
 
 }  // namespace dagk

@@ -4,8 +4,8 @@
 #include <new>
 #include <vector>
 
-#include "host/interrupt.h"
 #include "host/mexhost.h"
+#include "host/mexinterrupt.h"
 #include "ordersums/familyargs.h"
 #include "ordersums/familyposteriors.h"
 
@@ -34,17 +34,16 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
   dagk::PosteriorTimes seconds;
   double logZ = 0;
-  bool interrupted = false, noMemory = false;
+  bool noMemory = false;
   try {
-    logZ = dagk::orderPosteriors(families.list, mxGetPr(plhs[OUT_POST]),
-                                 famPost != nullptr ? mxGetPr(famPost) : unused.data(), &seconds,
-                                 verbose ? dagk::Progress(dagk::printProgress) : dagk::Progress());
-  } catch (const dagk::Interrupted&) {
-    interrupted = true;
+    dagk::runInterruptible([&] {
+      logZ = dagk::orderPosteriors(families.list, mxGetPr(plhs[OUT_POST]),
+                                   famPost != nullptr ? mxGetPr(famPost) : unused.data(), &seconds,
+                                   verbose ? dagk::Progress(dagk::printProgress) : dagk::Progress());
+    });
   } catch (const std::bad_alloc&) {
     noMemory = true;
   }
-  if (interrupted) dagk::fail("interrupted");
   if (noMemory)
     dagk::failf("%d nodes need %.2f GB of memory, which could not be had", n,
                 dagk::orderPosteriorsBytes(n) / 1e9);

@@ -5,8 +5,8 @@
 #include <new>
 #include <string>
 
-#include "host/interrupt.h"
 #include "host/mexhost.h"
+#include "host/mexinterrupt.h"
 #include "ordersums/hostargs.h"
 #include "ordersums/subsettransforms.h"
 
@@ -53,7 +53,6 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
   plhs[OUT_Y] = mxCreateDoubleMatrix(rows, cols, mxREAL);
   double* y = mxGetPr(plhs[OUT_Y]);
-  if (rows * cols != 0) std::memcpy(y, in, rows * cols * sizeof(double));
   uint32_t* arg = nullptr;
   if (nlhs > OUT_ARG) {
     plhs[OUT_ARG] = mxCreateNumericMatrix(rows, cols, mxUINT32_CLASS, mxREAL);
@@ -62,8 +61,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
   const auto dir = direction == "subsets" ? dagk::TransformDirection::kSubsets
                                           : dagk::TransformDirection::kSupersets;
-  bool interrupted = false;
-  try {
+  // Runs again from a fresh copy should the host answer another signal and go on.
+  dagk::runInterruptible([&] {
+    if (rows * cols != 0) std::memcpy(y, in, rows * cols * sizeof(double));
     for (size_t c = 0; c < cols; ++c) {
       if (arg != nullptr)
         dagk::subsetArgMax(y + c * rows, arg + c * rows, m, dir);
@@ -71,8 +71,5 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
         dagk::subsetTransform(y + c * rows, m,
                               isMax ? dagk::TransformForm::kMax : dagk::TransformForm::kSum, dir);
     }
-  } catch (const dagk::Interrupted&) {
-    interrupted = true;
-  }
-  if (interrupted) dagk::fail("interrupted");
+  });
 }

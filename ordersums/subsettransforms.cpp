@@ -7,8 +7,8 @@
 #include <atomic>
 #include <cstddef>
 
-#include "arrays/parallel.h"
 #include "host/interrupt.h"
+#include "host/threads.h"
 #include "ordersums/logspace.h"
 
 namespace dagk {
@@ -17,9 +17,9 @@ namespace {
 
 // 2^15 doubles (256 KB) per block: the low items run within the second-level cache.
 constexpr int32_t kBlockBits = 15;
-// Consecutive low parts taken together over the high items: whole cache lines, and a strip of
-// up to 2^15 high parts still fits the second-level cache.
-constexpr size_t kStripWidth = 8;
+// Consecutive low parts taken together over the high items: runs of a whole page, which the
+// processor fetches ahead, where the entries of one low part lie 2^kBlockBits apart.
+constexpr size_t kStripWidth = 512;
 // A worker asks whether to stop every this many pairs.
 constexpr size_t kPollPairs = size_t{1} << 10;
 
@@ -74,43 +74,51 @@ bool runItem(const Step& step, double* x, size_t stride, size_t width, int32_t b
 // over the high part. Both phases keep their working set in cache, so the whole table is read
 // twice, and each runs as one parallel loop.
 template <class Step>
-void transform(const Step& step, double* x, int32_t m, bool super) {
+void transform(const Step& step, double* x, int32_t m, bool super, int threads) {
   const int32_t blockBits = std::min(m, kBlockBits);
   const int32_t highBits = m - blockBits;
   const size_t blockSize = size_t{1} << blockBits;
   const size_t blocks = size_t{1} << highBits;
   std::atomic<bool> stopped{false};
   // One block's items take 2^(blockBits-1) * blockBits steps: a few milliseconds.
-  parallelFor(blocks, 1, [&](size_t lo, size_t hi) {
-    for (size_t k = lo; k < hi && !stopped.load(std::memory_order_relaxed); ++k)
-      for (int32_t b = 0; b < blockBits; ++b)
-        if (!runItem(step, x + k * blockSize, 1, 1, blockBits, b, super)) stopped = true;
-  });
+  parallelFor(
+      blocks, 1,
+      [&](size_t lo, size_t hi) {
+        for (size_t k = lo; k < hi && !stopped.load(std::memory_order_relaxed); ++k)
+          for (int32_t b = 0; b < blockBits; ++b)
+            if (!runItem(step, x + k * blockSize, 1, 1, blockBits, b, super)) stopped = true;
+      },
+      threads);
   interruptPoint();
   if (highBits == 0) return;
   const size_t width = std::min(blockSize, kStripWidth);
-  parallelFor(blockSize / width, 1, [&](size_t lo, size_t hi) {
-    for (size_t k = lo; k < hi && !stopped.load(std::memory_order_relaxed); ++k)
-      for (int32_t b = 0; b < highBits; ++b)
-        if (!runItem(step, x + k * width, blockSize, width, highBits, b, super)) stopped = true;
-  });
+  parallelFor(
+      blockSize / width, 1,
+      [&](size_t lo, size_t hi) {
+        for (size_t k = lo; k < hi && !stopped.load(std::memory_order_relaxed); ++k)
+          for (int32_t b = 0; b < highBits; ++b)
+            if (!runItem(step, x + k * width, blockSize, width, highBits, b, super)) stopped = true;
+      },
+      threads);
   interruptPoint();
 }
 
 }  // namespace
 
-void subsetTransform(double* x, int32_t m, TransformForm form, TransformDirection direction) {
+void subsetTransform(double* x, int32_t m, TransformForm form, TransformDirection direction,
+                     int threads) {
   const bool super = direction == TransformDirection::kSupersets;
   if (form == TransformForm::kSum)
-    transform(SumStep{}, x, m, super);
+    transform(SumStep{}, x, m, super, threads);
   else
-    transform(MaxStep{}, x, m, super);
+    transform(MaxStep{}, x, m, super, threads);
 }
 
-void subsetArgMax(double* x, uint32_t* arg, int32_t m, TransformDirection direction) {
+void subsetArgMax(double* x, uint32_t* arg, int32_t m, TransformDirection direction,
+                  int threads) {
   const size_t size = size_t{1} << m;
   for (size_t u = 0; u < size; ++u) arg[u] = static_cast<uint32_t>(u);
-  transform(ArgMaxStep{arg}, x, m, direction == TransformDirection::kSupersets);
+  transform(ArgMaxStep{arg}, x, m, direction == TransformDirection::kSupersets, threads);
 }
 
 }  // namespace dagk

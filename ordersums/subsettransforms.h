@@ -19,13 +19,15 @@ enum class TransformDirection { kSubsets, kSupersets };
 // Every entry takes the items one at a time, item 0 first; at item b, the entry of a set that
 // lacks b (subsets: that holds b) adds the entry of the set with b put in (taken out), the entry
 // itself being the base of logSpaceAdd. So each entry's result is fixed by the table alone,
-// whatever the thread count. Threads share the work through parallelFor; between steps the
-// calling thread meets an interruption point (dagk::Interrupted), after which x is undefined.
-void subsetTransform(double* x, int32_t m, TransformForm form, TransformDirection direction);
+// whatever the thread count (threads: 0 for the default count). Throws dagk::Interrupted, after
+// which x is undefined.
+void subsetTransform(double* x, int32_t m, TransformForm form, TransformDirection direction,
+                     int threads = 0);
 
 // The max form with the maximising set: arg[U] becomes the mask T of the best entry, the
 // smallest such mask when several are equal. x must hold no NaN. arg needs 2^m entries and is
 // set by the kernel.
-void subsetArgMax(double* x, uint32_t* arg, int32_t m, TransformDirection direction);
+void subsetArgMax(double* x, uint32_t* arg, int32_t m, TransformDirection direction,
+                  int threads = 0);
 
 }  // namespace dagk

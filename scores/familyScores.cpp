@@ -8,7 +8,7 @@
 
 #include "host/interrupt.h"
 #include "host/mexhost.h"
-#include "ordersums/threads.h"
+#include "host/threads.h"
 #include "scores/familyscore.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "arrays/parallel.h"
+#include "host/threads.h"
 #include "host/interrupt.h"
 
 namespace dagk {

@@ -2,7 +2,6 @@
 // every set, the posterior and best-DAG kernels against enumerations of every node order, the
 // compact layout of the order sums, and independence from the thread count.
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -267,16 +266,11 @@ TEST(CompactRows, ExpandAndSqueezeAreInverse) {
     }
 }
 
-// Runs f on 1 thread and on 6 and expects the same bits.
+// Runs f(threads) on 1, 6 and 13 threads and expects the same bits.
 template <class F>
 void onOneAndMany(F f) {
-  const int before = omp_get_max_threads();
-  omp_set_num_threads(1);
-  const std::vector<double> one = f();
-  omp_set_num_threads(6);
-  const std::vector<double> many = f();
-  omp_set_num_threads(before);
-  EXPECT_TRUE(sameBits(one, many));
+  EXPECT_TRUE(sameBits(f(1), f(6)));
+  EXPECT_TRUE(sameBits(f(1), f(13)));
 }
 
 TEST(ThreadCount, TransformsAreBitIdentical) {
@@ -284,9 +278,9 @@ TEST(ThreadCount, TransformsAreBitIdentical) {
   const std::vector<double> x = randomTable(rng, size_t{1} << 19, false);
   for (auto form : {TransformForm::kSum, TransformForm::kMax})
     for (auto dir : {TransformDirection::kSubsets, TransformDirection::kSupersets})
-      onOneAndMany([&] {
+      onOneAndMany([&](int threads) {
         std::vector<double> y = x;
-        dagk::subsetTransform(y.data(), 19, form, dir);
+        dagk::subsetTransform(y.data(), 19, form, dir, threads);
         return y;
       });
 }
@@ -296,13 +290,13 @@ TEST(ThreadCount, PosteriorsAndBestDagAreBitIdentical) {
   // Big enough that the transforms, the order sums and the sink programme all split over threads.
   const int32_t n = 18;
   const Families f = randomFamilies(rng, n, 2, 20.0);
-  onOneAndMany([&] {
+  onOneAndMany([&](int threads) {
     std::vector<double> post(n * n), famPost(f.child.size());
-    std::vector<double> out{dagk::orderPosteriors(f.list(), post.data(), famPost.data(), nullptr, {})};
+    std::vector<double> out{dagk::orderPosteriors(f.list(), post.data(), famPost.data(), nullptr, {}, threads)};
     out.insert(out.end(), post.begin(), post.end());
     out.insert(out.end(), famPost.begin(), famPost.end());
     std::vector<int32_t> chosen(n);
-    out.push_back(dagk::bestDag(f.list(), chosen.data(), nullptr, {}));
+    out.push_back(dagk::bestDag(f.list(), chosen.data(), nullptr, {}, threads));
     out.insert(out.end(), chosen.begin(), chosen.end());
     return out;
   });
