@@ -1,14 +1,16 @@
 // familyScores: the log scores of many families (a child and its parents) of one data set.
+#include <omp.h>
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/interrupt.h"
 #include "host/mexhost.h"
-#include "ordersums/threads.h"
 #include "scores/familyscore.h"
 
 namespace {
@@ -149,11 +151,12 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     }
   }
 
+  // As many threads as parallelFor starts, each with its own scratch.
   size_t nUsed = 0;
   for (char u : used) nUsed += u ? 1 : 0;
   const double workBytes =
       static_cast<double>(nRecords) * static_cast<double>(nUsed) * sizeof(int32_t) +
-      static_cast<double>(dagk::threadCount(0)) * static_cast<double>(dagk::familyScratchBytes(nRecords, k));
+      static_cast<double>(std::max(1, omp_get_max_threads())) * static_cast<double>(dagk::familyScratchBytes(nRecords, k));
   if (workBytes > kMaxWorkBytes)
     dagk::failf("scoring these families of %d records needs %.1f GiB of working memory; at most %.0f GiB is allowed",
                 nRecords, workBytes / (1024.0 * 1024 * 1024), kMaxWorkBytes / (1024.0 * 1024 * 1024));
