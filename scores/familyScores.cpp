@@ -1,7 +1,9 @@
 // familyScores: the log scores of many families (a child and its parents) of one data set.
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -149,6 +151,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     }
   }
 
+  // As many threads as parallelFor starts, each with its own scratch.
   size_t nUsed = 0;
   for (char u : used) nUsed += u ? 1 : 0;
   const double workBytes =
