@@ -11,25 +11,25 @@
 ##   quiet       print nothing when true (false)
 ##   network     the network to sample (example_network ())
 ##
-## result: a struct with fields net, data, scores (the BDeu table), post (edge posteriors),
-## logZ, greedy (dag, score, stats of the hill climbing), majority (the edges whose posterior is
-## above one half), compareGreedy and compareMajority (compare_graphs against the true graph),
-## seconds (the time of each stage).
+## result: a struct with fields net, data, weights (the log weight table of the posteriors),
+## post (edge posteriors), logZ, greedy (dag, score, info of learn_dag), trueScore (score_dag of
+## the true graph), majority (the edges whose posterior is above one half), compareGreedy and
+## compareMajority (compare_graphs against the true graph), seconds (the time of each stage).
 ##
 ## The stages:
 ##   1. sample the records (sample_network, tupleToLinear for the parent configurations);
-##   2. BDeu scores of every family of at most maxParents parents from one count tree
-##      (growCountTree, queryCountTree, logGammaFn; parent sets from extendParentSets);
+##   2. BDeu scores plus log prior of every family of at most maxParents parents
+##      (family_weight_table: familyScores, parent sets from extendParentSets);
 ##   3. exact edge posteriors over all orders (forwardOrderSums, backwardOrderSums,
-##      combineOrderSums, pairLogSum) with the prior of family_log_prior;
-##   4. greedy hill climbing from the empty graph (loopIfAdded, loopIfFlipped,
-##      graphFingerprint, graphToText).
+##      combineOrderSums, pairLogSum);
+##   4. greedy hill climbing from the empty graph, straight from the records (learn_dag), and
+##      the true graph's score for comparison (score_dag).
 ##
 ## Example:
 ##   learn_structure_example ()
 ##   r = learn_structure_example (struct ("records", 500, "quiet", true));
 ##
-## See also: bdeu_score_table, order_edge_posteriors, hill_climb_dag, compare_graphs.
+## See also: learn_dag, score_dag, family_weight_table, order_edge_posteriors, compare_graphs.
 function result = learn_structure_example (opts)
   if (nargin < 1)
     opts = struct ();
@@ -59,26 +59,28 @@ function result = learn_structure_example (opts)
 
   clock0 = tic ();
   say ("[2/4] BDeu scores (ess %g) of every family of at most %d parents ... ", opts.ess, k);
-  [scores, nFamilies] = bdeu_score_table (data, net.arity, k, opts.ess);
+  [weights, nFamilies] = family_weight_table (data, net.arity, k, opts.ess);
   seconds.scores = toc (clock0);
   say ("%d families, %.2f s\n", nFamilies, seconds.scores);
 
   clock0 = tic ();
   say ("[3/4] exact edge posteriors, summed over all %d orders ... ", factorial (n));
-  [post, logZ] = order_edge_posteriors (scores + family_log_prior (n, k));
+  [post, logZ] = order_edge_posteriors (weights);
   seconds.posteriors = toc (clock0);
   say ("%.2f s\n", seconds.posteriors);
 
   clock0 = tic ();
   say ("[4/4] greedy hill climbing from the empty graph ... ");
-  [greedyDag, greedyScore, stats] = hill_climb_dag (scores, k);
+  [greedyDag, info] = learn_dag (data, "arity", net.arity, "max_parents", k, "ess", opts.ess,
+                                 "verbose", false);
+  trueScore = score_dag (net.dag, data, "arity", net.arity, "ess", opts.ess);
   seconds.search = toc (clock0);
-  say ("%d moves, %d graphs scored, %d met again, %.2f s\n", ...
-       stats.steps, stats.scored, stats.reused, seconds.search);
+  say ("%d moves, %d families scored, %.2f s\n", info.moves, info.families_scored, seconds.search);
 
   majority = double (post > 0.5);
-  result = struct ("net", net, "data", data, "scores", scores, "post", post, "logZ", logZ, ...
-                   "greedy", struct ("dag", greedyDag, "score", greedyScore, "stats", stats), ...
+  result = struct ("net", net, "data", data, "weights", weights, "post", post, "logZ", logZ, ...
+                   "greedy", struct ("dag", greedyDag, "score", info.score, "info", info), ...
+                   "trueScore", trueScore, ...
                    "majority", majority, ...
                    "compareGreedy", compare_graphs (net.dag, greedyDag), ...
                    "compareMajority", compare_graphs (net.dag, majority), ...
@@ -92,7 +94,7 @@ function result = learn_structure_example (opts)
   printf ("\nEdge posteriors P(row -> column); * marks an edge of the true graph, . below 0.005\n");
   print_posteriors (post, net.dag);
   printf ("\n");
-  print_comparison (result, scores, k);
+  print_comparison (result);
 endfunction
 
 function ifelse_print (on, varargin)
@@ -151,7 +153,7 @@ function print_posteriors (post, trueDag)
   endfor
 endfunction
 
-function print_comparison (r, scores, k)
+function print_comparison (r)
   printf ("Against the true graph (%d edges):\n", r.compareGreedy.trueEdges);
   printf ("  %-28s %6s %10s %9s %8s %6s %4s\n", "", "edges", "recovered", "reversed", ...
           "missing", "extra", "SHD");
@@ -161,10 +163,5 @@ function print_comparison (r, scores, k)
     printf ("  %-28s %6d %10d %9d %8d %6d %4d\n", rowsOut{t, 1}, c.learnedEdges, c.recovered, ...
             c.reversed, c.missing, c.extra, c.shd);
   endfor
-  n = rows (r.net.dag);
-  trueMasks = (2 .^ (0:n-1)) * r.net.dag;
-  if (all (sum (r.net.dag, 1) <= k))
-    trueScore = sum (scores(sub2ind (size (scores), trueMasks + 1, 1:n)));
-    printf ("  BDeu score: greedy graph %.1f, true graph %.1f\n", r.greedy.score, trueScore);
-  endif
+  printf ("  BDeu score: greedy graph %.1f, true graph %.1f\n", r.greedy.score, r.trueScore);
 endfunction

@@ -22,10 +22,10 @@
 ## supersets run one node at a time (n passes of pairLogSum over half the table each).
 ##
 ## Example:
-##   w = bdeu_score_table (data, arity, 3, 1) + family_log_prior (columns (data), 3);
+##   w = family_weight_table (data, arity, 3, 1);
 ##   post = order_edge_posteriors (w);
 ##
-## See also: bdeu_score_table, family_log_prior, forwardOrderSums, backwardOrderSums,
+## See also: family_weight_table, forwardOrderSums, backwardOrderSums,
 ## combineOrderSums, pairLogSum.
 function [post, logZ, famPost] = order_edge_posteriors (logWeights)
   [nRows, n] = size (logWeights);

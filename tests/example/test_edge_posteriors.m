@@ -18,7 +18,7 @@
 %!     copy = rand (400, 1) < 0.6;
 %!     data(copy, i) = min (data(copy, i - 1), arity(i));
 %!   endfor
-%!   w = bdeu_score_table (data, arity, k, 1) + family_log_prior (n, k);
+%!   w = family_weight_table (data, arity, k, 1);
 %!   [post, logZ, famPost] = order_edge_posteriors (w);
 %!   [ref, refZ] = brute_force_edge_posteriors (w, k);
 %!   assert (post, ref, 1e-9);
@@ -58,9 +58,28 @@
 ## direction is a toss-up since BDeu gives both directions the same score.
 %!test
 %! data = repmat ([1; 2; 2; 1; 2; 1; 1; 2], 20, 2);
-%! w = bdeu_score_table (data, [2 2], 1, 1) + family_log_prior (2, 1);
+%! w = family_weight_table (data, [2 2], 1, 1);
 %! post = order_edge_posteriors (w);
 %! assert (post(1, 2) + post(2, 1), 1, 1e-12);
 %! assert (post(1, 2), 0.5, 1e-12);
 
 %!error <weight table has 3 rows> order_edge_posteriors (zeros (3, 2))
+
+## The weight table: a finite weight exactly where the parent set is allowed, the score plus the
+## prior's log there.
+%!test
+%! rand ("state", 4);
+%! arity = [2 2 3 2];
+%! data = 1 + floor (rand (100, 4) .* arity);
+%! [w, nFamilies] = family_weight_table (data, arity, 2, 1);
+%! assert (size (w), [16 4]);
+%! assert (nFamilies, 4 * (1 + 3 + 3));
+%! masks = uint32 (0:15)';
+%! for i = 1:4
+%!   allowed = mask_popcount (masks) <= 2 & ! bitget (masks, i);
+%!   assert (isfinite (w(:, i)), allowed);
+%! endfor
+%! want = familyScores (data, arity, 2, [1 4], "bdeu", 1) - log (nchoosek (3, 2));
+%! assert (w(1 + 1 + 8, 2), want, 1e-12 * abs (want));
+
+%!assert (mask_popcount (uint32 ([0 1 6 255 2^31 2^32-1])), [0 1 2 8 1 32])
