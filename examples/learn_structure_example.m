@@ -1,7 +1,7 @@
 ## result = learn_structure_example (opts)
 ## The worked example: samples records from a known network, then learns its structure back with
 ## the plug-ins doing the heavy lifting, and prints the true graph, the learned graph, the exact
-## edge posteriors and how they compare.
+## edge posteriors, the exact best DAG and how they compare.
 ##
 ## opts (optional struct; missing fields take the defaults):
 ##   records     number of records sampled (5000)
@@ -11,25 +11,27 @@
 ##   quiet       print nothing when true (false)
 ##   network     the network to sample (example_network ())
 ##
-## result: a struct with fields net, data, weights (the log weight table of the posteriors),
-## post (edge posteriors), logZ, greedy (dag, score, info of learn_dag), trueScore (score_dag of
-## the true graph), majority (the edges whose posterior is above one half), compareGreedy and
-## compareMajority (compare_graphs against the true graph), seconds (the time of each stage).
+## result: a struct with fields net, data, post (edge posteriors), logZ, families (the number of
+## families weighed), greedy (dag, score, info of learn_dag), exact (dag, score of the exact
+## best DAG), trueScore (score_dag of the true graph), majority (the edges whose posterior is
+## above one half), compareGreedy, compareExact and compareMajority (compare_graphs against the
+## true graph), seconds (the time of each stage).
 ##
 ## The stages:
 ##   1. sample the records (sample_network, tupleToLinear for the parent configurations);
-##   2. BDeu scores plus log prior of every family of at most maxParents parents
-##      (family_weight_table: familyScores, parent sets from extendParentSets);
-##   3. exact edge posteriors over all orders (forwardOrderSums, backwardOrderSums,
-##      combineOrderSums, pairLogSum);
-##   4. greedy hill climbing from the empty graph, straight from the records (learn_dag), and
-##      the true graph's score for comparison (score_dag).
+##   2. exact edge posteriors over all orders (edge_posteriors: BDeu scores of every family of
+##      at most maxParents parents in one familyScores call, then the sums over orders of the
+##      orderPosteriors plug-in);
+##   3. greedy hill climbing from the empty graph, straight from the records (learn_dag), and
+##      the true graph's score for comparison (score_dag);
+##   4. the highest-scoring DAG of at most maxParents parents per node (learn_dag, method
+##      "exact": the bestDag plug-in).
 ##
 ## Example:
 ##   learn_structure_example ()
 ##   r = learn_structure_example (struct ("records", 500, "quiet", true));
 ##
-## See also: learn_dag, score_dag, family_weight_table, order_edge_posteriors, compare_graphs.
+## See also: edge_posteriors, learn_dag, score_dag, compare_graphs.
 function result = learn_structure_example (opts)
   if (nargin < 1)
     opts = struct ();
@@ -57,32 +59,41 @@ function result = learn_structure_example (opts)
   seconds.sample = toc (clock0);
   say ("%.2f s\n", seconds.sample);
 
-  clock0 = tic ();
-  say ("[2/4] BDeu scores (ess %g) of every family of at most %d parents ... ", opts.ess, k);
-  [weights, nFamilies] = family_weight_table (data, net.arity, k, opts.ess);
-  seconds.scores = toc (clock0);
-  say ("%d families, %.2f s\n", nFamilies, seconds.scores);
+  say ("[2/4] exact edge posteriors: BDeu scores (ess %g) of every family of at most %d parents,\n",
+       opts.ess, k);
+  say ("      summed over all %d orders ... ", factorial (n));
+  [post, pinfo] = edge_posteriors (data, "arity", net.arity, "max_parents", k, "ess", opts.ess,
+                                   "verbose", false);
+  logZ = pinfo.logZ;
+  seconds.scores = pinfo.time.scores;
+  seconds.posteriors = pinfo.time.total - pinfo.time.scores;
+  say ("%d families scored in %.2f s, sums in %.2f s\n", pinfo.families, seconds.scores,
+       seconds.posteriors);
 
   clock0 = tic ();
-  say ("[3/4] exact edge posteriors, summed over all %d orders ... ", factorial (n));
-  [post, logZ] = order_edge_posteriors (weights);
-  seconds.posteriors = toc (clock0);
-  say ("%.2f s\n", seconds.posteriors);
-
-  clock0 = tic ();
-  say ("[4/4] greedy hill climbing from the empty graph ... ");
+  say ("[3/4] greedy hill climbing from the empty graph ... ");
   [greedyDag, info] = learn_dag (data, "arity", net.arity, "max_parents", k, "ess", opts.ess,
                                  "verbose", false);
   trueScore = score_dag (net.dag, data, "arity", net.arity, "ess", opts.ess);
   seconds.search = toc (clock0);
   say ("%d moves, %d families scored, %.2f s\n", info.moves, info.families_scored, seconds.search);
 
+  clock0 = tic ();
+  say ("[4/4] the exact best DAG, by dynamic programming over subsets ... ");
+  [exactDag, exactInfo] = learn_dag (data, "method", "exact", "arity", net.arity, "max_parents", k,
+                                     "ess", opts.ess, "verbose", false);
+  seconds.exact = toc (clock0);
+  say ("%.2f s\n", seconds.exact);
+
   majority = double (post > 0.5);
-  result = struct ("net", net, "data", data, "weights", weights, "post", post, "logZ", logZ, ...
+  result = struct ("net", net, "data", data, "post", post, "logZ", logZ, ...
+                   "families", pinfo.families, ...
                    "greedy", struct ("dag", greedyDag, "score", info.score, "info", info), ...
+                   "exact", struct ("dag", exactDag, "score", exactInfo.score), ...
                    "trueScore", trueScore, ...
                    "majority", majority, ...
                    "compareGreedy", compare_graphs (net.dag, greedyDag), ...
+                   "compareExact", compare_graphs (net.dag, exactDag), ...
                    "compareMajority", compare_graphs (net.dag, majority), ...
                    "seconds", seconds);
   if (opts.quiet)
@@ -157,11 +168,13 @@ function print_comparison (r)
   printf ("Against the true graph (%d edges):\n", r.compareGreedy.trueEdges);
   printf ("  %-28s %6s %10s %9s %8s %6s %4s\n", "", "edges", "recovered", "reversed", ...
           "missing", "extra", "SHD");
-  rowsOut = {"greedy search", r.compareGreedy; "posterior above 0.5", r.compareMajority};
+  rowsOut = {"greedy search", r.compareGreedy; "exact best DAG", r.compareExact;
+             "posterior above 0.5", r.compareMajority};
   for t = 1:rows (rowsOut)
     c = rowsOut{t, 2};
     printf ("  %-28s %6d %10d %9d %8d %6d %4d\n", rowsOut{t, 1}, c.learnedEdges, c.recovered, ...
             c.reversed, c.missing, c.extra, c.shd);
   endfor
-  printf ("  BDeu score: greedy graph %.1f, true graph %.1f\n", r.greedy.score, r.trueScore);
+  printf ("  BDeu score: greedy graph %.1f, exact best DAG %.1f, true graph %.1f\n", r.greedy.score,
+          r.exact.score, r.trueScore);
 endfunction
