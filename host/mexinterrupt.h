@@ -54,10 +54,10 @@ inline bool hostAnswerSignals() {
 #endif
 
 // Runs kernel() with the host's probe installed. When Ctrl-C stops it, the call ends with the
-// error "interrupted" (the interrupt stays pending, so the host then stops the statement or
-// script that made the call, as with its own functions). When another signal stopped it and the
-// host lets the process go on, kernel() runs again from the start: it must write its outputs
-// whole each time (fill, not add to, what it returns).
+// error "interrupted", which ends the statement or script unless the caller catches it (Octave
+// forgets the interrupt once the error is caught or reaches the prompt). When another signal
+// stopped it and the host lets the process go on, kernel() runs again from the start: it must
+// write its outputs whole each time (fill, not add to, what it returns).
 template <class Kernel>
 void runInterruptible(Kernel&& kernel) {
   for (;;) {

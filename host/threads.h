@@ -211,6 +211,10 @@ void runSubsetBlocks(int32_t highBits, int threads, Fn block) {
   // Any number of workers finishes the queue, so a thread that cannot be started only costs speed.
   runWorkers(use, [&](int) {
     for (;;) {
+      if (stop.load(std::memory_order_relaxed) || interruptRequested()) {
+        stop.store(true, std::memory_order_relaxed);
+        return;
+      }
       const uint32_t slot = taken.fetch_add(1, std::memory_order_relaxed);
       if (slot >= blocks) return;
       const int64_t got = waitFor(slot);
