@@ -7,15 +7,19 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <random>
 #include <vector>
 
+#include "host/interrupt.h"
 #include "ordersums/dagsearch.h"
 #include "ordersums/familyposteriors.h"
+#include "ordersums/logspace.h"
 #include "ordersums/subsetsums.h"
 #include "ordersums/subsettransforms.h"
+#include "tests/host/tripped_probe.h"
 
 namespace {
 
@@ -307,6 +311,53 @@ TEST(Memory, TablesOfTwentySixNodesFitInTwentyFourGigabytes) {
   EXPECT_EQ(dagk::bestDagBytes(26), uint64_t{8} * (26 * (uint64_t{1} << 25) + (uint64_t{1} << 26)));
   EXPECT_LT(dagk::orderPosteriorsBytes(26), uint64_t{24} << 30);
   EXPECT_GT(dagk::orderPosteriorsBytes(30), uint64_t{100} << 30);
+}
+
+// logSpaceAdd skips exp and log where e^d + 1 rounds to 1; it must give the formula's bits there.
+TEST(LogSpaceAdd, NegligibleAddendGivesTheFormulasBits) {
+  std::mt19937 rng(1);
+  std::uniform_real_distribution<double> base(-1e4, 1e4), gap(-60, -20);
+  for (int k = 0; k < 200000; ++k) {
+    const double b = base(rng), a = b + gap(rng);
+    const double formula = b + std::log(std::exp(a - b) + 1.0);
+    EXPECT_TRUE(sameBits({dagk::logSpaceAdd(b, a)}, {formula})) << b << " " << a;
+  }
+  EXPECT_TRUE(sameBits({dagk::logSpaceAdd(-0.0, -50.0)}, {-0.0 + std::log(std::exp(-50.0) + 1.0)}));
+  EXPECT_EQ(dagk::logSpaceAdd(kInf, 3), kInf);
+}
+
+// A request to stop ends each long kernel within a few milliseconds, on one thread and on many.
+TEST(Interruption, KernelsStopSoonAfterTheRequest) {
+  std::mt19937 rng(8);
+  const int32_t n = 21;
+  const Families f = randomFamilies(rng, n, 1, 20.0);
+  std::vector<double> post(n * n), famPost(f.child.size());
+  std::vector<int32_t> chosen(n);
+  std::vector<double> table = randomTable(rng, size_t{1} << 24, false);
+  for (int threads : {1, 6}) {
+    struct Run {
+      const char* what;
+      std::function<void()> call;
+    };
+    const Run runs[] = {
+        {"posteriors", [&] { dagk::orderPosteriors(f.list(), post.data(), famPost.data(), nullptr, {}, threads); }},
+        {"best DAG", [&] { dagk::bestDag(f.list(), chosen.data(), nullptr, {}, threads); }},
+        {"transform", [&] {
+           dagk::subsetTransform(table.data(), 24, TransformForm::kSum, TransformDirection::kSubsets, threads);
+         }},
+    };
+    for (const Run& r : runs) {
+      dagk_test::TimedProbe probe(0.02);
+      double latency = -1;
+      try {
+        r.call();
+      } catch (const dagk::Interrupted&) {
+        latency = probe.latency();
+      }
+      ASSERT_GE(latency, 0) << r.what << " on " << threads << " threads ran to the end";
+      EXPECT_LT(latency, 0.1) << r.what << " on " << threads << " threads";
+    }
+  }
 }
 
 }  // namespace
