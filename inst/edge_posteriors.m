@@ -114,3 +114,25 @@ function [post, info] = edge_posteriors (data, varargin)
     fflush (stdout);
   endif
 endfunction
+
+%!demo
+%! ## Records of the chain 1 -> 2 -> 3 with a fourth variable of its own: the posteriors find the
+%! ## two links; their directions, which the data cannot tell apart, are split by the order prior.
+%! rand ("seed", 1);
+%! N = 2000;
+%! a = 1 + (rand (N, 1) < 0.4);
+%! b = ifelse_flip (a, 0.1);
+%! c = ifelse_flip (b, 0.15);
+%! data = [a, b, c, 1 + (rand (N, 1) < 0.5)];
+%! [post, info] = edge_posteriors (data, "max_parents", 2);
+%! printf ("P(row -> column), log Z = %.2f\n", info.logZ);
+%! disp (round (100 * post) / 100);
+%! printf ("1 - 2 linked: %.3f, 2 - 3 linked: %.3f, 1 - 3 linked: %.3f\n",
+%!         post(1, 2) + post(2, 1), post(2, 3) + post(3, 2), post(1, 3) + post(3, 1));
+%!
+%! function y = ifelse_flip (x, p)
+%!   ## x with each value switched (1 <-> 2) with probability p.
+%!   flip = rand (size (x)) < p;
+%!   y = x;
+%!   y(flip) = 3 - x(flip);
+%! endfunction
