@@ -80,7 +80,7 @@ function [post, info] = edge_posteriors (data, varargin)
     error ("edge_posteriors: family_posteriors must be true or false");
   endif
 
-  [child, parents, masks] = exact_families (n, opts);
+  [child, parents, masks] = exact_families ("edge_posteriors", n, opts);
   scores = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
   if (strcmpi (prior, "size"))
     sizes = sum (parents > 0, 2);

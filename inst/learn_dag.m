@@ -69,8 +69,10 @@ function [dag, info] = learn_dag (data, varargin)
   [N, n] = size (data);
   ## Records times the families of the first round: above this the work takes seconds.
   kLongWork = 1e8;
+  ## The exact method's cost grows as 2^n: from this many variables on it takes a second or more.
+  kLongExact = 18;
   if (isempty (opts.verbose))
-    opts.verbose = N * n * n > kLongWork;
+    opts.verbose = N * n * n > kLongWork || (strcmp (opts.method, "exact") && n >= kLongExact);
   endif
   info = struct ("method", opts.method, "score", [], "node_scores", [], "moves", 0,
                  "move_list", zeros (0, 4), "families_scored", 0, "cache_hits", 0,
