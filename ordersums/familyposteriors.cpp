@@ -2,6 +2,7 @@
 // lack i (compactRow), since neither its parent sets nor its predecessor sets ever hold i.
 #include "ordersums/familyposteriors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -82,7 +83,10 @@ double orderPosteriors(const FamilyList& f, double* post, double* famPost, Poste
           }
         },
         threads);
-    subsetTransform(c, n - 1, TransformForm::kSum, TransformDirection::kSupersets, threads);
+    // Only the sets that node i's families name are read: those of at most `most` parents.
+    int32_t most = 0;
+    for (size_t k : byNode[i]) most = std::max(most, __builtin_popcount(f.parents[k]));
+    supersetLogSumsUpTo(c, n - 1, most, threads);
     // Families in list order, and each edge sums its families in that order.
     double* column = post + static_cast<size_t>(i) * n;
     for (size_t k : byNode[i]) {
