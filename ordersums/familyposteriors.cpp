@@ -18,8 +18,8 @@ namespace dagk {
 
 namespace {
 
-// Rows per chunk when the per-node join runs over threads.
-constexpr size_t kJoinGrain = size_t{1} << 15;
+// Rows per piece when the per-node join runs over threads: one addition each, so big pieces.
+constexpr size_t kJoinGrain = size_t{1} << 17;
 
 }  // namespace
 

@@ -104,8 +104,9 @@ void transform(const Step& step, double* x, int32_t m, bool super, int threads) 
   interruptPoint();
 }
 
-// Superset steps in one parallel loop per item, over the targets (high part, low pattern).
-constexpr size_t kTargetGrain = size_t{1} << 13;
+// Superset steps in one parallel loop per item, over the targets (high part, low pattern), a
+// piece being half a millisecond of exp and log or so: well above the cost of starting a thread.
+constexpr size_t kTargetGrain = size_t{1} << 15;
 
 }  // namespace
 
