@@ -25,7 +25,7 @@
 ## the graph to start from (the empty graph by default), the whitelist's edges added.
 ## @item @qcode{"restarts"}, @qcode{"seed"}, @qcode{"perturb"}
 ## after the search, restart it this many times (default 0) from the best graph so far changed
-## by @qcode{"perturb"} random moves (default: a quarter of the variables, at least 3); the
+## by @qcode{"perturb"} random moves (default: as many as there are variables); the
 ## random moves come from @qcode{"seed"} (default 1), so the same seed gives the same result.
 ## The caller's random number state is left as it was.
 ## @item @qcode{"verbose"}
@@ -104,7 +104,7 @@ function [dag, info] = learn_dag (data, varargin)
   if (opts.restarts > 0)
     perturb = opts.perturb;
     if (isempty (perturb))
-      perturb = max (3, round (n / 4));
+      perturb = n;
     endif
     saved = rand ("state");
     unwind_protect
@@ -344,17 +344,21 @@ function [S, best] = search (S, data, opts)
 endfunction
 
 ## The state moved to the graph G changed by `count` random allowed moves (fewer when few are
-## allowed), with the changed nodes scored again.
+## allowed), with the changed nodes scored again once at the end: the moves' legality needs only
+## the graph, its reachability and the constraints, not the scores.
 function S = shake (S, G, count, data, opts)
   n = columns (data);
-  touched = find (any (xor (G, S.G), 1));
+  touched = any (xor (G, S.G), 1);
   S.G = G;
   S.R = closure (G);
-  S = rescore (S, touched, data, opts);
-  touched = [];
+  offDiag = ! eye (n);
   for m = 1:count
-    [add, del, rev] = move_deltas (S);
-    moves = [find(add > -Inf); n * n + find(del > -Inf); 2 * n * n + find(rev > -Inf)];
+    indeg = sum (S.G, 1);
+    add = offDiag & ! S.G & ! S.G' & ! S.R' & ! opts.blacklist & (indeg < opts.max_parents);
+    del = S.G & ! opts.whitelist;
+    longer = (double (S.G) * double (S.R)) > 0;
+    rev = S.G & ! opts.whitelist & ! opts.blacklist' & (indeg' < opts.max_parents) & ! longer;
+    moves = [find(add); n * n + find(del); 2 * n * n + find(rev)];
     if (isempty (moves))
       break;
     endif
@@ -369,12 +373,10 @@ function S = shake (S, G, count, data, opts)
       case 3
         S.G(i, j) = false;
         S.G(j, i) = true;
-        touched(end+1) = i;
+        touched(i) = true;
     endswitch
-    touched(end+1) = j;
+    touched(j) = true;
     S.R = closure (S.G);
-    ## The next random move must respect the parent limit of the graph as it is now.
-    S = rescore (S, unique (touched), data, opts);
-    touched = [];
   endfor
+  S = rescore (S, find (touched), data, opts);
 endfunction
