@@ -380,3 +380,22 @@ function S = shake (S, G, count, data, opts)
   endfor
   S = rescore (S, find (touched), data, opts);
 endfunction
+
+%!demo
+%! ## Records of a five-node network: hill climbing from the empty graph, then tabu search,
+%! ## with the learned graphs' scores against the true graph's.
+%! rand ("state", 2);
+%! N = 5000;
+%! u = rand (N, 5);
+%! a = 1 + (u(:, 1) < 0.4);
+%! b = 1 + (u(:, 2) < 0.2 + 0.6 * (a == 2));
+%! c = 1 + (u(:, 3) < 0.1 + 0.5 * (a == 2) + 0.3 * (b == 2));
+%! d = 1 + (u(:, 4) < 0.3 + 0.6 * (c == 2));
+%! e = 1 + (u(:, 5) < 0.8 - 0.6 * (d == 2));
+%! data = [a b c d e];
+%! truth = false (5);
+%! truth(1, 2) = truth(1, 3) = truth(2, 3) = truth(3, 4) = truth(4, 5) = true;
+%! [dag, info] = learn_dag (data, "verbose", true)
+%! [tabuDag, tabuInfo] = learn_dag (data, "method", "tabu");
+%! printf ("hill climbing %.1f, tabu %.1f, true graph %.1f\n", info.score, tabuInfo.score,
+%!         score_dag (truth, data));
