@@ -33,6 +33,12 @@ struct Shown {
   }
 };
 
+// Numbers read by value: a complex array's imaginary part would be dropped without a word.
+void requireRealNumeric(const mxArray* a, const char* what) {
+  dagk::requireDenseNumeric(a, what);
+  if (mxIsComplex(a)) dagk::failf("%s must be real, not complex", what);
+}
+
 dagk::ScoreKind scoreKind(const mxArray* a) {
   if (!mxIsChar(a)) dagk::fail("score must be \"bdeu\", \"k2\" or \"bic\"");
   char buf[8] = {0};
@@ -92,13 +98,13 @@ void encodeDataColumn(const mxArray* data, size_t col, int32_t arity, int32_t* c
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nlhs > 1 || nrhs < 5 || nrhs > 6) dagk::fail(kUsage);
   const mxArray* data = prhs[IN_DATA];
-  dagk::requireDenseNumeric(data, "data");
+  requireRealNumeric(data, "data");
   if (mxGetNumberOfDimensions(data) != 2) dagk::fail("data must be a records x variables matrix");
   const int32_t nRecords = dagk::rows32(data, "a column of data");
   const int32_t nVars = dagk::cols32(data, "a row of data");
 
   const mxArray* arityArg = prhs[IN_ARITIES];
-  dagk::requireDenseNumeric(arityArg, "arities");
+  requireRealNumeric(arityArg, "arities");
   if (mxGetNumberOfElements(arityArg) != static_cast<size_t>(nVars))
     dagk::failf("arities has %zu elements; data has %d columns, one arity each",
                 mxGetNumberOfElements(arityArg), nVars);
@@ -111,10 +117,10 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   }
 
   const mxArray* childArg = prhs[IN_CHILD];
-  dagk::requireDenseNumeric(childArg, "child");
+  requireRealNumeric(childArg, "child");
   const int32_t m = dagk::numel32(childArg, "child");
   const mxArray* parentArg = prhs[IN_PARENTS];
-  dagk::requireDenseNumeric(parentArg, "parents");
+  requireRealNumeric(parentArg, "parents");
   if (mxGetNumberOfDimensions(parentArg) != 2) dagk::fail("parents must be a matrix, one row per family");
   // An empty parents matrix means no family has a parent, whatever its shape.
   const int32_t k = mxIsEmpty(parentArg) ? 0 : dagk::cols32(parentArg, "a row of parents");
@@ -124,6 +130,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const dagk::ScoreKind kind = scoreKind(prhs[IN_SCORE]);
   double ess = 1.0;
   if (nrhs > IN_ESS) {
+    requireRealNumeric(prhs[IN_ESS], "ess");
     ess = dagk::firstValue(prhs[IN_ESS], "ess");
     if (kind == dagk::ScoreKind::BDeu && !(ess > 0.0 && std::isfinite(ess)))
       dagk::failf("ess is %s; it must be a positive finite number", Shown(ess).text);

@@ -103,3 +103,5 @@
 %!error <ess is Inf> familyScores ([1 1], [2 2], 1, 2, "bdeu", Inf)
 %!error <data must be a numeric array> familyScores ({1}, 2, 1, 0, "bdeu", 1)
 %!error <not sparse> familyScores (sparse ([1 1]), [2 2], 1, 2, "bdeu", 1)
+%!error <data must be real, not complex> familyScores (complex ([1 1], [0 1]), [2 2], 1, 2, "bdeu", 1)
+%!error <parents must be real> familyScores ([1 1], [2 2], 1, complex (2, 1), "bdeu", 1)

@@ -178,4 +178,5 @@
 %!error <learn_dag: ess must be a positive finite number> learn_dag ([1 1; 2 2], "ess", 0)
 %!error <learn_dag: options come in name, value pairs> learn_dag ([1 1; 2 2], "score")
 %!error <learn_dag: data has 0 records> learn_dag (zeros (0, 3))
-%!error <learn_dag: data must be a full numeric matrix> learn_dag ({1, 2})
+%!error <learn_dag: data must be a full, real numeric matrix> learn_dag ({1, 2})
+%!error <learn_dag: data must be a full, real numeric matrix> learn_dag (complex ([1 2], [0 1]))
