@@ -303,7 +303,15 @@ function [S, best] = search (S, data, opts)
   lastChanged = -Inf (n, n);
   step = 0;
   sinceBest = 0;
+  ## A long stage also reports how far it has come, every this many seconds.
+  kProgressSeconds = 5;
+  clock0 = tic ();
+  shown = 0;
   while (true)
+    if (opts.verbose && toc (clock0) > shown + kProgressSeconds)
+      shown = toc (clock0);
+      progress (opts, "%s: %d moves so far, score %.6g", clock0, opts.method, step, sum (S.nodeScore));
+    endif
     [add, del, rev] = move_deltas (S);
     now = sum (S.nodeScore);
     if (isTabu)
