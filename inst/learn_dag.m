@@ -25,7 +25,7 @@
 ## the graph to start from (the empty graph by default), the whitelist's edges added.
 ## @item @qcode{"restarts"}, @qcode{"seed"}, @qcode{"perturb"}
 ## after the search, restart it this many times (default 0) from the best graph so far changed
-## by @qcode{"perturb"} random moves (default: a quarter of the variables, at least 3); the
+## by @qcode{"perturb"} random moves (default: as many as there are variables); the
 ## random moves come from @qcode{"seed"} (default 1), so the same seed gives the same result.
 ## The caller's random number state is left as it was.
 ## @item @qcode{"verbose"}
@@ -106,7 +106,7 @@ function [dag, info] = learn_dag (data, varargin)
   if (opts.restarts > 0)
     perturb = opts.perturb;
     if (isempty (perturb))
-      perturb = max (3, round (n / 4));
+      perturb = n;
     endif
     saved = rand ("state");
     unwind_protect
@@ -178,7 +178,10 @@ function S = new_state (G, n)
   S.families = 0;
   S.hits = 0;
   S.moveList = zeros (0, 4);
-  S.cache = containers.Map ("KeyType", "char", "ValueType", "any");
+  ## The cache: per node, the parent sets met (as text) and, column by column, the node's
+  ## family score and its `around` column under each.
+  S.cacheKeys = repmat ({{}}, 1, n);
+  S.cacheValues = repmat ({zeros(n + 1, 0)}, 1, n);
 endfunction
 
 ## Transitive closure by one pass over a topological order, children before parents.
@@ -209,13 +212,17 @@ endfunction
 ## familyScores call for all the nodes the cache does not know in their present parent set.
 function S = rescore (S, cols, data, opts)
   n = columns (data);
+  ## Parent sets remembered per node: enough for tabu search and restarts to come back to, few
+  ## enough that the cache stays a few times the size of the `around` matrix.
+  kCachePerNode = 1000;
   keys = cell (1, numel (cols));
   todo = false (1, numel (cols));
   for c = 1:numel (cols)
     j = cols(c);
-    keys{c} = sprintf ("%d,", j, find (S.G(:, j)));
-    if (isKey (S.cache, keys{c}))
-      v = S.cache(keys{c});
+    keys{c} = sprintf ("%d,", find (S.G(:, j)));
+    at = find (strcmp (keys{c}, S.cacheKeys{j}), 1);
+    if (! isempty (at))
+      v = S.cacheValues{j}(:, at);
       S.nodeScore(j) = v(1);
       S.around(:, j) = v(2:end);
       S.hits += 1;
@@ -262,7 +269,10 @@ function S = rescore (S, cols, data, opts)
     col = -Inf (n, 1);
     col(where{c}) = scores(at + 2:at + 1 + m);
     S.around(:, j) = col;
-    S.cache(keys{c}) = [scores(at + 1); col];
+    if (numel (S.cacheKeys{j}) < kCachePerNode)
+      S.cacheKeys{j}{end+1} = keys{c};
+      S.cacheValues{j}(:, end+1) = [scores(at + 1); col];
+    endif
     at += m + 1;
   endfor
 endfunction
@@ -277,10 +287,14 @@ function [add, del, rev] = move_deltas (S)
   del = D;
   del(! S.G) = -Inf;
   ## Reversing i -> j closes a cycle when another path leads from i to j: through a child of i
-  ## that reaches j.
-  longer = (double (S.G) * double (S.R)) > 0;
-  rev = D + D';
-  rev(! S.G | longer) = -Inf;
+  ## that reaches j. Only the edges need the test.
+  rev = -Inf (size (D));
+  [ei, ej] = find (S.G);
+  if (! isempty (ei))
+    longer = any (S.G(ei, :) & S.R(:, ej)', 2);
+    e = sub2ind (size (D), ei(! longer), ej(! longer));
+    rev(e) = D(e) + D(sub2ind (size (D), ej(! longer), ei(! longer)));
+  endif
 endfunction
 
 ## Hill climbing or tabu search from the state's graph. `best` is the best graph met.
@@ -291,7 +305,15 @@ function [S, best] = search (S, data, opts)
   lastChanged = -Inf (n, n);
   step = 0;
   sinceBest = 0;
+  ## A long stage also reports how far it has come, every this many seconds.
+  kProgressSeconds = 5;
+  clock0 = tic ();
+  shown = 0;
   while (true)
+    if (opts.verbose && toc (clock0) > shown + kProgressSeconds)
+      shown = toc (clock0);
+      progress (opts, "%s: %d moves so far, score %.6g", clock0, opts.method, step, sum (S.nodeScore));
+    endif
     [add, del, rev] = move_deltas (S);
     now = sum (S.nodeScore);
     if (isTabu)
@@ -346,17 +368,22 @@ function [S, best] = search (S, data, opts)
 endfunction
 
 ## The state moved to the graph G changed by `count` random allowed moves (fewer when few are
-## allowed), with the changed nodes scored again.
+## allowed), with the changed nodes scored again once at the end: the moves' legality needs only
+## the graph, its reachability and the constraints, not the scores.
 function S = shake (S, G, count, data, opts)
   n = columns (data);
-  touched = find (any (xor (G, S.G), 1));
+  touched = any (xor (G, S.G), 1);
   S.G = G;
   S.R = closure (G);
-  S = rescore (S, touched, data, opts);
-  touched = [];
+  offDiag = ! eye (n);
   for m = 1:count
-    [add, del, rev] = move_deltas (S);
-    moves = [find(add > -Inf); n * n + find(del > -Inf); 2 * n * n + find(rev > -Inf)];
+    indeg = sum (S.G, 1);
+    add = offDiag & ! S.G & ! S.G' & ! S.R' & ! opts.blacklist & (indeg < opts.max_parents);
+    del = S.G & ! opts.whitelist;
+    rev = S.G & ! opts.whitelist & ! opts.blacklist' & (indeg' < opts.max_parents);
+    [ei, ej] = find (rev);
+    rev(sub2ind ([n, n], ei, ej)) = ! any (S.G(ei, :) & S.R(:, ej)', 2);
+    moves = [find(add); n * n + find(del); 2 * n * n + find(rev)];
     if (isempty (moves))
       break;
     endif
@@ -371,12 +398,29 @@ function S = shake (S, G, count, data, opts)
       case 3
         S.G(i, j) = false;
         S.G(j, i) = true;
-        touched(end+1) = i;
+        touched(i) = true;
     endswitch
-    touched(end+1) = j;
+    touched(j) = true;
     S.R = closure (S.G);
-    ## The next random move must respect the parent limit of the graph as it is now.
-    S = rescore (S, unique (touched), data, opts);
-    touched = [];
   endfor
+  S = rescore (S, find (touched), data, opts);
 endfunction
+
+%!demo
+%! ## Records of a five-node network: hill climbing from the empty graph, then tabu search,
+%! ## with the learned graphs' scores against the true graph's.
+%! rand ("state", 2);
+%! N = 5000;
+%! u = rand (N, 5);
+%! a = 1 + (u(:, 1) < 0.4);
+%! b = 1 + (u(:, 2) < 0.2 + 0.6 * (a == 2));
+%! c = 1 + (u(:, 3) < 0.1 + 0.5 * (a == 2) + 0.3 * (b == 2));
+%! d = 1 + (u(:, 4) < 0.3 + 0.6 * (c == 2));
+%! e = 1 + (u(:, 5) < 0.8 - 0.6 * (d == 2));
+%! data = [a b c d e];
+%! truth = false (5);
+%! truth(1, 2) = truth(1, 3) = truth(2, 3) = truth(3, 4) = truth(4, 5) = true;
+%! [dag, info] = learn_dag (data, "verbose", true)
+%! [tabuDag, tabuInfo] = learn_dag (data, "method", "tabu");
+%! printf ("hill climbing %.1f, tabu %.1f, true graph %.1f\n", info.score, tabuInfo.score,
+%!         score_dag (truth, data));
