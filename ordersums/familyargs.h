@@ -87,6 +87,10 @@ inline void readFamilies(const mxArray* nodesArg, const mxArray* childArg,
   out->list.weight = out->weight.data();
 }
 
+// Memory per family beyond the kernel's tables: the copies read here (16 bytes) and the kernel's
+// index of the families by node (8), rounded up.
+constexpr uint64_t kBytesPerFamily = 32;
+
 // Left over for the host itself, its result arrays and the rest of the system: the kernels run
 // for seconds to minutes, and a machine whose last gigabyte they took would start killing
 // processes, this one first.
