@@ -41,7 +41,7 @@
 ## parent set per row, node numbers padded with 0) and @code{posterior} (a column, summing to 1).
 ##
 ## Time grows as n^2 2^n and memory as n 2^(n-1) doubles: about 1 s and 0.1 GB for 20 variables,
-## minutes and 8 GB for 26.  A problem that does not fit in the memory the system can give is
+## half a minute and 8 GB for 26.  A problem that does not fit in the memory the system can give is
 ## refused with the amount it needs.  The sums run in a fixed order, so the result is the same on
 ## any number of threads.
 ##

@@ -13,8 +13,12 @@
 ## improves the score; @qcode{"tabu"}: the best allowed move even when it lowers the score, an edge
 ## just changed being tabu for @qcode{"tabu_length"} moves (default 10) unless the move beats the
 ## best graph seen, until @qcode{"tabu_steps"} moves (default 30) bring no better graph; the best
-## graph seen is returned.  @qcode{"exact"}: the highest-scoring DAG, where the exact learner is
-## installed.
+## graph seen is returned.  @qcode{"exact"}: the highest-scoring DAG under the parent limit, by
+## dynamic programming over subsets (the @code{bestDag} plug-in; up to 30 variables, 26 in 24 GB
+## of memory); among equal scores a node takes the parent set listed first (the smaller set,
+## then @code{nchoosek} order), and the nodes are read back as sinks, the lowest-numbered first.
+## @var{info}.exact then holds the number of families scored, the programme's own sum of the
+## score and the time of its stages.
 ## @item @qcode{"score"}
 ## @qcode{"bdeu"} (default, with @qcode{"ess"}, default 1), @qcode{"k2"} or @qcode{"bic"}.
 ## @item @qcode{"max_parents"}
