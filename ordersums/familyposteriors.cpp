@@ -41,6 +41,12 @@ double orderPosteriors(const FamilyList& f, double* post, double* famPost, Poste
 
   // alpha_i(U) = log of the sum of the weights of node i's parent sets within U.
   Stopwatch clock;
+  if (progress) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%d nodes, %zu families: node terms, then the order sums",
+                  n, f.count);
+    progress(line);
+  }
   // Left unfilled by new[]: every column is filled right before it is used.
   std::unique_ptr<double[]> alpha(new double[static_cast<size_t>(n) * half]);
   for (int32_t i = 0; i < n; ++i) {
@@ -49,16 +55,16 @@ double orderPosteriors(const FamilyList& f, double* post, double* famPost, Poste
     for (size_t k : byNode[i]) column[compactRow(f.parents[k], i)] = f.weight[k];
     subsetTransform(column, n - 1, TransformForm::kSum, TransformDirection::kSubsets, threads);
   }
-  t.transforms = reportStage(progress, "node terms (subset sums)", clock);
+  t.transforms = reportStage(progress, "node terms (subset sums)", clock, clock);
 
   Stopwatch forwardClock;
   std::unique_ptr<double[]> left(new double[rows]), right(new double[rows]);
   forwardOrderSums(alpha.get(), n, left.get(), threads, AlphaLayout::kCompact);
-  t.forward = reportStage(progress, "forward sums", forwardClock);
+  t.forward = reportStage(progress, "forward sums", forwardClock, clock);
   interruptPoint();
   Stopwatch backwardClock;
   backwardOrderSums(alpha.get(), n, right.get(), threads, AlphaLayout::kCompact);
-  t.backward = reportStage(progress, "backward sums", backwardClock);
+  t.backward = reportStage(progress, "backward sums", backwardClock, clock);
   interruptPoint();
 
   const double logZ = left[full];
@@ -98,7 +104,7 @@ double orderPosteriors(const FamilyList& f, double* post, double* famPost, Poste
     if (progress) {
       char what[64];
       std::snprintf(what, sizeof what, "node %d of %d", i + 1, n);
-      reportStage(progress, what, nodeClock);
+      reportStage(progress, what, nodeClock, clock);
     }
   }
   t.nodes = nodesClock.seconds();
