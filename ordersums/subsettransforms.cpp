@@ -107,11 +107,15 @@ void transform(const Step& step, double* x, int32_t m, bool super, int threads) 
 // Superset steps in one parallel loop per item, over the targets (high part, low pattern), a
 // piece being half a millisecond of exp and log or so: well above the cost of starting a thread.
 constexpr size_t kTargetGrain = size_t{1} << 15;
+// Above this many items the steps left out are too few to pay, and the list of low patterns
+// (the sets of at most that many items, up to 2^m) would grow toward the table's own size. At 8
+// the list holds at most C(29, <= 8), 6.9 million patterns (28 MB).
+constexpr int32_t kMostTruncated = 8;
 
 }  // namespace
 
 void supersetLogSumsUpTo(double* x, int32_t m, int32_t most, int threads) {
-  if (most >= m) {
+  if (most >= m || most > kMostTruncated) {
     subsetTransform(x, m, TransformForm::kSum, TransformDirection::kSupersets, threads);
     return;
   }

@@ -75,7 +75,7 @@ TEST(SubsetTransform, SumAndMaxAgainstEverySet) {
 TEST(SubsetTransform, SupersetSumsUpToASizeGiveTheFullTransformsBits) {
   std::mt19937 rng(12);
   for (int32_t m : {0, 1, 4, 9, 17})
-    for (int32_t most : {0, 1, 2, 3, 5, m}) {
+    for (int32_t most : {0, 1, 2, 3, 5, 9, m}) {
       if (most > m) continue;
       const size_t size = size_t{1} << m;
       const std::vector<double> x = randomTable(rng, size, false);
