@@ -149,6 +149,10 @@ function t = tolerance (score)
   t = 1e-9 * max (1, abs (score));
 endfunction
 
+## The exact learner, where installed: [dag, exactInfo] = exact_best_dag (data, opts) gives the
+## highest-scoring DAG under the parsed options (arity, score, ess, max_parents, blacklist,
+## whitelist); its own info is kept as info.exact, and the score is taken again here, as
+## score_dag gives it, so that both methods report the same quantity.
 function [dag, info] = learn_exact (data, opts, info, clock0)
   here = fileparts (mfilename ("fullpath"));
   if (! exist (fullfile (here, "private", "exact_best_dag.m"), "file"))
