@@ -215,8 +215,9 @@ endfunction
 function S = rescore (S, cols, data, opts)
   n = columns (data);
   ## Parent sets remembered per node: enough for tabu search and restarts to come back to, few
-  ## enough that the cache stays a few times the size of the `around` matrix.
-  kCachePerNode = 1000;
+  ## enough that the whole cache stays within about 100 MB of doubles however many nodes.
+  kCacheDoubles = 1.25e7;
+  kCachePerNode = min (1000, max (4, floor (kCacheDoubles / (n * (n + 1)))));
   keys = cell (1, numel (cols));
   todo = false (1, numel (cols));
   for c = 1:numel (cols)
