@@ -54,8 +54,8 @@ function bench_learn (build)
 
   ## Random networks of our own: 37 variables of arity 2-4 with up to 3 parents, 200 binary
   ## variables with up to 4 parents.
-  for spec = {{37, 3, [], 4}, {200, 4, 2, 4}}
-    [n, k, ar, maxAr] = spec{1}{:};
+  for sizes = {{37, 3, [], 4}, {200, 4, 2, 4}}
+    [n, k, ar, maxAr] = sizes{1}{:};
     if (isempty (ar))
       saved = rand ("state");
       rand ("state", 3);
