@@ -29,8 +29,10 @@ constexpr int32_t kMinLowBits = 8;
 struct Table {
   const double* alpha;
   double* sums;
-  size_t rows;    // 2^n, also the column stride of alpha
+  size_t rows;    // 2^n
   uint32_t full;  // the mask of all n nodes
+  size_t stride;  // the column stride of alpha: 2^n, or 2^(n-1) when compact
+  bool compact;
 };
 
 // Node i's term in the sum of `mask` (which holds i), plus the sum of the mask without i.
@@ -38,8 +40,9 @@ struct Table {
 template <bool kForward>
 inline double termOf(const Table& t, uint32_t mask, int i) {
   const uint32_t rest = mask & ~(1u << i);
-  const size_t row = kForward ? rest : (t.full ^ mask);
-  return t.alpha[static_cast<size_t>(i) * t.rows + row] + t.sums[rest];
+  const uint32_t set = kForward ? rest : (t.full ^ mask);
+  const size_t row = t.compact ? compactRow(set, i) : set;
+  return t.alpha[static_cast<size_t>(i) * t.stride + row] + t.sums[rest];
 }
 
 inline int lowestNode(uint32_t bits) { return __builtin_ctz(bits); }
@@ -113,9 +116,11 @@ void computeSmall(const Table& t) {
 }
 
 template <bool kForward>
-void orderSums(const double* alpha, int32_t nNodes, double* sums, int threads) {
+void orderSums(const double* alpha, int32_t nNodes, double* sums, int threads, AlphaLayout layout) {
   const uint32_t full = static_cast<uint32_t>((uint64_t{1} << nNodes) - 1);
-  const Table t{alpha, sums, size_t{1} << nNodes, full};
+  const bool compact = layout == AlphaLayout::kCompact;
+  const size_t rows = size_t{1} << nNodes;
+  const Table t{alpha, sums, rows, full, compact && nNodes > 0 ? rows / 2 : rows, compact};
   if (nNodes < static_cast<int32_t>(kGroupBits)) {
     computeSmall<kForward>(t);
     return;
@@ -132,12 +137,14 @@ void orderSums(const double* alpha, int32_t nNodes, double* sums, int threads) {
 
 }  // namespace
 
-void forwardOrderSums(const double* alpha, int32_t nNodes, double* left, int threads) {
-  orderSums<true>(alpha, nNodes, left, threads);
+void forwardOrderSums(const double* alpha, int32_t nNodes, double* left, int threads,
+                      AlphaLayout layout) {
+  orderSums<true>(alpha, nNodes, left, threads, layout);
 }
 
-void backwardOrderSums(const double* alpha, int32_t nNodes, double* right, int threads) {
-  orderSums<false>(alpha, nNodes, right, threads);
+void backwardOrderSums(const double* alpha, int32_t nNodes, double* right, int threads,
+                       AlphaLayout layout) {
+  orderSums<false>(alpha, nNodes, right, threads, layout);
 }
 
 }  // namespace dagk

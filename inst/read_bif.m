@@ -1,0 +1,469 @@
+## -*- texinfo -*-
+## @deftypefn {} {@var{net} =} read_bif (@var{file})
+## Reads a discrete Bayesian network from a file in the BIF text format.
+##
+## @var{net} is a struct with fields
+## @table @code
+## @item names
+## 1 x n cell of variable names, in the order the file declares the variables;
+## @item states
+## 1 x n cell; @code{states@{i@}} is a 1 x r cell of the state names of variable i;
+## @item dag
+## n x n logical, @code{dag(i, j)} true for an edge i -> j;
+## @item cpt
+## 1 x n cell; @code{cpt@{i@}} is an array of size [r_i, r_p1, r_p2, ...] over the states of
+## i and of its parents p1 < p2 < ... in increasing node order, summing to one down its first
+## dimension.
+## @end table
+##
+## The file holds @code{variable} blocks (@code{type discrete [ r ] @{ s1, s2, ... @};}) and
+## @code{probability} blocks, one per variable, in any order.  A probability block is either
+## @code{table} followed by the values, or one line per parent configuration,
+## @code{(a, b) p1, p2, ...;}, naming the parents' states in the order the block lists the
+## parents, with an optional @code{default} line for the configurations not listed.  A
+## @code{table} of a variable with parents lists its values with the variable itself changing
+## slowest and the last listed parent fastest.  @code{property} entries and the
+## @code{network} block are read over; @code{/* */} and @code{//} comments, CRLF line ends
+## and a UTF-8 byte-order mark are accepted.  Names may be double-quoted.
+##
+## Each distribution must sum to one within 1e-3 (files round their values); it is then
+## divided by its sum, so that the tables sum to one to rounding.
+##
+## A malformed file is refused with an error that names the line: unknown keywords, a missing
+## bracket or semicolon, a state count that differs from the declared one, an unknown variable or
+## state, a parent configuration given twice or not at all, a value that is not a probability,
+## a distribution that does not sum to one, a variable without a table, and a cycle.
+##
+## @example
+## net = read_bif ("asia.bif");
+## net.names                 # @{"asia", "tub", ...@}
+## net.cpt@{2@}(:, 1)          # P(tub | asia = yes)
+## @end example
+## @seealso{write_bif, sample_bn, fit_cpts}
+## @end deftypefn
+function net = read_bif (file)
+  if (nargin != 1)
+    print_usage ();
+  endif
+  if (! ischar (file) || ! (isrow (file) || isempty (file)))
+    error ("read_bif: FILE must be a file name");
+  endif
+  [fid, msg] = fopen (file, "r");
+  if (fid < 0)
+    error ("read_bif: cannot open '%s': %s", file, msg);
+  endif
+  txt = fread (fid, Inf, "*char")';
+  fclose (fid);
+  [tok, ln, punct] = tokenize (txt);
+  [vars, blocks] = parse (tok, ln, punct);
+  net = assemble (vars, blocks);
+endfunction
+
+## Words are runs of anything but blanks, brackets, commas, semicolons, bars and quotes, so that
+## state names such as <5, 12+, >=7.5 or Asy/Patch stay whole.
+function [tok, ln, punct] = tokenize (txt)
+  bom = char ([239 187 191]);
+  if (strncmp (txt, bom, 3))
+    txt = txt(4:end);
+  endif
+  pat = '/\*[\s\S]*?\*/|/\*|//[^\n]*|"[^"\n]*"|"|[{}()\[\],;|]|[^\s{}()\[\],;|"]+';
+  [tok, st] = regexp (txt, pat, "match", "start");
+  newlines = find (txt == "\n");
+  if (isempty (newlines))
+    ln = ones (size (st));
+  else
+    ln = 1 + lookup (newlines, st);
+  endif
+  if (isempty (tok))
+    punct = false (size (tok));
+    return;
+  endif
+  first = cellfun (@(t) t(1), tok);
+  len = cellfun ("length", tok);
+  lineComment = strncmp (tok, "//", 2);
+  blockComment = strncmp (tok, "/*", 2);
+  open = find (blockComment & (len < 4 | ! cellfun (@(t) strcmp (t(max (1, end-1):end), "*/"), tok)), 1);
+  if (! isempty (open))
+    error ("read_bif: line %d: comment not closed", ln(open));
+  endif
+  stray = find (strcmp (tok, '"'), 1);
+  if (! isempty (stray))
+    error ("read_bif: line %d: quoted name not closed on its line", ln(stray));
+  endif
+  keep = ! (lineComment | blockComment);
+  tok = tok(keep);
+  ln = ln(keep);
+  first = first(keep);
+  len = len(keep);
+  quoted = first == '"';
+  punct = len == 1 & ! quoted & any (first == "{}()[],;|"', 1);
+  tok(quoted) = cellfun (@(t) t(2:end-1), tok(quoted), "uniformoutput", false);
+endfunction
+
+## One pass over the tokens.  Variables are kept as declared; probability blocks keep their raw
+## entries so that they may come before the variables they name.
+function [vars, blocks] = parse (tok, ln, punct)
+  nt = numel (tok);
+  vars = struct ("name", {}, "states", {}, "line", {});
+  blocks = struct ("child", {}, "parents", {}, "entries", {}, "line", {});
+  k = 1;
+  while (k <= nt)
+    if (punct(k))
+      bad (k, "a keyword (variable, probability, network)");
+    endif
+    switch (tok{k})
+      case "network"
+        [~, k] = word (k + 1, "the network name");
+        k = skip_block (k);
+      case "variable"
+        v.line = ln(k);
+        [v.name, k] = word (k + 1, "a variable name");
+        k = expect (k, "{");
+        v.states = [];
+        while (! is (k, "}"))
+          switch (word (k, "type, property or }"))
+            case "type"
+              if (! isempty (v.states))
+                error ("read_bif: line %d: variable '%s' has two types", ln(k), v.name);
+              endif
+              [v.states, k] = var_type (k + 1, v.name);
+            case "property"
+              k = skip_to_semicolon (k + 1);
+            otherwise
+              bad (k, "type, property or }");
+          endswitch
+        endwhile
+        if (isempty (v.states))
+          error ("read_bif: line %d: variable '%s' has no type", v.line, v.name);
+        endif
+        vars(end+1) = v;
+        k = k + 1;
+      case "probability"
+        b.line = ln(k);
+        k = expect (k + 1, "(");
+        [b.child, k] = word (k, "a variable name");
+        b.parents = {};
+        if (is (k, "|"))
+          k = k + 1;
+          while (! is (k, ")"))
+            [b.parents{end+1}, k] = word (k, "a parent name");
+            if (is (k, ","))
+              k = k + 1;
+            endif
+          endwhile
+          if (isempty (b.parents))
+            error ("read_bif: line %d: no parent after |", ln(k - 1));
+          endif
+        endif
+        k = expect (k, ")");
+        k = expect (k, "{");
+        b.entries = struct ("kind", {}, "states", {}, "values", {}, "line", {});
+        while (! is (k, "}"))
+          e.line = ln(min (k, nt));
+          e.states = {};
+          if (is (k, "("))
+            e.kind = "row";
+            k = k + 1;
+            while (! is (k, ")"))
+              [e.states{end+1}, k] = word (k, "a state name");
+              if (is (k, ","))
+                k = k + 1;
+              endif
+            endwhile
+            [e.values, k] = numbers (k + 1);
+          else
+            e.kind = word (k, "table, default, property, ( or }");
+            switch (e.kind)
+              case {"table", "default"}
+                [e.values, k] = numbers (k + 1);
+              case "property"
+                k = skip_to_semicolon (k + 1);
+                continue;
+              otherwise
+                bad (k, "table, default, property, ( or }");
+            endswitch
+          endif
+          b.entries(end+1) = e;
+        endwhile
+        blocks(end+1) = b;
+        k = k + 1;
+      case "property"
+        k = skip_to_semicolon (k + 1);
+      otherwise
+        bad (k, "a keyword (variable, probability, network)");
+    endswitch
+  endwhile
+
+  ## The helpers below share tok, ln, punct and nt through these handles' workspace.
+  function yes = is (k, p)
+    if (k > nt)
+      error ("read_bif: line %d: the file ends before '%s'", ln(nt), p);
+    endif
+    yes = punct(k) && strcmp (tok{k}, p);
+  endfunction
+
+  function k = expect (k, p)
+    if (! is (k, p))
+      bad (k, ["'" p "'"]);
+    endif
+    k = k + 1;
+  endfunction
+
+  function [w, k] = word (k, what)
+    if (k > nt)
+      error ("read_bif: line %d: the file ends where %s should be", ln(nt), what);
+    endif
+    if (punct(k))
+      bad (k, what);
+    endif
+    w = tok{k};
+    k = k + 1;
+  endfunction
+
+  function bad (k, what)
+    if (k > nt)
+      error ("read_bif: line %d: the file ends where %s should be", ln(nt), what);
+    endif
+    error ("read_bif: line %d: found '%s' where %s should be", ln(k), tok{k}, what);
+  endfunction
+
+  function k = skip_to_semicolon (k)
+    while (! is (k, ";"))
+      k = k + 1;
+    endwhile
+    k = k + 1;
+  endfunction
+
+  function k = skip_block (k)
+    if (! is (k, "{"))
+      bad (k, "'{'");
+    endif
+    from = k;
+    depth = 0;
+    while (true)
+      if (k > nt)
+        error ("read_bif: line %d: the block opened here is not closed", ln(from));
+      endif
+      if (punct(k))
+        depth += strcmp (tok{k}, "{") - strcmp (tok{k}, "}");
+      endif
+      k = k + 1;
+      if (depth == 0)
+        break;
+      endif
+    endwhile
+  endfunction
+
+  function [states, k] = var_type (k, name)
+    [w, k] = word (k, "discrete");
+    if (! strcmp (w, "discrete"))
+      error ("read_bif: line %d: variable '%s' is of type '%s'; only discrete is read", ...
+             ln(k - 1), name, w);
+    endif
+    k = expect (k, "[");
+    [w, k] = word (k, "the number of states");
+    r = str2double (w);
+    if (! (r >= 1 && r == fix (r)))
+      error ("read_bif: line %d: '%s' is not a number of states", ln(k - 1), w);
+    endif
+    k = expect (k, "]");
+    k = expect (k, "{");
+    from = k;
+    states = {};
+    while (! is (k, "}"))
+      [states{end+1}, k] = word (k, "a state name");
+      if (is (k, ","))
+        k = k + 1;
+      endif
+    endwhile
+    k = expect (k + 1, ";");
+    if (numel (states) != r)
+      error ("read_bif: line %d: variable '%s' declares %d states and names %d", ...
+             ln(from), name, r, numel (states));
+    endif
+    if (numel (unique (states)) != r)
+      error ("read_bif: line %d: variable '%s' names a state twice", ln(from), name);
+    endif
+  endfunction
+
+  function [v, k] = numbers (k)
+    from = k;
+    while (! is (k, ";"))
+      k = k + 1;
+    endwhile
+    w = tok(from:k-1);
+    w = w(! punct(from:k-1));
+    v = str2double (w);
+    if (any (isnan (v)))
+      error ("read_bif: line %d: '%s' is not a number", ln(from), w{find (isnan (v), 1)});
+    endif
+    k = k + 1;
+  endfunction
+endfunction
+
+function net = assemble (vars, blocks)
+  n = numel (vars);
+  names = {vars.name};
+  if (n == 0)
+    error ("read_bif: the file declares no variable");
+  endif
+  [u, first] = unique (names, "first");
+  if (numel (u) != n)
+    twice = setdiff (1:n, first);
+    error ("read_bif: line %d: variable '%s' is declared twice", vars(twice(1)).line, ...
+           names{twice(1)});
+  endif
+  states = {vars.states};
+  arity = cellfun ("numel", states);
+  dag = false (n);
+  cpt = cell (1, n);
+  blockOf = zeros (1, n);
+  for b = 1:numel (blocks)
+    B = blocks(b);
+    child = find (strcmp (names, B.child));
+    if (isempty (child))
+      error ("read_bif: line %d: probability of '%s', which is not a declared variable", ...
+             B.line, B.child);
+    endif
+    if (blockOf(child))
+      error ("read_bif: line %d: a second probability block for '%s'", B.line, B.child);
+    endif
+    blockOf(child) = b;
+    np = numel (B.parents);
+    pa = zeros (1, np);
+    for p = 1:np
+      found = find (strcmp (names, B.parents{p}));
+      if (isempty (found))
+        error ("read_bif: line %d: parent '%s' of '%s' is not a declared variable", ...
+               B.line, B.parents{p}, B.child);
+      endif
+      pa(p) = found;
+    endfor
+    if (numel (unique ([pa child])) != np + 1)
+      error ("read_bif: line %d: the parents of '%s' repeat a variable or include it", ...
+             B.line, B.child);
+    endif
+    r = arity(child);
+    rp = arity(pa);
+    q = prod (rp);
+    table = NaN (r, q);
+    entryLine = zeros (1, q);
+    defaultValues = [];
+    for e = B.entries
+      if (strcmp (e.kind, "property"))
+        continue;
+      endif
+      switch (e.kind)
+        case "table"
+          if (numel (e.values) != r * q)
+            error ("read_bif: line %d: the table of '%s' holds %d values, not %d", ...
+                   e.line, B.child, numel (e.values), r * q);
+          endif
+          ## Variable slowest, last parent fastest: the reversed dimensions in Octave's order.
+          t = reshape (e.values, [fliplr(rp), r, 1]);
+          t = permute (t, [np+1, np:-1:1, np+2]);
+          table = reshape (t, r, q);
+          entryLine(:) = e.line;
+        case "default"
+          check_count (e, r, B.child);
+          defaultValues = e.values(:);
+          defaultLine = e.line;
+        case "row"
+          if (numel (e.states) != np)
+            error ("read_bif: line %d: %d states given for the %d parents of '%s'", ...
+                   e.line, numel (e.states), np, B.child);
+          endif
+          check_count (e, r, B.child);
+          sub = zeros (1, np);
+          for p = 1:np
+            s = find (strcmp (states{pa(p)}, e.states{p}));
+            if (isempty (s))
+              error ("read_bif: line %d: '%s' is not a state of '%s'", e.line, ...
+                     e.states{p}, names{pa(p)});
+            endif
+            sub(p) = s;
+          endfor
+          col = 1 + sum ((sub - 1) .* cumprod ([1, rp(1:end-1)]));
+          if (entryLine(col))
+            error ("read_bif: line %d: parent configuration (%s) of '%s' given twice", ...
+                   e.line, strjoin (e.states, ", "), B.child);
+          endif
+          table(:, col) = e.values(:);
+          entryLine(col) = e.line;
+      endswitch
+    endfor
+    missing = find (! entryLine, 1);
+    if (! isempty (missing))
+      if (isempty (defaultValues))
+        sub = cell (1, max (np, 1));
+        [sub{:}] = ind2sub ([rp, 1], missing);
+        config = arrayfun (@(p) states{pa(p)}{sub{p}}, 1:np, "uniformoutput", false);
+        error ("read_bif: line %d: the table of '%s' has no entry for (%s)", B.line, ...
+               B.child, strjoin (config, ", "));
+      endif
+      free = ! entryLine;
+      table(:, free) = repmat (defaultValues, 1, nnz (free));
+      entryLine(free) = defaultLine;
+    endif
+    if (any (table(:) < 0 | table(:) > 1))
+      [~, col] = find (table < 0 | table > 1, 1);
+      error ("read_bif: line %d: a value of '%s' is not a probability", entryLine(col), B.child);
+    endif
+    total = sum (table, 1);
+    off = find (abs (total - 1) > 1e-3, 1);
+    if (! isempty (off))
+      error ("read_bif: line %d: the probabilities of '%s' sum to %.6g, not 1", ...
+             entryLine(off), B.child, total(off));
+    endif
+    table = table ./ total;
+    [spa, order] = sort (pa);
+    t = reshape (table, [r, rp, 1]);
+    cpt{child} = permute (t, [1, 1 + order, np + 2]);
+    dag(spa, child) = true;
+  endfor
+  without = find (! blockOf, 1);
+  if (! isempty (without))
+    error ("read_bif: line %d: variable '%s' has no probability block", vars(without).line, ...
+           names{without});
+  endif
+  cyc = cycle_node (dag);
+  if (cyc)
+    error ("read_bif: line %d: the network has a cycle through '%s'", ...
+           blocks(blockOf(cyc)).line, names{cyc});
+  endif
+  net = struct ("names", {names}, "states", {states}, "dag", dag, "cpt", {cpt});
+endfunction
+
+function check_count (e, r, child)
+  if (numel (e.values) != r)
+    error ("read_bif: line %d: %d values given for the %d states of '%s'", e.line, ...
+           numel (e.values), r, child);
+  endif
+endfunction
+
+## 0 for an acyclic graph, else a node on a cycle or downstream of one.
+function node = cycle_node (dag)
+  left = true (1, rows (dag));
+  while (any (left))
+    roots = left & ! any (dag(left, :), 1);
+    if (! any (roots))
+      node = find (left, 1);
+      return;
+    endif
+    left(roots) = false;
+  endwhile
+  node = 0;
+endfunction
+
+%!demo
+%! ## A two-variable network written to a scratch file and read back.
+%! file = [tempname() ".bif"];
+%! fid = fopen (file, "w");
+%! fputs (fid, ["variable rain { type discrete [ 2 ] { yes, no }; }\n", ...
+%!              "variable grass { type discrete [ 2 ] { wet, dry }; }\n", ...
+%!              "probability ( rain ) { table 0.2, 0.8; }\n", ...
+%!              "probability ( grass | rain ) { (yes) 0.9, 0.1; (no) 0.2, 0.8; }\n"]);
+%! fclose (fid);
+%! net = read_bif (file)
+%! net.cpt{2}
+%! delete (file);

@@ -1,0 +1,122 @@
+## -*- texinfo -*-
+## @deftypefn {} {} write_bif (@var{net}, @var{file})
+## Writes a discrete Bayesian network to @var{file} in the BIF text format.
+##
+## @var{net} is a struct as @code{read_bif} returns: @code{names} (1 x n cell of variable
+## names), @code{states} (1 x n cell of cells of state names), @code{dag} (n x n,
+## @code{dag(i, j)} for i -> j) and @code{cpt} (1 x n cell; @code{cpt@{i@}} of size
+## [r_i, r_p1, r_p2, ...] over the parents in increasing node order, summing to one down its
+## first dimension).  An optional field @code{name} names the network; it is "unknown" otherwise.
+##
+## Variables are written in node order, then one probability block per variable: a
+## @code{table} line for a variable without parents, otherwise one line per parent configuration
+## with the parents in increasing node order and the first parent changing fastest.  Each value
+## is written with 15 significant digits, or 17 where 15 would not give the same double back,
+## so that @code{read_bif} reads the same tables.  The file is written only once every check
+## has passed.
+##
+## Names and states must be BIF words: non-empty, without blanks, quotes or any of
+## @code{@{ @} ( ) [ ] , ; |}, and not starting with @code{//} or @code{/*}.  A name that is not
+## is refused with an error that quotes it, as is a table of the wrong size, a value that is not
+## a probability, a distribution that does not sum to one within 1e-6, and a cycle.
+##
+## @example
+## net = read_bif ("asia.bif");
+## write_bif (net, "asia-copy.bif");
+## @end example
+## @seealso{read_bif, fit_cpts, sample_bn}
+## @end deftypefn
+function write_bif (net, file)
+  if (nargin != 2)
+    print_usage ();
+  endif
+  if (! ischar (file) || ! isrow (file))
+    error ("write_bif: FILE must be a file name");
+  endif
+  check_bn (net, "write_bif");
+  names = net.names;
+  states = net.states;
+  name = "unknown";
+  if (isfield (net, "name"))
+    name = net.name;
+  endif
+  check_word (name, "the network name");
+  for i = 1:numel (names)
+    check_word (names{i}, "variable name");
+    for s = 1:numel (states{i})
+      check_word (states{i}{s}, sprintf ("state name of '%s'", names{i}));
+    endfor
+  endfor
+
+  out = {sprintf("network %s {\n}\n", name)};
+  for i = 1:numel (names)
+    out{end+1} = sprintf ("variable %s {\n  type discrete [ %d ] { %s };\n}\n", names{i}, ...
+                          numel (states{i}), strjoin (states{i}, ", "));
+  endfor
+  dag = logical (net.dag);
+  for i = 1:numel (names)
+    pa = find (dag(:, i))';
+    r = numel (states{i});
+    t = reshape (double (net.cpt{i}), r, []);
+    text = numbers (t);
+    if (isempty (pa))
+      out{end+1} = sprintf ("probability ( %s ) {\n  table %s;\n}\n", names{i}, ...
+                            strjoin (text', ", "));
+      continue;
+    endif
+    rp = cellfun ("numel", states(pa));
+    q = prod (rp);
+    lines = cell (1, q);
+    sub = cell (1, numel (pa));
+    [sub{:}] = ind2sub ([rp, 1], 1:q);
+    for c = 1:q
+      config = arrayfun (@(p) states{pa(p)}{sub{p}(c)}, 1:numel (pa), "uniformoutput", false);
+      lines{c} = sprintf ("  (%s) %s;\n", strjoin (config, ", "), strjoin (text(:, c)', ", "));
+    endfor
+    out{end+1} = sprintf ("probability ( %s | %s ) {\n%s}\n", names{i}, ...
+                          strjoin (names(pa), ", "), [lines{:}]);
+  endfor
+
+  [fid, msg] = fopen (file, "w");
+  if (fid < 0)
+    error ("write_bif: cannot open '%s' for writing: %s", file, msg);
+  endif
+  count = fputs (fid, [out{:}]);
+  status = fclose (fid);
+  if (count < 0 || status != 0)
+    error ("write_bif: could not write all of '%s'", file);
+  endif
+endfunction
+
+## The shortest of 15 or 17 significant digits that reads back as the same double.
+function text = numbers (t)
+  text = reshape (strsplit (sprintf ("%.15g\n", t)(1:end-1), "\n"), size (t));
+  inexact = str2double (text) != t;
+  if (any (inexact(:)))
+    text(inexact) = strsplit (sprintf ("%.17g\n", t(inexact))(1:end-1), "\n");
+  endif
+endfunction
+
+function check_word (w, what)
+  if (! ischar (w) || ! isrow (w) || any (isspace (w)) || any (ismember (w, '{}()[],;|"'))
+      || strncmp (w, "//", 2) || strncmp (w, "/*", 2))
+    if (ischar (w))
+      error ("write_bif: %s '%s' cannot be written in BIF (no blanks, quotes or {}()[],;|)", ...
+             what, w);
+    endif
+    error ("write_bif: %s must be a character string", what);
+  endif
+endfunction
+
+%!demo
+%! ## Rain makes the grass wet; the network is written, shown and read back.
+%! net.names = {"rain", "grass"};
+%! net.states = {{"yes", "no"}, {"wet", "dry"}};
+%! net.dag = logical ([0 1; 0 0]);
+%! net.cpt = {[0.2; 0.8], [0.9 0.2; 0.1 0.8]};
+%! file = [tempname() ".bif"];
+%! write_bif (net, file);
+%! type (file);
+%! back = read_bif (file);
+%! isequal (back.cpt, net.cpt)
+%! delete (file);
