@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/interrupt.h"
 #include "host/mexhost.h"
+#include "host/mexinterrupt.h"
 #include "host/threads.h"
 #include "scores/familyscore.h"
 
@@ -194,9 +194,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
   plhs[OUT_SCORES] = mxCreateDoubleMatrix(static_cast<mwSize>(m), 1, mxREAL);
   const dagk::CodedData coded{columns.data(), nRecords, nVars, arities.data()};
-  try {
-    dagk::familyScores(coded, child.data(), parents.data(), m, k, kind, ess, mxGetPr(plhs[OUT_SCORES]));
-  } catch (const dagk::Interrupted&) {
-    dagk::fail("interrupted");
-  }
+  // Every score is written on each run, so a run repeated after another signal leaves none stale.
+  dagk::runInterruptible(
+      [&] { dagk::familyScores(coded, child.data(), parents.data(), m, k, kind, ess, mxGetPr(plhs[OUT_SCORES])); });
 }

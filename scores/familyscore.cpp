@@ -203,7 +203,7 @@ size_t familyScratchBytes(int32_t nRecords, int32_t k) {
 }
 
 void familyScores(const CodedData& data, const int32_t* child, const int32_t* parents, int32_t m,
-                  int32_t k, ScoreKind kind, double ess, double* out) {
+                  int32_t k, ScoreKind kind, double ess, double* out, int threads) {
   if (m <= 0) return;
   std::atomic<bool> stop{false};
   const double visits = static_cast<double>(data.nRecords) * (k + 1) + 1.0;
@@ -221,7 +221,7 @@ void familyScores(const CodedData& data, const int32_t* child, const int32_t* pa
       std::sort(par.begin(), par.begin() + kk);
       out[f] = scoreFamily(data, child[f], par.data(), kk, kind, ess, s, stop);
     }
-  });
+  }, threads);
   if (stop.load()) throw Interrupted{};
 }
 

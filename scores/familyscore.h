@@ -66,9 +66,10 @@ int64_t denseCellLimit(int32_t nRecords);
 // increasing node order and its configurations summed in the order of the table row encoding, so
 // the result depends neither on the order the parents are listed in nor on the thread count.
 // Families are spread over the threads; the calling thread throws Interrupted (after the workers
-// have stopped) when the host asks to stop.
+// have stopped) when the host asks to stop. `threads` as threadCount takes it: 0 follows the
+// process's setting, a positive count pins it (tests and benchmarks).
 void familyScores(const CodedData& data, const int32_t* child, const int32_t* parents, int32_t m,
-                  int32_t k, ScoreKind kind, double ess, double* out);
+                  int32_t k, ScoreKind kind, double ess, double* out, int threads = 0);
 
 // The scratch one thread needs to score families of this data with up to k parents, in bytes.
 size_t familyScratchBytes(int32_t nRecords, int32_t k);

@@ -5,7 +5,6 @@
 // The tree is built only up to kMostTreeVariables: at 37 variables of arity 2-4 and 10,000
 // records its build ran out of memory (the process was killed), while the column route needs
 // the data's codes and a few vectors of the record count.
-#include <omp.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +16,7 @@
 
 #include "counttree/build.h"
 #include "counttree/query.h"
+#include "host/threads.h"
 #include "scores/familyscore.h"
 
 namespace {
@@ -80,7 +80,7 @@ struct Size {
 int main(int argc, char** argv) {
   const int32_t nRecords = argc > 1 ? std::atoi(argv[1]) : 10000;
   const int32_t nFamilies = 2000;
-  const int allThreads = omp_get_max_threads();
+  const int allThreads = dagk::threadCount(0);
   std::printf("%d records, %d random families of 0-3 parents; times in ms; %d threads for the last column\n",
               nRecords, nFamilies, allThreads);
   std::printf("%5s %6s | %10s %10s %10s | %12s %12s | %s\n", "vars", "arity", "tree build", "tree query",
@@ -105,13 +105,12 @@ int main(int argc, char** argv) {
     for (int32_t j = 0; j < sz.n; ++j) cols[j] = codes.data() + static_cast<size_t>(j) * nRecords;
     const dagk::CodedData coded{cols.data(), nRecords, sz.n, arity.data()};
     std::vector<double> byColumns(nFamilies);
-    omp_set_num_threads(1);
     double t0 = now();
-    dagk::familyScores(coded, child.data(), parents.data(), nFamilies, 3, dagk::ScoreKind::BDeu, 1.0, byColumns.data());
+    dagk::familyScores(coded, child.data(), parents.data(), nFamilies, 3, dagk::ScoreKind::BDeu, 1.0, byColumns.data(), 1);
     const double columns1 = now() - t0;
-    omp_set_num_threads(allThreads);
     t0 = now();
-    dagk::familyScores(coded, child.data(), parents.data(), nFamilies, 3, dagk::ScoreKind::BDeu, 1.0, byColumns.data());
+    dagk::familyScores(coded, child.data(), parents.data(), nFamilies, 3, dagk::ScoreKind::BDeu, 1.0, byColumns.data(),
+                       allThreads);
     const double columnsAll = now() - t0;
 
     if (sz.n > kMostTreeVariables) {

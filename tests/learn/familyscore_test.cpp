@@ -1,6 +1,5 @@
 // The family-score kernel against a direct count with a map and the textbook sums.
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cmath>
 #include <map>
@@ -74,10 +73,11 @@ struct Families {
       for (size_t p = 0; p < rows[f].size(); ++p) out[f + p * m] = rows[f][p];
     return out;
   }
-  std::vector<double> score(const Data& d, ScoreKind kind, double ess) const {
+  std::vector<double> score(const Data& d, ScoreKind kind, double ess, int threads = 0) const {
     std::vector<double> out(child.size(), 12345.0);
     const auto par = matrix();
-    dagk::familyScores(d.coded(), child.data(), par.data(), static_cast<int32_t>(child.size()), k, kind, ess, out.data());
+    dagk::familyScores(d.coded(), child.data(), par.data(), static_cast<int32_t>(child.size()), k, kind, ess, out.data(),
+                       threads);
     return out;
   }
 };
@@ -137,14 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FamilyScores, ParentOrderAndThreadCountChangeNoBit) {
   const Data d(2000, {3, 2, 4, 2, 3, 5, 2, 2, 3, 60, 70, 80}, 3);
   Families fam = randomFamilies(12, 5, 200, 5);
-  omp_set_num_threads(1);
-  const auto one = fam.score(d, ScoreKind::BDeu, 1.0);
-  omp_set_num_threads(4);
-  const auto four = fam.score(d, ScoreKind::BDeu, 1.0);
+  const auto one = fam.score(d, ScoreKind::BDeu, 1.0, 1);
+  const auto four = fam.score(d, ScoreKind::BDeu, 1.0, 4);
   std::mt19937 rng(9);
   for (auto& row : fam.rows) std::shuffle(row.begin(), row.end(), rng);
   const auto shuffled = fam.score(d, ScoreKind::BDeu, 1.0);
-  omp_set_num_threads(omp_get_num_procs());
   for (size_t f = 0; f < one.size(); ++f) {
     EXPECT_EQ(one[f], four[f]) << f;
     EXPECT_EQ(one[f], shuffled[f]) << f;
