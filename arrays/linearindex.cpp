@@ -3,10 +3,12 @@
 #include "arrays/linearindex.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
-#include "arrays/parallel.h"
 #include "host/int32.h"
+#include "host/interrupt.h"
+#include "host/threads.h"
 
 namespace dagk {
 namespace {
@@ -15,6 +17,8 @@ namespace {
 constexpr int32_t kRowBlock = 2048;
 // Two to this power is the largest all-twos table within 32-bit index arithmetic.
 constexpr int32_t kMaxTwosDims = 30;
+// A column of a block takes about a microsecond.
+constexpr int32_t kDimsPerPoll = 1024;
 
 // Adds dimension k's terms to out[0..len); false when a subscript does not fit. The terms are
 // formed in double arithmetic: a truncated subscript and a weight are integers below 2^31, so
@@ -43,7 +47,7 @@ bool addTerms(const double* col, double weight, int32_t k, int32_t len, double* 
 
 template <IndexRule R>
 bool indexRows(const IndexPlan& plan, const double* subs, int32_t rows, double* out) {
-  bool fits = true;
+  std::atomic<bool> fits{true};
   parallelFor(static_cast<size_t>(rows), kElementGrain, [&](size_t lo, size_t hi) {
     bool chunkFits = true;
     for (size_t b = lo; b < hi; b += kRowBlock) {
@@ -51,17 +55,16 @@ bool indexRows(const IndexPlan& plan, const double* subs, int32_t rows, double* 
       double* o = out + b;
       std::fill(o, o + len, 1.0);
       for (int32_t k = 0; k < plan.dims; ++k) {
+        // Many dimensions make a block long: ask between its columns now and then.
+        if (k % kDimsPerPoll == kDimsPerPoll - 1 && interruptRequested()) return;
         const double* col = subs + static_cast<size_t>(k) * static_cast<size_t>(rows) + b;
         const double w = R == IndexRule::kAllTwos ? 0.0 : static_cast<double>(plan.weights[k]);
         chunkFits &= addTerms<R>(col, w, k, len, o);
       }
     }
-    if (!chunkFits) {
-#pragma omp atomic write
-      fits = false;
-    }
+    if (!chunkFits) fits.store(false, std::memory_order_relaxed);
   });
-  return fits;
+  return fits.load();
 }
 
 }  // namespace

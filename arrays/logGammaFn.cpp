@@ -3,6 +3,7 @@
 
 #include "arrays/loggamma.h"
 #include "host/mexhost.h"
+#include "host/mexinterrupt.h"
 
 namespace {
 
@@ -36,9 +37,11 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   plhs[OUT_X] = mxCreateUninitNumericArray(nDims, dims, mxDOUBLE_CLASS, mxREAL);
   double* out = mxGetPr(plhs[OUT_X]);
 
-  if (multi) {
-    dagk::multiLogGammaArray(values.data(), d, out, values.size());
-  } else {
-    dagk::logGammaArray(values.data(), out, values.size());
-  }
+  dagk::runInterruptible([&] {
+    if (multi) {
+      dagk::multiLogGammaArray(values.data(), d, out, values.size());
+    } else {
+      dagk::logGammaArray(values.data(), out, values.size());
+    }
+  });
 }

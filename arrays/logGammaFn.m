@@ -16,7 +16,9 @@
 ## The sum costs one log-gamma term per step, about 10 ns: a d in the millions takes a noticeable
 ## time per element, and the largest d accepted, 2147483647, about 25 s per element (the sum ends
 ## at once where it turns NaN or Inf, as it does for every n below d/2).
-## Large arrays are evaluated on several threads; results do not depend on their number.
+## Large arrays are evaluated on several threads (at most the cores the process may run on, fewer
+## when OMP_NUM_THREADS says so); results do not depend on their number.  Ctrl-C ends a long call
+## within milliseconds with the error "interrupted".
 ##
 ## Errors: "Usage: x = logGammaFn(n) or logGammaFn(n,d)" for more than one output or other than
 ## one or two inputs; "Cannot handle sparse matrices.  Sorry." for a sparse @var{n}; a @var{d}

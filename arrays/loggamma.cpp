@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-#include "arrays/parallel.h"
+#include "host/interrupt.h"
+#include "host/threads.h"
 
 namespace dagk {
 namespace {
@@ -108,6 +109,9 @@ double evalLogGamma(double x) {
   return kD4 + t * ratio(kSet4, t);
 }
 
+// About a tenth of a millisecond of terms.
+constexpr int kTermsPerPoll = 4096;
+
 double evalMultiLogGamma(double x, double d) {
   double result = ((d - 1.0) * d * 0.25) * kLogPi13;
   if (d > 0.0) {
@@ -115,7 +119,14 @@ double evalMultiLogGamma(double x, double d) {
     // Two states end the sum early with the very value the full sum would give: NaN stays NaN,
     // and +Inf stays +Inf (no term is -Inf) until a term is NaN, which happens exactly when a
     // later argument x - i/2 is negative; the arguments only decrease, so the last one decides.
+    // A large d holds one element for seconds: ask now and then whether to stop (the value is
+    // then never used).
+    int untilPoll = kTermsPerPoll;
     for (double i = 0.0; i < d; i += 1.0) {
+      if (--untilPoll == 0) {
+        untilPoll = kTermsPerPoll;
+        if (interruptRequested()) break;
+      }
       result += evalLogGamma(x - i * 0.5);
       if (std::isnan(result)) break;
       if (result == HUGE_VAL) {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "arrays/parallel.h"
+#include "host/threads.h"
 
 namespace dagk {
 namespace {
@@ -18,10 +18,11 @@ constexpr size_t kDataPerBin = 64;
 
 TallyRange tallyRange(const double* x, size_t n) {
   const double none = -std::numeric_limits<double>::infinity();
-  const size_t most = static_cast<size_t>(std::max(1, omp_get_max_threads()));
-  std::vector<double> largest(most, none);
-  std::vector<char> atLeastOne(most, 1);
-  parallelFor(n, kElementGrain, [&](size_t lo, size_t hi) {
+  const int workers = parallelWorkers(n, kElementGrain);
+  std::vector<double> largest(workers, none);
+  std::vector<char> atLeastOne(workers, 1);
+  // A maximum and an "all" do not depend on which worker saw which piece.
+  parallelForWorker(n, kElementGrain, workers, [&](int w, size_t lo, size_t hi) {
     double big = none;
     bool ok = true;
     for (size_t k = lo; k < hi; ++k) {
@@ -29,12 +30,11 @@ TallyRange tallyRange(const double* x, size_t n) {
       ok &= v >= 1.0;  // false for NaN too
       big = v > big ? v : big;
     }
-    const size_t slot = static_cast<size_t>(omp_get_thread_num());
-    largest[slot] = std::max(largest[slot], big);
-    atLeastOne[slot] = atLeastOne[slot] && ok;
+    largest[w] = std::max(largest[w], big);
+    atLeastOne[w] = atLeastOne[w] && ok;
   });
   TallyRange r{none, true};
-  for (size_t t = 0; t < most; ++t) {
+  for (int t = 0; t < workers; ++t) {
     r.largest = std::max(r.largest, largest[t]);
     r.allAtLeastOne = r.allAtLeastOne && atLeastOne[t];
   }
@@ -53,14 +53,21 @@ bool tallyInBounds(const TallyRange& range, int32_t bins) {
 
 void tallyValues(const double* x, size_t n, int32_t bins, double* h) {
   const size_t nBins = static_cast<size_t>(bins);
-  const size_t most = static_cast<size_t>(std::max(1, omp_get_max_threads()));
-  if (most == 1 || n < kDataPerBin * nBins * most) {
-    for (size_t k = 0; k < n; ++k) h[static_cast<int32_t>(x[k]) - 1] += 1.0;
+  const int workers = parallelWorkers(n, kElementGrain);
+  if (workers == 1 || n < kDataPerBin * nBins * static_cast<size_t>(workers)) {
+    // One worker counts straight into h, still in pieces that can be interrupted.
+    parallelFor(
+        n, kElementGrain,
+        [=](size_t lo, size_t hi) {
+          for (size_t k = lo; k < hi; ++k) h[static_cast<int32_t>(x[k]) - 1] += 1.0;
+        },
+        1);
     return;
   }
-  std::vector<std::vector<uint64_t>> counts(most);
-  parallelFor(n, kElementGrain, [&](size_t lo, size_t hi) {
-    std::vector<uint64_t>& c = counts[static_cast<size_t>(omp_get_thread_num())];
+  // Counts are integers, so per-worker counts summed in any grouping give the same table.
+  std::vector<std::vector<uint64_t>> counts(workers);
+  parallelForWorker(n, kElementGrain, workers, [&](int w, size_t lo, size_t hi) {
+    std::vector<uint64_t>& c = counts[static_cast<size_t>(w)];
     if (c.empty()) c.assign(nBins, 0);
     for (size_t k = lo; k < hi; ++k) ++c[static_cast<size_t>(static_cast<int32_t>(x[k]) - 1)];
   });

@@ -1,6 +1,7 @@
 // tupleToLinear: rows of 1-based subscripts to 1-based column-major linear indices.
 #include "arrays/linearindex.h"
 #include "host/mexhost.h"
+#include "host/mexinterrupt.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 
   plhs[OUT_INDEX] = mxCreateUninitNumericMatrix(static_cast<mwSize>(rows), 1, mxDOUBLE_CLASS, mxREAL);
 
-  if (!dagk::linearIndex(plan, subs.data(), rows, mxGetPr(plhs[OUT_INDEX])))
-    failSubscript(subs.data(), rows, dims);
+  bool fits = true;
+  dagk::runInterruptible(
+      [&] { fits = dagk::linearIndex(plan, subs.data(), rows, mxGetPr(plhs[OUT_INDEX])); });
+  if (!fits) failSubscript(subs.data(), rows, dims);
 }

@@ -1,6 +1,9 @@
 // valueTally: how often each whole value 1..n occurs in an array.
+#include <algorithm>
+
 #include "arrays/tally.h"
 #include "host/mexhost.h"
+#include "host/mexinterrupt.h"
 
 namespace {
 
@@ -29,7 +32,8 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 
   // The bounds are known after the first pass, so an element outside 1..n is refused before the
   // result exists; the counting pass then needs no test.
-  const dagk::TallyRange range = dagk::tallyRange(values.data(), values.size());
+  dagk::TallyRange range{};
+  dagk::runInterruptible([&] { range = dagk::tallyRange(values.data(), values.size()); });
   int32_t bins = given ? dagk::truncInt32(nValue) : dagk::tallyBinsFromData(range);
   bins = binsOrNone(bins);
   if (values.size() > 0 && !dagk::tallyInBounds(range, bins)) dagk::fail("value out of bounds");
@@ -38,5 +42,10 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
                 bins, kMaxBins);
 
   plhs[OUT_COUNTS] = mxCreateDoubleMatrix(1, static_cast<mwSize>(bins), mxREAL);
-  dagk::tallyValues(values.data(), values.size(), bins, mxGetPr(plhs[OUT_COUNTS]));
+  double* counts = mxGetPr(plhs[OUT_COUNTS]);
+  // The counts are added to the table, so a counting pass run again starts from zeros.
+  dagk::runInterruptible([&] {
+    std::fill(counts, counts + bins, 0.0);
+    dagk::tallyValues(values.data(), values.size(), bins, counts);
+  });
 }

@@ -2,11 +2,18 @@
 // increasing, the most common value's subtree left out.
 #include "counttree/build.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "host/interrupt.h"
+
 namespace dagk {
 namespace {
+
+// A vary node costs at least a few hundred nanoseconds, so each asks whether the call was
+// interrupted; one over many records asks again every this many (well under a millisecond).
+constexpr int32_t kRecordsPerPoll = 1 << 16;
 
 struct Builder {
   NodePools& pools;
@@ -47,10 +54,14 @@ VaryNode* mkADVaryNode(Builder& b, int32_t v, int32_t count, const int32_t* reco
 
   std::vector<int32_t> tally(static_cast<size_t>(arity) + 1, 0);
   int32_t* lists = b.tempRecordList.data();
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t r = records[i];
-    const int32_t k = static_cast<int32_t>(column[r]);
-    lists[static_cast<int64_t>(k - 1) * nRecords + tally[k]++] = r;
+  for (int32_t from = 0; from < count; from += kRecordsPerPoll) {
+    interruptPoint();
+    const int32_t to = from + std::min(count - from, kRecordsPerPoll);
+    for (int32_t i = from; i < to; ++i) {
+      const int32_t r = records[i];
+      const int32_t k = static_cast<int32_t>(column[r]);
+      lists[static_cast<int64_t>(k - 1) * nRecords + tally[k]++] = r;
+    }
   }
 
   int32_t best = 0, mcv = 1;  // the lowest value wins a tie; 1 when no record is here

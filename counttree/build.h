@@ -25,6 +25,8 @@ constexpr int32_t kMaxVariables = kPoolMaxRequest / static_cast<int32_t>(sizeof(
 
 // Builds the tree in pool poolNo (already emptied by the caller) and returns its root; null when
 // the pool could not get a block, in which case the pool holds a partial tree to be emptied.
+// Throws Interrupted (host/interrupt.h) when the call is interrupted, the partial tree left in
+// the pool for the caller to empty likewise.
 // Recursion stays shallow whatever the width: a child is built only for a value that is not the
 // most common one, so it holds at most half of its parent's records, and no path from the root
 // passes more than 32 ADNodes.

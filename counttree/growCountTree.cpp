@@ -7,6 +7,7 @@
 #include "counttree/handles.h"
 #include "counttree/pools.h"
 #include "host/mexhost.h"
+#include "host/mexinterrupt.h"
 
 namespace {
 
@@ -115,10 +116,19 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 
   plhs[OUT_HANDLE] = mxCreateNumericMatrix(1, 1, mxUINT32_CLASS, mxREAL);
 
-  emptyPool(poolNo);
   mexAtExit(cleanupAtExit);
   const dagk::CountData data{values.data(), nRecords, nNodes, arity.data()};
-  const dagk::ADNode* root = dagk::buildCountTree(pools, poolNo, data);
+  const dagk::ADNode* root = nullptr;
+  // An interrupted build leaves the pool empty and its old handle stale, as a failed one does.
+  dagk::runInterruptible([&] {
+    emptyPool(poolNo);
+    try {
+      root = dagk::buildCountTree(pools, poolNo, data);
+    } catch (...) {
+      emptyPool(poolNo);
+      throw;
+    }
+  });
   if (root == nullptr) {
     emptyPool(poolNo);
     dagk::failf("the host could not supply a block for node pool %d; the pool is left empty", poolNo);

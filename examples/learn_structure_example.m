@@ -1,7 +1,7 @@
 ## result = learn_structure_example (opts)
 ## The worked example: samples records from a known network, then learns its structure back with
 ## the plug-ins doing the heavy lifting, and prints the true graph, the learned graph, the exact
-## edge posteriors and how they compare.
+## edge posteriors, the exact best DAG and how they compare.
 ##
 ## opts (optional struct; missing fields take the defaults):
 ##   records     number of records sampled (5000)
@@ -11,25 +11,27 @@
 ##   quiet       print nothing when true (false)
 ##   network     the network to sample (example_network ())
 ##
-## result: a struct with fields net, data, scores (the BDeu table), post (edge posteriors),
-## logZ, greedy (dag, score, stats of the hill climbing), majority (the edges whose posterior is
-## above one half), compareGreedy and compareMajority (compare_graphs against the true graph),
-## seconds (the time of each stage).
+## result: a struct with fields net, data, post (edge posteriors), logZ, families (the number of
+## families weighed), greedy (dag, score, info of learn_dag), exact (dag, score of the exact
+## best DAG), trueScore (score_dag of the true graph), majority (the edges whose posterior is
+## above one half), compareGreedy, compareExact and compareMajority (compare_graphs against the
+## true graph), seconds (the time of each stage).
 ##
 ## The stages:
 ##   1. sample the records (sample_network, tupleToLinear for the parent configurations);
-##   2. BDeu scores of every family of at most maxParents parents from one count tree
-##      (growCountTree, queryCountTree, logGammaFn; parent sets from extendParentSets);
-##   3. exact edge posteriors over all orders (forwardOrderSums, backwardOrderSums,
-##      combineOrderSums, pairLogSum) with the prior of family_log_prior;
-##   4. greedy hill climbing from the empty graph (loopIfAdded, loopIfFlipped,
-##      graphFingerprint, graphToText).
+##   2. exact edge posteriors over all orders (edge_posteriors: BDeu scores of every family of
+##      at most maxParents parents in one familyScores call, then the sums over orders of the
+##      orderPosteriors plug-in);
+##   3. greedy hill climbing from the empty graph, straight from the records (learn_dag), and
+##      the true graph's score for comparison (score_dag);
+##   4. the highest-scoring DAG of at most maxParents parents per node (learn_dag, method
+##      "exact": the bestDag plug-in).
 ##
 ## Example:
 ##   learn_structure_example ()
 ##   r = learn_structure_example (struct ("records", 500, "quiet", true));
 ##
-## See also: bdeu_score_table, order_edge_posteriors, hill_climb_dag, compare_graphs.
+## See also: edge_posteriors, learn_dag, score_dag, compare_graphs.
 function result = learn_structure_example (opts)
   if (nargin < 1)
     opts = struct ();
@@ -57,30 +59,41 @@ function result = learn_structure_example (opts)
   seconds.sample = toc (clock0);
   say ("%.2f s\n", seconds.sample);
 
-  clock0 = tic ();
-  say ("[2/4] BDeu scores (ess %g) of every family of at most %d parents ... ", opts.ess, k);
-  [scores, nFamilies] = bdeu_score_table (data, net.arity, k, opts.ess);
-  seconds.scores = toc (clock0);
-  say ("%d families, %.2f s\n", nFamilies, seconds.scores);
+  say ("[2/4] exact edge posteriors: BDeu scores (ess %g) of every family of at most %d parents,\n",
+       opts.ess, k);
+  say ("      summed over all %d orders ... ", factorial (n));
+  [post, pinfo] = edge_posteriors (data, "arity", net.arity, "max_parents", k, "ess", opts.ess,
+                                   "verbose", false);
+  logZ = pinfo.logZ;
+  seconds.scores = pinfo.time.scores;
+  seconds.posteriors = pinfo.time.total - pinfo.time.scores;
+  say ("%d families scored in %.2f s, sums in %.2f s\n", pinfo.families, seconds.scores,
+       seconds.posteriors);
 
   clock0 = tic ();
-  say ("[3/4] exact edge posteriors, summed over all %d orders ... ", factorial (n));
-  [post, logZ] = order_edge_posteriors (scores + family_log_prior (n, k));
-  seconds.posteriors = toc (clock0);
-  say ("%.2f s\n", seconds.posteriors);
-
-  clock0 = tic ();
-  say ("[4/4] greedy hill climbing from the empty graph ... ");
-  [greedyDag, greedyScore, stats] = hill_climb_dag (scores, k);
+  say ("[3/4] greedy hill climbing from the empty graph ... ");
+  [greedyDag, info] = learn_dag (data, "arity", net.arity, "max_parents", k, "ess", opts.ess,
+                                 "verbose", false);
+  trueScore = score_dag (net.dag, data, "arity", net.arity, "ess", opts.ess);
   seconds.search = toc (clock0);
-  say ("%d moves, %d graphs scored, %d met again, %.2f s\n", ...
-       stats.steps, stats.scored, stats.reused, seconds.search);
+  say ("%d moves, %d families scored, %.2f s\n", info.moves, info.families_scored, seconds.search);
+
+  clock0 = tic ();
+  say ("[4/4] the exact best DAG, by dynamic programming over subsets ... ");
+  [exactDag, exactInfo] = learn_dag (data, "method", "exact", "arity", net.arity, "max_parents", k,
+                                     "ess", opts.ess, "verbose", false);
+  seconds.exact = toc (clock0);
+  say ("%.2f s\n", seconds.exact);
 
   majority = double (post > 0.5);
-  result = struct ("net", net, "data", data, "scores", scores, "post", post, "logZ", logZ, ...
-                   "greedy", struct ("dag", greedyDag, "score", greedyScore, "stats", stats), ...
+  result = struct ("net", net, "data", data, "post", post, "logZ", logZ, ...
+                   "families", pinfo.families, ...
+                   "greedy", struct ("dag", greedyDag, "score", info.score, "info", info), ...
+                   "exact", struct ("dag", exactDag, "score", exactInfo.score), ...
+                   "trueScore", trueScore, ...
                    "majority", majority, ...
                    "compareGreedy", compare_graphs (net.dag, greedyDag), ...
+                   "compareExact", compare_graphs (net.dag, exactDag), ...
                    "compareMajority", compare_graphs (net.dag, majority), ...
                    "seconds", seconds);
   if (opts.quiet)
@@ -92,7 +105,7 @@ function result = learn_structure_example (opts)
   printf ("\nEdge posteriors P(row -> column); * marks an edge of the true graph, . below 0.005\n");
   print_posteriors (post, net.dag);
   printf ("\n");
-  print_comparison (result, scores, k);
+  print_comparison (result);
 endfunction
 
 function ifelse_print (on, varargin)
@@ -151,20 +164,17 @@ function print_posteriors (post, trueDag)
   endfor
 endfunction
 
-function print_comparison (r, scores, k)
+function print_comparison (r)
   printf ("Against the true graph (%d edges):\n", r.compareGreedy.trueEdges);
   printf ("  %-28s %6s %10s %9s %8s %6s %4s\n", "", "edges", "recovered", "reversed", ...
           "missing", "extra", "SHD");
-  rowsOut = {"greedy search", r.compareGreedy; "posterior above 0.5", r.compareMajority};
+  rowsOut = {"greedy search", r.compareGreedy; "exact best DAG", r.compareExact;
+             "posterior above 0.5", r.compareMajority};
   for t = 1:rows (rowsOut)
     c = rowsOut{t, 2};
     printf ("  %-28s %6d %10d %9d %8d %6d %4d\n", rowsOut{t, 1}, c.learnedEdges, c.recovered, ...
             c.reversed, c.missing, c.extra, c.shd);
   endfor
-  n = rows (r.net.dag);
-  trueMasks = (2 .^ (0:n-1)) * r.net.dag;
-  if (all (sum (r.net.dag, 1) <= k))
-    trueScore = sum (scores(sub2ind (size (scores), trueMasks + 1, 1:n)));
-    printf ("  BDeu score: greedy graph %.1f, true graph %.1f\n", r.greedy.score, trueScore);
-  endif
+  printf ("  BDeu score: greedy graph %.1f, exact best DAG %.1f, true graph %.1f\n", r.greedy.score,
+          r.exact.score, r.trueScore);
 endfunction

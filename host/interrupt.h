@@ -18,11 +18,23 @@ using InterruptProbe = bool (*)();
 // and what the kernel tests and benchmarks run with) means a call is never interrupted.
 inline std::atomic<InterruptProbe> gInterruptProbe{nullptr};
 
-inline void setInterruptProbe(InterruptProbe probe) { gInterruptProbe.store(probe, std::memory_order_relaxed); }
+// Set once the probe has answered true, and kept until the next probe is installed: a kernel
+// that stopped early because of an interrupt must also be told so at its next interruption
+// point, whatever the host's flag says by then.
+inline std::atomic<bool> gInterruptSeen{false};
+
+// Installed by the entry unit at the start of every call; also forgets an earlier interrupt.
+inline void setInterruptProbe(InterruptProbe probe) {
+  gInterruptSeen.store(false, std::memory_order_relaxed);
+  gInterruptProbe.store(probe, std::memory_order_relaxed);
+}
 
 inline bool interruptRequested() {
+  if (gInterruptSeen.load(std::memory_order_relaxed)) return true;
   const InterruptProbe probe = gInterruptProbe.load(std::memory_order_relaxed);
-  return probe != nullptr && probe();
+  if (probe == nullptr || !probe()) return false;
+  gInterruptSeen.store(true, std::memory_order_relaxed);
+  return true;
 }
 
 // For the calling thread only: worker threads test interruptRequested(), stop taking work, and

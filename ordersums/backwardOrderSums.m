@@ -12,7 +12,9 @@
 ##
 ## so results are bit-exact and do not depend on the thread count.  right(end) and
 ## forwardOrderSums (alpha)(end) are the same sum added in other orders and may differ in the
-## last bit.  Large tables use all cores; OMP_NUM_THREADS, when set at Octave's start, caps them.
+## last bit.  Large tables use every core the process may run on; OMP_NUM_THREADS, read at each
+## call, lowers the thread count.  Ctrl-C ends a long call within milliseconds with the error
+## "interrupted".
 ##
 ## Arguments
 ##   alpha  a full double matrix of 2^n rows and n columns, n <= 30, as for forwardOrderSums.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host/mexhost.h"
+#include "host/mexinterrupt.h"
 #include "ordersums/hostargs.h"
 #include "ordersums/subsetsums.h"
 
@@ -49,5 +50,7 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   // Entries from 2^n on keep the zero the host fills in when rows is not a power of two.
   plhs[OUT_COMBINED] = mxCreateDoubleMatrix(1, rows, mxREAL);
 
-  dagk::combineOrderSums(nodeI, mxGetPr(left), mxGetPr(right), nNodes, mxGetPr(plhs[OUT_COMBINED]));
+  dagk::runInterruptible([&] {
+    dagk::combineOrderSums(nodeI, mxGetPr(left), mxGetPr(right), nNodes, mxGetPr(plhs[OUT_COMBINED]));
+  });
 }

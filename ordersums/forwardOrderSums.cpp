@@ -1,6 +1,7 @@
 // forwardOrderSums(alpha): for every subset of the nodes, the log-space sum over its orderings
 // with the subset placed before all other nodes.
 #include "host/mexhost.h"
+#include "host/mexinterrupt.h"
 #include "ordersums/orderargs.h"
 #include "ordersums/subsetsums.h"
 
@@ -15,5 +16,6 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 
   plhs[OUT_LEFT] = mxCreateDoubleMatrix(size_t{1} << nNodes, 1, mxREAL);
 
-  dagk::forwardOrderSums(mxGetPr(prhs[IN_ALPHA]), nNodes, mxGetPr(plhs[OUT_LEFT]));
+  dagk::runInterruptible(
+      [&] { dagk::forwardOrderSums(mxGetPr(prhs[IN_ALPHA]), nNodes, mxGetPr(plhs[OUT_LEFT])); });
 }

@@ -9,8 +9,9 @@
 ##   left(1) = 0;   left(S+1) = sum over i in S, in increasing i, by pairLogSum with the
 ##                  running sum as the base, of alpha(R+1, i+1) + left(R+1), R = S without i,
 ##
-## so results are bit-exact and do not depend on the thread count.  Large tables use all cores;
-## OMP_NUM_THREADS, when set at Octave's start, caps the thread count.
+## so results are bit-exact and do not depend on the thread count.  Large tables use every core
+## the process may run on; OMP_NUM_THREADS, read at each call, lowers the thread count.  Ctrl-C
+## ends a long call within milliseconds with the error "interrupted".
 ##
 ## Arguments
 ##   alpha  a full double matrix of 2^n rows and n columns, n <= 30: column i+1 holds node i's

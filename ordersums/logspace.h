@@ -11,6 +11,10 @@ namespace dagk {
 // under the last place of a double, so the addend is taken unchanged.
 constexpr double kLogSpaceCutOff = 100.0;
 
+// When the addend is below the base by more than this, adding e^addend to e^base leaves the
+// double e^(addend - base) + 1 at exactly 1.
+constexpr double kLogSpaceNegligible = -40.0;
+
 constexpr double kLogZero = -std::numeric_limits<double>::infinity();
 
 // The operand order is part of the result: swapping base and addend gives the same sum in exact
@@ -21,6 +25,10 @@ inline double logSpaceAdd(double base, double addend) {
   if (base == kLogZero) return addend;
   const double d = addend - base;
   if (d > kLogSpaceCutOff) return addend;
+  // Below this, e^d is under 2^-53 (e^-40 < 4.3e-18), so e^d + 1 rounds to exactly 1 and its log
+  // is +0: the formula's own result, base + 0, without the exp and the log. Scores of thousands
+  // of log units make this the common case.
+  if (d < kLogSpaceNegligible) return base + 0.0;
   return base + std::log(std::exp(d) + 1.0);
 }
 

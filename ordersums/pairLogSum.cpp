@@ -1,5 +1,6 @@
 // pairLogSum(A, B): element-wise log-space sum, A the base and B the addend of logSpaceAdd.
 #include "host/mexhost.h"
+#include "host/mexinterrupt.h"
 #include "ordersums/hostargs.h"
 #include "ordersums/logsum.h"
 
@@ -20,5 +21,5 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   // Element i of A pairs with element i of B whatever the shapes; Y has A's rows and columns.
   plhs[OUT_Y] = mxCreateDoubleMatrix(mxGetM(a), mxGetN(a), mxREAL);
 
-  dagk::pairLogSum(mxGetPr(a), mxGetPr(b), mxGetPr(plhs[OUT_Y]), count);
+  dagk::runInterruptible([&] { dagk::pairLogSum(mxGetPr(a), mxGetPr(b), mxGetPr(plhs[OUT_Y]), count); });
 }

@@ -1,5 +1,6 @@
 // vectorLogSum(X): the log-space sum of all elements of X, folded in storage order.
 #include "host/mexhost.h"
+#include "host/mexinterrupt.h"
 #include "ordersums/hostargs.h"
 #include "ordersums/logsum.h"
 
@@ -17,5 +18,6 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 
   plhs[OUT_S] = mxCreateDoubleMatrix(1, 1, mxREAL);
 
-  *mxGetPr(plhs[OUT_S]) = dagk::vectorLogSum(mxGetPr(x), count);
+  double* s = mxGetPr(plhs[OUT_S]);
+  dagk::runInterruptible([&] { *s = dagk::vectorLogSum(mxGetPr(x), count); });
 }

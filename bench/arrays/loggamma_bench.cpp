@@ -1,16 +1,16 @@
 // Per-element cost of the log-gamma kernel against the C library's lgamma on the same 1e7
 // values in (0, 100): one thread each, and the kernel's threaded array form.
-#include <omp.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "arrays/loggamma.h"
+#include "host/threads.h"
 
 namespace {
 
@@ -43,10 +43,16 @@ int main() {
   const double single = bestSeconds([&] {
     for (size_t k = 0; k < kValues; ++k) out[k] = dagk::evalLogGamma(x[k]);
   });
-  const int threads = omp_get_max_threads();
-  omp_set_num_threads(1);
+  // The array form takes its thread count from OMP_NUM_THREADS at every call.
+  const int threads = dagk::threadCount(0);
+  const char* given = std::getenv("OMP_NUM_THREADS");
+  const std::string saved = given != nullptr ? given : "";
+  setenv("OMP_NUM_THREADS", "1", 1);
   const double arrayOne = bestSeconds([&] { dagk::logGammaArray(x.data(), out.data(), kValues); });
-  omp_set_num_threads(threads);
+  if (given != nullptr)
+    setenv("OMP_NUM_THREADS", saved.c_str(), 1);
+  else
+    unsetenv("OMP_NUM_THREADS");
   const double threaded = bestSeconds([&] { dagk::logGammaArray(x.data(), out.data(), kValues); });
   const double multi5 = bestSeconds([&] { dagk::multiLogGammaArray(x.data(), 5, out.data(), kValues); });
 

@@ -14,7 +14,7 @@
 
 #include "ordersums/logspace.h"
 #include "ordersums/subsetsums.h"
-#include "ordersums/threads.h"
+#include "host/threads.h"
 
 namespace {
 

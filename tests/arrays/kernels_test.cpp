@@ -8,6 +8,9 @@
 #include "arrays/linearindex.h"
 #include "arrays/slice.h"
 #include "arrays/tally.h"
+#include "arrays/loggamma.h"
+#include "host/interrupt.h"
+#include "tests/host/tripped_probe.h"
 
 namespace {
 
@@ -162,6 +165,29 @@ TEST(Slice, WritesNoMoreThanItsCapacity) {
   double outV[4];
   int64_t outR[4];
   EXPECT_LE(dagk::sliceEvidence(s, vals, rows, 8, 4, outV, outR), 4);
+}
+
+// A large d holds one element for many seconds, and many dimensions make one block of rows
+// long: both stop soon after the probe first says "interrupted".
+TEST(Interruption, LongArrayKernelsStopSoonAfterTheProbeTrips) {
+  const double x[] = {2e9, 2e9};
+  double out[2];
+  for (size_t n : {size_t{1}, size_t{2}}) {
+    dagk_test::TimedProbe probe(0.005);
+    EXPECT_THROW(dagk::multiLogGammaArray(x, 2e9, out, n), dagk::Interrupted) << n;
+    EXPECT_LT(probe.latency(), 0.1) << n;
+  }
+  // Sizes of 1 keep the table small while the dimensions are many.
+  const int32_t rows = 64, dims = 20000;
+  std::vector<double> sizes(dims, 1.0), subs(static_cast<size_t>(rows) * dims, 1.0), index(rows);
+  sizes[0] = 3.0;
+  const dagk::IndexPlan plan = dagk::planLinearIndex(sizes.data(), dims);
+  ASSERT_EQ(plan.status, dagk::IndexPlanStatus::kOk);
+  dagk_test::TrippedProbe tripped(1);
+  EXPECT_THROW(dagk::linearIndex(plan, subs.data(), rows, index.data()), dagk::Interrupted);
+  std::vector<double> h(50, 0.0), values(1000000, 3.0);
+  EXPECT_THROW(dagk::tallyValues(values.data(), values.size(), 50, h.data()), dagk::Interrupted);
+  EXPECT_THROW(dagk::tallyRange(values.data(), values.size()), dagk::Interrupted);
 }
 
 }  // namespace

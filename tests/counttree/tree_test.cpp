@@ -12,6 +12,8 @@
 #include "counttree/handles.h"
 #include "counttree/print.h"
 #include "counttree/query.h"
+#include "host/interrupt.h"
+#include "tests/host/tripped_probe.h"
 
 namespace {
 
@@ -235,6 +237,24 @@ TEST(Handles, GiveRetireAndForge) {
   EXPECT_EQ(state, dagk::HandleState::NeverGiven);
   EXPECT_EQ(dagk::newHandle(dagk::POOLNUM, &a), 0u);
   EXPECT_EQ(dagk::newHandle(-1, &a), 0u);
+}
+
+// An interrupted build throws out of the recursion soon after the probe trips; the pool then
+// holds the partial tree, which emptying gives back whole (the entry unit empties it).
+TEST_F(Tree, AnInterruptedBuildStopsSoon) {
+  const int32_t nRecords = 200000, nVars = 14;
+  std::mt19937 rng(5);
+  std::vector<double> values(static_cast<size_t>(nRecords) * nVars);
+  for (double& v : values) v = 1.0 + static_cast<double>(rng() % 2);
+  std::vector<int32_t> arity(nVars, 2);
+  const dagk::CountData d{values.data(), nRecords, nVars, arity.data()};
+  {
+    dagk_test::TimedProbe probe(0.02);
+    EXPECT_THROW(dagk::buildCountTree(pools, 0, d), dagk::Interrupted);
+    EXPECT_LT(probe.latency(), 0.1);
+  }
+  dagk::cleanupSingle(pools, 0);
+  EXPECT_NE(dagk::buildCountTree(pools, 0, d), nullptr);
 }
 
 }  // namespace

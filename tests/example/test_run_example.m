@@ -20,7 +20,7 @@
 ## The printed report holds the graphs, the posteriors and the comparison.
 %!test
 %! out = evalc ("learn_structure_example (struct ('records', 800));");
-%! for want = {"[4/4]", "True graph", "Learned graph", "Edge posteriors", "SHD", ...
+%! for want = {"[4/4]", "True graph", "Learned graph", "Edge posteriors", "SHD", "exact best DAG", ...
 %!             "greedy search", "posterior above 0.5"}
 %!   assert (! isempty (strfind (out, want{1})), want{1});
 %! endfor
@@ -34,3 +34,5 @@
 %! winter = data(:, 1) == 1;
 %! assert (accumarray (data(winter, 2), 1, [2 1]) / nnz (winter), net.cpt{2}(:, 1), 0.02);
 %! assert (sample_network (net, 50, 3), sample_network (net, 50, 3));
+
+%!assert (mask_popcount (uint32 ([0 1 6 255 2^31 2^32-1])), [0 1 2 8 1 32])

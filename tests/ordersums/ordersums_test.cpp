@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "ordersums/logspace.h"
 #include "ordersums/logsum.h"
 #include "ordersums/subsetsums.h"
+#include "tests/host/tripped_probe.h"
 
 namespace {
 
@@ -188,6 +190,37 @@ TEST(CombineOrderSums, NodeCountOfARowCount) {
     }
   }
   EXPECT_EQ(dagk::nodesOfRows(INT32_MAX), 30);
+}
+
+// Every kernel that can run long stops soon after the probe first says "interrupted", on one
+// thread or several: the throw comes once the workers have stopped, within the 0.1 s a user's
+// Ctrl-C is allowed (the uninterrupted calls take several times longer on one thread).
+TEST(Interruption, LongKernelsStopSoonAfterTheProbeTrips) {
+  const int32_t n = 20;
+  const size_t rows = size_t{1} << n;
+  std::vector<double> alpha(rows * n, 0.0), out(rows), other(rows, 0.0);
+  const int32_t pairs = 1 << 23;
+  std::vector<double> a(pairs, 1.0), y(pairs);
+  struct Case {
+    const char* name;
+    std::function<void(int)> call;
+  };
+  const Case cases[] = {
+      {"forwardOrderSums", [&](int t) { dagk::forwardOrderSums(alpha.data(), n, out.data(), t); }},
+      {"backwardOrderSums", [&](int t) { dagk::backwardOrderSums(alpha.data(), n, out.data(), t); }},
+      {"pairLogSum", [&](int t) { dagk::pairLogSum(a.data(), a.data(), y.data(), pairs, t); }},
+      {"vectorLogSum", [&](int) { y[0] = dagk::vectorLogSum(a.data(), pairs); }},
+  };
+  for (const Case& c : cases) {
+    for (int threads : {1, 4}) {
+      dagk_test::TimedProbe probe(0.002);
+      EXPECT_THROW(c.call(threads), dagk::Interrupted) << c.name << ", " << threads << " threads";
+      EXPECT_LT(probe.latency(), 0.1) << c.name << ", " << threads << " threads";
+    }
+  }
+  dagk_test::TrippedProbe tripped(0);
+  EXPECT_THROW(dagk::combineOrderSums(1, other.data(), other.data(), n, out.data()),
+               dagk::Interrupted);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 %!  saved = {getenv("LD_PRELOAD"), getenv("CMAKE")};
 %!  unsetenv ("LD_PRELOAD");
 %!  setenv ("CMAKE", cmake);
+%!  instDir = fullfile (source, "inst");
+%!  onPath = any (strcmp (instDir, strsplit (path (), pathsep ())));
 %!  unwind_protect
 %!    [status, out] = system (sprintf ("'%s/tools/make-package' '%s' 2>&1", source, scratch));
 %!    assert (status, 0, out);
@@ -19,6 +21,9 @@
 %!    assert (isfile (tarball), out);
 %!    ## Only the package's own modules may answer.
 %!    rmpath (mexDir);
+%!    if (onPath)
+%!      rmpath (instDir);
+%!    endif
 %!    prefix = fullfile (scratch, "packages");
 %!    pkg ("prefix", prefix, prefix);
 %!    pkg ("local_list", fullfile (scratch, "octave_packages"));
@@ -37,6 +42,17 @@
 %!    out = evalc ("help queryCountTree");
 %!    assert (! isempty (strfind (out, prefix)));
 %!    assert (! isempty (strfind (out, "queryCountTree (")));
+%!    ## The package's functions, with their private helpers, beside the plug-ins they call.
+%!    for name = {"learn_dag", "score_dag"}
+%!      where = which (name{1});
+%!      assert (strncmp (where, prefix, numel (prefix)), sprintf ("%s comes from %s", name{1}, where));
+%!      out = evalc (sprintf ("help %s", name{1}));
+%!      assert (! isempty (strfind (out, [name{1} " ("])), out);
+%!    endfor
+%!    assert (! isempty (strfind (evalc ("help familyScores"), "familyScores (")));
+%!    data = [1 1; 2 2; 1 1; 2 2; 1 2];
+%!    [dag, info] = learn_dag (data, "verbose", false);
+%!    assert (info.score, score_dag (dag, data), 1e-12);
 %!    pkg ("unload", "dagkernels");
 %!    evalc ("pkg ('uninstall', '-local', 'dagkernels')");
 %!    assert (isempty (glob (fullfile (prefix, "dagkernels-*"))));
@@ -49,6 +65,9 @@
 %!      endif
 %!    endfor
 %!    addpath (mexDir);
+%!    if (onPath)
+%!      addpath (instDir);
+%!    endif
 %!    confirm_recursive_rmdir (false, "local");
 %!    rmdir (scratch, "s");
 %!  end_unwind_protect

@@ -1,0 +1,116 @@
+## -*- texinfo -*-
+## @deftypefn  {} {@var{post} =} edge_posteriors (@var{data})
+## @deftypefnx {} {[@var{post}, @var{info}] =} edge_posteriors (@var{data}, @var{name}, @var{value}, @dots{})
+## The exact posterior probability of every edge of a Bayesian network learnt from discrete data,
+## summed over all orders of the variables under an order-modular prior.
+##
+## @var{data} is records x variables, each value a whole number 1..arity of its column.
+## @var{post}(i, j) is the posterior probability of the edge i -> j; the diagonal is 0.
+##
+## Every node i takes each allowed parent set G with the weight
+## exp(score(i, G)) * prior(G), and the weight of an order is the product over the nodes of the
+## summed weights of the parent sets that lie before the node in that order.  The posterior of an
+## edge is its share of the weight of all orders and of the graphs they hold, so a graph counts
+## once for each order it agrees with (the order-modular prior).
+##
+## Options (names in any case), as @code{learn_dag} has them:
+## @table @asis
+## @item @qcode{"arity"}
+## one arity per column; by default each column's largest value.
+## @item @qcode{"score"}, @qcode{"ess"}
+## @qcode{"bdeu"} (default, with @qcode{"ess"}, default 1), @qcode{"k2"} or @qcode{"bic"}.
+## @item @qcode{"max_parents"}
+## the most parents a node may get, default 3; @code{Inf} for no limit.
+## @item @qcode{"blacklist"}, @qcode{"whitelist"}
+## n x n logical: edges forbidden (posterior 0) and required (posterior 1).
+## @item @qcode{"prior"}
+## @qcode{"size"} (default): a parent set of s nodes weighs 1 / nchoosek (n - 1, s), so every
+## parent-set size is equally likely a priori; @qcode{"uniform"}: every allowed parent set
+## weighs the same.
+## @item @qcode{"family_posteriors"}
+## true to return the posterior of each node's parent sets in @var{info} (default false).
+## @item @qcode{"verbose"}
+## print one line per stage (scores, subset sums, forward and backward sums, each node) with its
+## time.  On by default from 18 variables on; @code{false} silences it.
+## @end table
+##
+## @var{info} holds @code{logZ} (the log of the total weight), @code{families} (the number of
+## parent sets weighed), @code{time} (seconds of each stage: @code{scores}, @code{transforms},
+## @code{forward}, @code{backward}, @code{nodes}, @code{total}) and, when asked for,
+## @code{family_posteriors}: an n x 1 struct array whose element i has @code{parents} (one
+## parent set per row, node numbers padded with 0) and @code{posterior} (a column, summing to 1).
+##
+## Time grows as n^2 2^n and memory as n 2^(n-1) doubles: about 1 s and 0.1 GB for 20 variables,
+## minutes and 8 GB for 26.  A problem that does not fit in the memory the system can give is
+## refused with the amount it needs.  The sums run in a fixed order, so the result is the same on
+## any number of threads.
+##
+## @example
+## data = [1 1 1; 2 2 2; 2 2 1; 1 1 1; 2 2 2; 1 2 2];
+## [post, info] = edge_posteriors (data, "max_parents", 2);
+## @end example
+## @seealso{learn_dag, score_dag, orderPosteriors, familyScores}
+## @end deftypefn
+function [post, info] = edge_posteriors (data, varargin)
+  if (nargin < 1)
+    print_usage ();
+  endif
+  clock0 = tic ();
+  allowed = {"arity", "score", "ess", "max_parents", "blacklist", "whitelist", "prior", ...
+             "family_posteriors", "verbose"};
+  [data, opts] = learn_options ("edge_posteriors", data, allowed, varargin{:});
+  n = columns (data);
+  ## From this many variables on, the run takes a second or more.
+  kLongRun = 18;
+  verbose = opts.verbose;
+  if (isempty (verbose))
+    verbose = n >= kLongRun;
+  endif
+  prior = opts.prior;
+  if (isempty (prior))
+    prior = "size";
+  endif
+  if (! ischar (prior) || ! any (strcmpi (prior, {"size", "uniform"})))
+    error ("edge_posteriors: prior must be \"size\" or \"uniform\"");
+  endif
+  wantFamilies = opts.family_posteriors;
+  if (isempty (wantFamilies))
+    wantFamilies = false;
+  elseif (! ((islogical (wantFamilies) || isnumeric (wantFamilies)) && isscalar (wantFamilies)))
+    error ("edge_posteriors: family_posteriors must be true or false");
+  endif
+
+  [child, parents, masks] = exact_families (n, opts);
+  scores = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
+  if (strcmpi (prior, "size"))
+    sizes = sum (parents > 0, 2);
+    scores -= gammaln (n) - gammaln (sizes + 1) - gammaln (n - sizes);   # log nchoosek (n - 1, s)
+  endif
+  info.logZ = [];
+  info.families = numel (child);
+  info.time.scores = toc (clock0);
+  if (verbose)
+    printf ("edge_posteriors: scored %d families of %d variables (%.2f s)\n", numel (child), n,
+            info.time.scores);
+    fflush (stdout);
+  endif
+
+  [post, info.logZ, famPost, t] = orderPosteriors (n, child, masks, scores, verbose);
+  info.time.transforms = t(1);
+  info.time.forward = t(2);
+  info.time.backward = t(3);
+  info.time.nodes = t(4);
+  info.time.total = toc (clock0);
+  if (wantFamilies)
+    info.family_posteriors = struct ("parents", cell (n, 1), "posterior", cell (n, 1));
+    for i = 1:n
+      mine = child == i;
+      info.family_posteriors(i).parents = parents(mine, :);
+      info.family_posteriors(i).posterior = famPost(mine);
+    endfor
+  endif
+  if (verbose)
+    printf ("edge_posteriors: done (%.2f s)\n", info.time.total);
+    fflush (stdout);
+  endif
+endfunction

@@ -1,0 +1,380 @@
+## -*- texinfo -*-
+## @deftypefn  {} {@var{dag} =} learn_dag (@var{data})
+## @deftypefnx {} {[@var{dag}, @var{info}] =} learn_dag (@var{data}, @var{name}, @var{value}, @dots{})
+## Learns the structure of a Bayesian network (a DAG) from discrete data by score-based search.
+##
+## @var{data} is records x variables, any numeric class, each value a whole number 1..arity of
+## its column.  @var{dag}(i, j) is true for the edge i -> j.  Options (names in any case):
+## @table @asis
+## @item @qcode{"arity"}
+## one arity per column; by default each column's largest value.
+## @item @qcode{"method"}
+## @qcode{"hill-climb"} (default): greedy moves (add, delete or reverse one edge) while one
+## improves the score; @qcode{"tabu"}: the best allowed move even when it lowers the score, an edge
+## just changed being tabu for @qcode{"tabu_length"} moves (default 10) unless the move beats the
+## best graph seen, until @qcode{"tabu_steps"} moves (default 30) bring no better graph; the best
+## graph seen is returned.  @qcode{"exact"}: the highest-scoring DAG, where the exact learner is
+## installed.
+## @item @qcode{"score"}
+## @qcode{"bdeu"} (default, with @qcode{"ess"}, default 1), @qcode{"k2"} or @qcode{"bic"}.
+## @item @qcode{"max_parents"}
+## the most parents a node may get, default 3; @code{Inf} for no limit.
+## @item @qcode{"blacklist"}, @qcode{"whitelist"}
+## n x n logical: edges forbidden, edges required.  Required edges are in every graph searched.
+## @item @qcode{"start"}
+## the graph to start from (the empty graph by default), the whitelist's edges added.
+## @item @qcode{"restarts"}, @qcode{"seed"}, @qcode{"perturb"}
+## after the search, restart it this many times (default 0) from the best graph so far changed
+## by @qcode{"perturb"} random moves (default: a quarter of the variables, at least 3); the
+## random moves come from @qcode{"seed"} (default 1), so the same seed gives the same result.
+## The caller's random number state is left as it was.
+## @item @qcode{"verbose"}
+## print one progress line per stage, with counts and elapsed time.  On by default when the
+## work is long (records times variables squared above 10^8); @code{false} silences it.
+## @end table
+##
+## The search scores only what its moves need.  For each node it keeps the score of its family
+## and of every family one edge away; a move changes one node's parents (two for a reversal), and
+## only those nodes are scored again, in one @code{familyScores} call, or taken from a cache of
+## the families seen with the same parents before.  Acyclicity is kept with a reachability matrix
+## updated after each move, so no move is tried that would close a cycle.  No count tree is built
+## or changed.
+##
+## @var{info} holds: @code{score} (the network score of @var{dag}, as @code{score_dag} gives it),
+## @code{node_scores} (1 x n), @code{moves} (the number of moves made), @code{move_list} (one
+## row per move: kind 1 add, 2 delete, 3 reverse; from; to; the score after it),
+## @code{families_scored}, @code{cache_hits} (nodes whose families came from the cache),
+## @code{restart_scores}, and @code{time}, the seconds of each stage (@code{check},
+## @code{start}, @code{search}, @code{restarts}, @code{total}).
+##
+## Errors name what is wrong: data values outside 1..arity, fractions or NaN (row and column
+## named), an arity vector of the wrong length, a blacklist that contradicts the whitelist, a
+## whitelist or start graph with a cycle (the cycle is named), more required parents than
+## max_parents, an option that does not exist.
+##
+## @example
+## data = [1 1 1; 2 2 2; 2 2 1; 1 1 1; 2 2 2; 1 2 2];
+## [dag, info] = learn_dag (data, "max_parents", 2);
+## @end example
+## @seealso{score_dag, familyScores}
+## @end deftypefn
+function [dag, info] = learn_dag (data, varargin)
+  if (nargin < 1)
+    print_usage ();
+  endif
+  clock0 = tic ();
+  allowed = {"arity", "method", "score", "ess", "max_parents", "blacklist", "whitelist", ...
+             "start", "restarts", "seed", "perturb", "tabu_length", "tabu_steps", "verbose"};
+  [data, opts] = learn_options ("learn_dag", data, allowed, varargin{:});
+  [N, n] = size (data);
+  ## Records times the families of the first round: above this the work takes seconds.
+  kLongWork = 1e8;
+  if (isempty (opts.verbose))
+    opts.verbose = N * n * n > kLongWork;
+  endif
+  info = struct ("method", opts.method, "score", [], "node_scores", [], "moves", 0,
+                 "move_list", zeros (0, 4), "families_scored", 0, "cache_hits", 0,
+                 "restart_scores", zeros (1, 0), "time", struct ());
+  info.time.check = toc (clock0);
+  progress (opts, "checked %d records x %d variables", clock0, N, n);
+
+  if (strcmp (opts.method, "exact"))
+    [dag, info] = learn_exact (data, opts, info, clock0);
+    return;
+  endif
+
+  clock1 = tic ();
+  start = opts.whitelist;
+  if (! isempty (opts.start))
+    start |= opts.start;
+  endif
+  S = new_state (start, n);
+  S = rescore (S, 1:n, data, opts);
+  info.time.start = toc (clock1);
+  progress (opts, "scored %d families around the start graph (%d edges), score %.6g", clock1,
+            S.families, nnz (start), sum (S.nodeScore));
+
+  clock1 = tic ();
+  [S, best] = search (S, data, opts);
+  info.time.search = toc (clock1);
+  progress (opts, "%s: %d moves, %d families scored, score %.6g", clock1, opts.method,
+            rows (S.moveList), S.families, best.score);
+
+  clock1 = tic ();
+  if (opts.restarts > 0)
+    perturb = opts.perturb;
+    if (isempty (perturb))
+      perturb = max (3, round (n / 4));
+    endif
+    saved = rand ("state");
+    unwind_protect
+      rand ("state", opts.seed);
+      for r = 1:opts.restarts
+        S = shake (S, best.G, perturb, data, opts);
+        [S, found] = search (S, data, opts);
+        info.restart_scores(r) = found.score;
+        if (found.score > best.score + tolerance (best.score))
+          best = found;
+        endif
+        progress (opts, "restart %d of %d: score %.6g, best %.6g", clock1, r, opts.restarts,
+                  found.score, best.score);
+      endfor
+    unwind_protect_cleanup
+      rand ("state", saved);
+    end_unwind_protect
+  endif
+  info.time.restarts = toc (clock1);
+
+  dag = best.G;
+  info.score = best.score;
+  info.node_scores = best.nodeScore;
+  info.moves = rows (S.moveList);
+  info.move_list = S.moveList;
+  info.families_scored = S.families;
+  info.cache_hits = S.hits;
+  info.time.total = toc (clock0);
+endfunction
+
+## One line of progress: what was done, and the seconds since `since`.
+function progress (opts, fmt, since, varargin)
+  if (opts.verbose)
+    printf (["learn_dag: " fmt " (%.2f s)\n"], varargin{:}, toc (since));
+    fflush (stdout);
+  endif
+endfunction
+
+## Improvements below this are rounding: BDeu scores a covered edge the same both ways, and
+## rounding must not make such a reversal look like progress.
+function t = tolerance (score)
+  t = 1e-9 * max (1, abs (score));
+endfunction
+
+function [dag, info] = learn_exact (data, opts, info, clock0)
+  here = fileparts (mfilename ("fullpath"));
+  if (! exist (fullfile (here, "private", "exact_best_dag.m"), "file"))
+    error ("learn_dag: method \"exact\" is not installed; use \"hill-climb\" or \"tabu\"");
+  endif
+  clock1 = tic ();
+  [dag, exactInfo] = exact_best_dag (data, opts);
+  dag = logical (dag);
+  info.time.search = toc (clock1);
+  info.node_scores = family_scores_of (dag, data, opts);
+  info.score = sum (info.node_scores);
+  info.exact = exactInfo;
+  info.time.total = toc (clock0);
+  progress (opts, "exact: score %.6g", clock1, info.score);
+endfunction
+
+## The search state: the graph G, its reachability R (R(a, b): a directed path from a to b),
+## each node's family score and, in column j of `around`, the score of node j's family with the
+## parent i added or removed (-Inf where that move is not allowed).
+function S = new_state (G, n)
+  S.G = G;
+  S.R = closure (G);
+  S.nodeScore = zeros (1, n);
+  S.around = -Inf (n, n);
+  S.families = 0;
+  S.hits = 0;
+  S.moveList = zeros (0, 4);
+  S.cache = containers.Map ("KeyType", "char", "ValueType", "any");
+endfunction
+
+## Transitive closure by one pass over a topological order, children before parents.
+function R = closure (G)
+  n = rows (G);
+  R = false (n);
+  indeg = full (sum (G, 1));
+  order = zeros (1, n);
+  ready = find (indeg == 0);
+  k = 0;
+  while (! isempty (ready))
+    v = ready(end);
+    ready(end) = [];
+    order(++k) = v;
+    kids = find (G(v, :));
+    indeg(kids) -= 1;
+    ready = [ready, kids(indeg(kids) == 0)];
+  endwhile
+  for v = order(end:-1:1)
+    kids = G(v, :);
+    if (any (kids))
+      R(v, :) = kids | any (R(kids, :), 1);
+    endif
+  endfor
+endfunction
+
+## Scores again the families of the nodes in `cols`: their own and those one edge away, in one
+## familyScores call for all the nodes the cache does not know in their present parent set.
+function S = rescore (S, cols, data, opts)
+  n = columns (data);
+  keys = cell (1, numel (cols));
+  todo = false (1, numel (cols));
+  for c = 1:numel (cols)
+    j = cols(c);
+    keys{c} = sprintf ("%d,", j, find (S.G(:, j)));
+    if (isKey (S.cache, keys{c}))
+      v = S.cache(keys{c});
+      S.nodeScore(j) = v(1);
+      S.around(:, j) = v(2:end);
+      S.hits += 1;
+    else
+      todo(c) = true;
+    endif
+  endfor
+  cols = cols(todo);
+  keys = keys(todo);
+  if (isempty (cols))
+    return;
+  endif
+  width = max (full (sum (S.G(:, cols), 1))) + 1;
+  child = cell (numel (cols), 1);
+  fam = cell (numel (cols), 1);
+  where = cell (numel (cols), 1);
+  for c = 1:numel (cols)
+    j = cols(c);
+    pa = find (S.G(:, j))';
+    k = numel (pa);
+    cand = [1:j-1, j+1:n];
+    isPar = S.G(cand, j)';
+    ok = (isPar & ! opts.whitelist(cand, j)') ...
+         | (! isPar & ! opts.blacklist(cand, j)' & k < opts.max_parents);
+    cand = cand(ok);
+    isPar = isPar(ok);
+    P = zeros (numel (cand) + 1, width);
+    P(:, 1:k) = repmat (pa, numel (cand) + 1, 1);
+    ## Row 1 is the family itself; then one row per parent added (in the last column) or
+    ## removed (its entry zeroed).
+    P(1 + find (! isPar), width) = cand(! isPar)';
+    P(1 + find (isPar), 1:k) .*= (pa != cand(isPar)');
+    child{c} = repmat (j, numel (cand) + 1, 1);
+    fam{c} = P;
+    where{c} = cand;
+  endfor
+  scores = familyScores (data, opts.arity, vertcat (child{:}), vertcat (fam{:}), opts.score, opts.ess);
+  S.families += numel (scores);
+  at = 0;
+  for c = 1:numel (cols)
+    j = cols(c);
+    m = numel (where{c});
+    S.nodeScore(j) = scores(at + 1);
+    col = -Inf (n, 1);
+    col(where{c}) = scores(at + 2:at + 1 + m);
+    S.around(:, j) = col;
+    S.cache(keys{c}) = [scores(at + 1); col];
+    at += m + 1;
+  endfor
+endfunction
+
+## The score change of every move: add(i, j) for adding i -> j, del(i, j) for deleting it,
+## rev(i, j) for reversing it; -Inf where the move is not allowed or would close a cycle.
+function [add, del, rev] = move_deltas (S)
+  D = S.around - S.nodeScore;
+  add = D;
+  ## Adding i -> j closes a cycle when j already reaches i; a reverse edge is a reversal's move.
+  add(S.G | S.G' | S.R') = -Inf;
+  del = D;
+  del(! S.G) = -Inf;
+  ## Reversing i -> j closes a cycle when another path leads from i to j: through a child of i
+  ## that reaches j.
+  longer = (double (S.G) * double (S.R)) > 0;
+  rev = D + D';
+  rev(! S.G | longer) = -Inf;
+endfunction
+
+## Hill climbing or tabu search from the state's graph. `best` is the best graph met.
+function [S, best] = search (S, data, opts)
+  n = columns (data);
+  best = struct ("G", S.G, "score", sum (S.nodeScore), "nodeScore", S.nodeScore);
+  isTabu = strcmp (opts.method, "tabu");
+  lastChanged = -Inf (n, n);
+  step = 0;
+  sinceBest = 0;
+  while (true)
+    [add, del, rev] = move_deltas (S);
+    now = sum (S.nodeScore);
+    if (isTabu)
+      ## A tabu edge may still move when the move beats the best graph seen.
+      tabu = (step - lastChanged) <= opts.tabu_length;
+      tabu = tabu | tabu';
+      beats = best.score - now + tolerance (best.score);
+      add(tabu & add <= beats) = -Inf;
+      del(tabu & del <= beats) = -Inf;
+      rev(tabu & rev <= beats) = -Inf;
+    endif
+    [gain, at] = max ([add(:); del(:); rev(:)]);
+    if (isempty (gain) || gain == -Inf || (! isTabu && gain <= tolerance (now)))
+      break;
+    endif
+    kind = floor ((at - 1) / (n * n)) + 1;
+    [i, j] = ind2sub ([n, n], at - (kind - 1) * n * n);
+    switch (kind)
+      case 1
+        S.G(i, j) = true;
+        ## Everything that reached i (and i) now reaches everything j reached (and j).
+        from = S.R(:, i);
+        from(i) = true;
+        to = S.R(j, :);
+        to(j) = true;
+        S.R(from, to) = true;
+        S = rescore (S, j, data, opts);
+      case 2
+        S.G(i, j) = false;
+        S.R = closure (S.G);
+        S = rescore (S, j, data, opts);
+      case 3
+        S.G(i, j) = false;
+        S.G(j, i) = true;
+        S.R = closure (S.G);
+        S = rescore (S, [i, j], data, opts);
+    endswitch
+    step += 1;
+    lastChanged(i, j) = step;
+    now = sum (S.nodeScore);
+    S.moveList(end+1, :) = [kind, i, j, now];
+    if (now > best.score + tolerance (best.score))
+      best = struct ("G", S.G, "score", now, "nodeScore", S.nodeScore);
+      sinceBest = 0;
+    else
+      sinceBest += 1;
+      if (! isTabu || sinceBest >= opts.tabu_steps)
+        break;
+      endif
+    endif
+  endwhile
+endfunction
+
+## The state moved to the graph G changed by `count` random allowed moves (fewer when few are
+## allowed), with the changed nodes scored again.
+function S = shake (S, G, count, data, opts)
+  n = columns (data);
+  touched = find (any (xor (G, S.G), 1));
+  S.G = G;
+  S.R = closure (G);
+  S = rescore (S, touched, data, opts);
+  touched = [];
+  for m = 1:count
+    [add, del, rev] = move_deltas (S);
+    moves = [find(add > -Inf); n * n + find(del > -Inf); 2 * n * n + find(rev > -Inf)];
+    if (isempty (moves))
+      break;
+    endif
+    at = moves(1 + floor (rand () * numel (moves)));
+    kind = floor ((at - 1) / (n * n)) + 1;
+    [i, j] = ind2sub ([n, n], at - (kind - 1) * n * n);
+    switch (kind)
+      case 1
+        S.G(i, j) = true;
+      case 2
+        S.G(i, j) = false;
+      case 3
+        S.G(i, j) = false;
+        S.G(j, i) = true;
+        touched(end+1) = i;
+    endswitch
+    touched(end+1) = j;
+    S.R = closure (S.G);
+    ## The next random move must respect the parent limit of the graph as it is now.
+    S = rescore (S, unique (touched), data, opts);
+    touched = [];
+  endfor
+endfunction

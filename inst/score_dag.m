@@ -1,0 +1,65 @@
+## -*- texinfo -*-
+## @deftypefn  {} {@var{total} =} score_dag (@var{dag}, @var{data})
+## @deftypefnx {} {[@var{total}, @var{perNode}] =} score_dag (@var{dag}, @var{data}, @var{name}, @var{value}, @dots{})
+## The score of a Bayesian-network structure on discrete data: the sum of its families' log
+## scores.
+##
+## @var{dag} is n x n, @var{dag}(i, j) true (nonzero) for the edge i -> j, and must be acyclic.
+## @var{data} is records x n, any numeric class, with values 1..arity.  Options, as for
+## @code{learn_dag}:
+## @table @asis
+## @item @qcode{"arity"}
+## one arity per column; by default each column's largest value.
+## @item @qcode{"score"}
+## @qcode{"bdeu"} (default), @qcode{"k2"} or @qcode{"bic"}.
+## @item @qcode{"ess"}
+## the equivalent sample size of BDeu, default 1.
+## @end table
+## There is no parent limit: every family of @var{dag} is scored, however many parents it has.
+##
+## @var{total} is the network score; @var{perNode} (1 x n) holds each node's family score, the
+## node given its parents in @var{dag}, so that @var{total} = sum (@var{perNode}).  Scores come
+## from @code{familyScores}, counted straight from the data; no count tree is built or changed.
+##
+## Errors name what is wrong: a graph that is not n x n or has a cycle (the cycle is named),
+## data values that are not whole numbers in 1..arity (row and column named), an arity vector of
+## the wrong length, an option that does not exist.
+##
+## @example
+## data = [1 1; 2 2; 2 2; 1 1; 1 2];
+## score_dag ([0 1; 0 0], data) - score_dag (zeros (2), data)   # evidence for 1 -> 2
+## @end example
+## @seealso{learn_dag, familyScores}
+## @end deftypefn
+function [total, perNode] = score_dag (dag, data, varargin)
+  if (nargin < 2)
+    print_usage ();
+  endif
+  [data, opts] = learn_options ("score_dag", data, {"arity", "score", "ess"}, varargin{:});
+  n = columns (data);
+  if (! ((isnumeric (dag) || islogical (dag)) && isequal (size (dag), [n, n])))
+    error ("score_dag: dag must be %d x %d (one row and column per column of data), not %s",
+           n, n, mat2str (size (dag)));
+  endif
+  dag = logical (dag);
+  cycle = find_cycle (dag);
+  if (! isempty (cycle))
+    error ("score_dag: dag has a cycle: %s",
+           strjoin (arrayfun (@num2str, cycle, "UniformOutput", false), " -> "));
+  endif
+  perNode = family_scores_of (dag, data, opts);
+  total = sum (perNode);
+endfunction
+
+%!demo
+%! ## The true structure of a sampled chain scores above the empty graph and the reversed chain
+%! ## scores the same under BDeu (score equivalence).
+%! rand ("state", 1);
+%! a = 1 + (rand (2000, 1) < 0.3);
+%! b = 1 + (rand (2000, 1) < 0.2 + 0.6 * (a == 2));
+%! c = 1 + (rand (2000, 1) < 0.1 + 0.7 * (b == 2));
+%! data = [a b c];
+%! chain = [0 1 0; 0 0 1; 0 0 0];
+%! [s, perNode] = score_dag (chain, data)
+%! empty = score_dag (zeros (3), data)
+%! reversed = score_dag (chain', data)

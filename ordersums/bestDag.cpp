@@ -1,0 +1,57 @@
+// bestDag(nNodes, child, parents, scores, verbose): the highest-scoring DAG whose every node takes
+// one of its listed families, by dynamic programming over subsets.
+#include <new>
+#include <vector>
+
+#include "host/mexhost.h"
+#include "host/mexinterrupt.h"
+#include "ordersums/dagsearch.h"
+#include "ordersums/familyargs.h"
+
+namespace {
+enum { IN_NODES, IN_CHILD, IN_PARENTS, IN_SCORES, IN_VERBOSE };
+enum { OUT_CHOSEN, OUT_SCORE, OUT_TIMES };
+const char* const kUsage = "[chosen, score, times] = bestDag(nNodes, child, parents, scores, verbose)";
+}  // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  if (nrhs < IN_VERBOSE || nrhs > IN_VERBOSE + 1) dagk::failf("usage: %s", kUsage);
+  if (nlhs > OUT_TIMES + 1) dagk::fail("at most three outputs: chosen, score, times");
+  dagk::FamilyArgs families;
+  dagk::readFamilies(prhs[IN_NODES], prhs[IN_CHILD], prhs[IN_PARENTS], prhs[IN_SCORES], "scores",
+                     &families);
+  const bool verbose = dagk::optionalFlag(nrhs, prhs, IN_VERBOSE, "verbose");
+  const int32_t n = families.list.nNodes;
+  dagk::requireMemory(dagk::bestDagBytes(n) + 32 * families.list.count, n,
+                      "the best parent sets and the best score of every subset");
+
+  std::vector<int32_t> chosen(static_cast<size_t>(n), -1);
+  dagk::BestDagTimes seconds;
+  double score = 0;
+  bool noMemory = false;
+  try {
+    dagk::runInterruptible([&] {
+      score = dagk::bestDag(families.list, chosen.data(), &seconds,
+                            verbose ? dagk::Progress(dagk::printProgress) : dagk::Progress());
+    });
+  } catch (const std::bad_alloc&) {
+    noMemory = true;
+  }
+  if (noMemory)
+    dagk::failf("%d nodes need %.2f GB of memory, which could not be had", n,
+                dagk::bestDagBytes(n) / 1e9);
+  if (score == dagk::kLogZero)
+    dagk::fail("no DAG can be built from the families of finite score: some node has none that "
+               "fits before it in any order");
+
+  // The result slots beyond the first exist only when they were asked for.
+  plhs[OUT_CHOSEN] = mxCreateDoubleMatrix(1, n, mxREAL);
+  double* c = mxGetPr(plhs[OUT_CHOSEN]);
+  for (int32_t i = 0; i < n; ++i) c[i] = chosen[i] + 1.0;
+  if (nlhs > OUT_SCORE) plhs[OUT_SCORE] = mxCreateDoubleScalar(score);
+  if (nlhs > OUT_TIMES) {
+    plhs[OUT_TIMES] = mxCreateDoubleMatrix(1, 2, mxREAL);
+    mxGetPr(plhs[OUT_TIMES])[0] = seconds.transforms;
+    mxGetPr(plhs[OUT_TIMES])[1] = seconds.sinks;
+  }
+}

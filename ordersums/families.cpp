@@ -1,0 +1,55 @@
+// Family lists grouped by node, stage reports, and the memory the system can still give.
+#include "ordersums/families.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "host/threads.h"
+
+namespace dagk {
+
+std::vector<std::vector<size_t>> familiesByNode(const FamilyList& f) {
+  std::vector<std::vector<size_t>> byNode(static_cast<size_t>(f.nNodes));
+  for (size_t k = 0; k < f.count; ++k) byNode[static_cast<size_t>(f.child[k])].push_back(k);
+  return byNode;
+}
+
+void fillParallel(double* x, size_t count, double value, int threads) {
+  parallelFor(
+      count, kElementGrain, [&](size_t lo, size_t hi) { std::fill(x + lo, x + hi, value); },
+      threads);
+}
+
+double reportStage(const Progress& progress, const char* what, const Stopwatch& clock) {
+  const double s = clock.seconds();
+  if (progress) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%s: %.2f s", what, s);
+    progress(line);
+  }
+  return s;
+}
+
+uint64_t availableMemory() {
+  if (FILE* in = std::fopen("/proc/meminfo", "r")) {
+    char line[256];
+    unsigned long long kb = 0;
+    bool found = false;
+    while (std::fgets(line, sizeof line, in) != nullptr)
+      if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1) {
+        found = true;
+        break;
+      }
+    std::fclose(in);
+    if (found) return static_cast<uint64_t>(kb) * 1024;
+  }
+  const long pages = sysconf(_SC_AVPHYS_PAGES);
+  const long page = sysconf(_SC_PAGESIZE);
+  if (pages > 0 && page > 0) return static_cast<uint64_t>(pages) * static_cast<uint64_t>(page);
+  return 0;
+}
+
+}  // namespace dagk

@@ -1,0 +1,53 @@
+// Family lists, the input of the exact kernels: per node, its candidate parent sets as node masks
+// with their log weights (scores, or scores plus log priors). Also what those kernels share:
+// progress reports and the memory check made before their big tables are allocated.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace dagk {
+
+// count families; family f is node child[f] (0-based) with the parent set parents[f] (bit j for
+// node j, never the child's own bit) and the log weight weight[f] (-Inf: left out). The entry
+// units check that masks fit the nodes, lack the child and are not listed twice for one child.
+struct FamilyList {
+  int32_t nNodes = 0;
+  size_t count = 0;
+  const int32_t* child = nullptr;
+  const uint32_t* parents = nullptr;
+  const double* weight = nullptr;
+};
+
+// The families of each node in list order: byNode[i] holds indices into the list.
+std::vector<std::vector<size_t>> familiesByNode(const FamilyList& f);
+
+// Sets x[0..count) to value, split over threads for big tables.
+void fillParallel(double* x, size_t count, double value, int threads);
+
+// Called on the calling thread after each stage with a line such as "forward sums: 1.20 s".
+using Progress = std::function<void(const char* line)>;
+
+// Seconds since construction.
+class Stopwatch {
+ public:
+  Stopwatch() : start_(std::chrono::steady_clock::now()) {}
+  double seconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+};
+
+// Reports "<what>: <seconds> s" through progress (when set) and returns the seconds.
+double reportStage(const Progress& progress, const char* what, const Stopwatch& clock);
+
+// The bytes the system could give this process now without swapping (MemAvailable on Linux),
+// or 0 when that cannot be told.
+uint64_t availableMemory();
+
+}  // namespace dagk

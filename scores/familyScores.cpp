@@ -1,0 +1,182 @@
+// familyScores: the log scores of many families (a child and its parents) of one data set.
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/interrupt.h"
+#include "host/mexhost.h"
+#include "host/threads.h"
+#include "scores/familyscore.h"
+
+namespace {
+
+enum { IN_DATA, IN_ARITIES, IN_CHILD, IN_PARENTS, IN_SCORE, IN_ESS };
+enum { OUT_SCORES };
+
+constexpr const char* kUsage = "Usage: scores = familyScores(data, arities, child, parents, score, ess)";
+
+// Working memory beyond this is refused rather than risked: the host would die, not fail.
+constexpr double kMaxWorkBytes = 8.0 * 1024 * 1024 * 1024;
+
+// A number as the host prints it in messages: NaN and Inf by those names, others by %g.
+struct Shown {
+  char text[32];
+  explicit Shown(double v) {
+    if (std::isnan(v)) std::snprintf(text, sizeof text, "NaN");
+    else if (std::isinf(v)) std::snprintf(text, sizeof text, v > 0 ? "Inf" : "-Inf");
+    else std::snprintf(text, sizeof text, "%g", v);
+  }
+};
+
+dagk::ScoreKind scoreKind(const mxArray* a) {
+  if (!mxIsChar(a)) dagk::fail("score must be \"bdeu\", \"k2\" or \"bic\"");
+  char buf[8] = {0};
+  if (mxGetNumberOfElements(a) >= sizeof buf || mxGetString(a, buf, sizeof buf) != 0)
+    dagk::fail("score must be \"bdeu\", \"k2\" or \"bic\"");
+  for (char& c : buf) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (std::strcmp(buf, "bdeu") == 0) return dagk::ScoreKind::BDeu;
+  if (std::strcmp(buf, "k2") == 0) return dagk::ScoreKind::K2;
+  if (std::strcmp(buf, "bic") == 0) return dagk::ScoreKind::BIC;
+  dagk::failf("score \"%s\" is not known; it must be \"bdeu\", \"k2\" or \"bic\"", buf);
+}
+
+// A 1-based node number in 1..n (or 0 when zeroAllowed), returned 0-based (-1 for 0).
+int32_t nodeNumber(double v, int32_t n, bool zeroAllowed, const char* what, size_t row, size_t col) {
+  if (!dagk::isWholeIn(v, zeroAllowed ? 0.0 : 1.0, n)) {
+    if (col > 0)
+      dagk::failf("%s(%zu,%zu) is %s; it must be a node number 1..%d%s", what, row, col, Shown(v).text, n,
+                  zeroAllowed ? " or 0 for none" : "");
+    dagk::failf("%s(%zu) is %s; it must be a node number 1..%d", what, row, Shown(v).text, n);
+  }
+  return static_cast<int32_t>(v) - 1;
+}
+
+template <class T>
+int64_t encode(const mxArray* data, size_t col, int32_t arity, int32_t* codes) {
+  const size_t n = mxGetM(data);
+  return dagk::encodeColumn(static_cast<const T*>(mxGetData(data)) + col * n, n, arity, codes);
+}
+
+// Codes of one column of the data; refuses a value that is not a whole number in 1..arity.
+void encodeDataColumn(const mxArray* data, size_t col, int32_t arity, int32_t* codes) {
+  int64_t bad = -1;
+  switch (mxGetClassID(data)) {
+    case mxDOUBLE_CLASS: bad = encode<double>(data, col, arity, codes); break;
+    case mxSINGLE_CLASS: bad = encode<float>(data, col, arity, codes); break;
+    case mxINT8_CLASS: bad = encode<int8_t>(data, col, arity, codes); break;
+    case mxUINT8_CLASS: bad = encode<uint8_t>(data, col, arity, codes); break;
+    case mxINT16_CLASS: bad = encode<int16_t>(data, col, arity, codes); break;
+    case mxUINT16_CLASS: bad = encode<uint16_t>(data, col, arity, codes); break;
+    case mxINT32_CLASS: bad = encode<int32_t>(data, col, arity, codes); break;
+    case mxUINT32_CLASS: bad = encode<uint32_t>(data, col, arity, codes); break;
+    case mxINT64_CLASS: bad = encode<int64_t>(data, col, arity, codes); break;
+    case mxUINT64_CLASS: bad = encode<uint64_t>(data, col, arity, codes); break;
+    case mxLOGICAL_CLASS: bad = encode<mxLogical>(data, col, arity, codes); break;
+    default: dagk::fail("internal: data of a class that is not numeric");
+  }
+  if (bad >= 0) {
+    const size_t i = static_cast<size_t>(bad);
+    const double v = dagk::valueAt(data, col * mxGetM(data) + i);
+    dagk::failf("data(%zu,%zu) is %s; the values of column %zu must be whole numbers 1..%d (its arity)",
+                i + 1, col + 1, Shown(v).text, col + 1, arity);
+  }
+}
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  if (nlhs > 1 || nrhs < 5 || nrhs > 6) dagk::fail(kUsage);
+  const mxArray* data = prhs[IN_DATA];
+  dagk::requireDenseNumeric(data, "data");
+  if (mxGetNumberOfDimensions(data) != 2) dagk::fail("data must be a records x variables matrix");
+  const int32_t nRecords = dagk::rows32(data, "a column of data");
+  const int32_t nVars = dagk::cols32(data, "a row of data");
+
+  const mxArray* arityArg = prhs[IN_ARITIES];
+  dagk::requireDenseNumeric(arityArg, "arities");
+  if (mxGetNumberOfElements(arityArg) != static_cast<size_t>(nVars))
+    dagk::failf("arities has %zu elements; data has %d columns, one arity each",
+                mxGetNumberOfElements(arityArg), nVars);
+  std::vector<int32_t> arities(static_cast<size_t>(nVars));
+  for (int32_t j = 0; j < nVars; ++j) {
+    const double a = dagk::valueAt(arityArg, static_cast<size_t>(j));
+    if (!dagk::isWholeIn(a, 1.0, dagk::kInt32Max))
+      dagk::failf("arities(%d) is %s; an arity must be a whole number of at least 1", j + 1, Shown(a).text);
+    arities[static_cast<size_t>(j)] = static_cast<int32_t>(a);
+  }
+
+  const mxArray* childArg = prhs[IN_CHILD];
+  dagk::requireDenseNumeric(childArg, "child");
+  const int32_t m = dagk::numel32(childArg, "child");
+  const mxArray* parentArg = prhs[IN_PARENTS];
+  dagk::requireDenseNumeric(parentArg, "parents");
+  if (mxGetNumberOfDimensions(parentArg) != 2) dagk::fail("parents must be a matrix, one row per family");
+  // An empty parents matrix means no family has a parent, whatever its shape.
+  const int32_t k = mxIsEmpty(parentArg) ? 0 : dagk::cols32(parentArg, "a row of parents");
+  if (k > 0 && mxGetM(parentArg) != static_cast<size_t>(m))
+    dagk::failf("parents has %zu rows; child names %d families, one row each", mxGetM(parentArg), m);
+
+  const dagk::ScoreKind kind = scoreKind(prhs[IN_SCORE]);
+  double ess = 1.0;
+  if (nrhs > IN_ESS) {
+    ess = dagk::firstValue(prhs[IN_ESS], "ess");
+    if (kind == dagk::ScoreKind::BDeu && !(ess > 0.0 && std::isfinite(ess)))
+      dagk::failf("ess is %s; it must be a positive finite number", Shown(ess).text);
+  }
+
+  std::vector<int32_t> child(static_cast<size_t>(m));
+  std::vector<int32_t> parents(static_cast<size_t>(m) * static_cast<size_t>(k));
+  std::vector<char> used(static_cast<size_t>(nVars), 0);
+  for (int32_t f = 0; f < m; ++f) {
+    const size_t fi = static_cast<size_t>(f);
+    child[fi] = nodeNumber(dagk::valueAt(childArg, fi), nVars, false, "child", fi + 1, 0);
+    used[static_cast<size_t>(child[fi])] = 1;
+    for (int32_t p = 0; p < k; ++p) {
+      const size_t at = fi + static_cast<size_t>(p) * static_cast<size_t>(m);
+      const int32_t v = nodeNumber(dagk::valueAt(parentArg, at), nVars, true, "parents", fi + 1,
+                                   static_cast<size_t>(p) + 1);
+      parents[at] = v;
+      if (v < 0) continue;
+      if (v == child[fi])
+        dagk::failf("parents row %d lists node %d, the family's child, as its own parent", f + 1, v + 1);
+      for (int32_t e = 0; e < p; ++e)
+        if (parents[fi + static_cast<size_t>(e) * static_cast<size_t>(m)] == v)
+          dagk::failf("parents row %d lists node %d twice", f + 1, v + 1);
+      used[static_cast<size_t>(v)] = 1;
+    }
+  }
+
+  // As many threads as parallelFor starts, each with its own scratch.
+  size_t nUsed = 0;
+  for (char u : used) nUsed += u ? 1 : 0;
+  const double workBytes =
+      static_cast<double>(nRecords) * static_cast<double>(nUsed) * sizeof(int32_t) +
+      static_cast<double>(dagk::threadCount(0)) * static_cast<double>(dagk::familyScratchBytes(nRecords, k));
+  if (workBytes > kMaxWorkBytes)
+    dagk::failf("scoring these families of %d records needs %.1f GiB of working memory; at most %.0f GiB is allowed",
+                nRecords, workBytes / (1024.0 * 1024 * 1024), kMaxWorkBytes / (1024.0 * 1024 * 1024));
+
+  // Only the columns some family names are coded (and checked): the others cannot change a score.
+  std::vector<int32_t> codes(static_cast<size_t>(nRecords) * nUsed);
+  std::vector<const int32_t*> columns(static_cast<size_t>(nVars), nullptr);
+  size_t slot = 0;
+  for (int32_t j = 0; j < nVars; ++j) {
+    if (!used[static_cast<size_t>(j)]) continue;
+    int32_t* col = codes.data() + slot++ * static_cast<size_t>(nRecords);
+    encodeDataColumn(data, static_cast<size_t>(j), arities[static_cast<size_t>(j)], col);
+    columns[static_cast<size_t>(j)] = col;
+  }
+
+  plhs[OUT_SCORES] = mxCreateDoubleMatrix(static_cast<mwSize>(m), 1, mxREAL);
+  const dagk::CodedData coded{columns.data(), nRecords, nVars, arities.data()};
+  try {
+    dagk::familyScores(coded, child.data(), parents.data(), m, k, kind, ess, mxGetPr(plhs[OUT_SCORES]));
+  } catch (const dagk::Interrupted&) {
+    dagk::fail("interrupted");
+  }
+}

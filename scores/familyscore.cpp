@@ -1,0 +1,207 @@
+// Family scores counted from the data's columns: a dense table of cells when the family's
+// configurations are few, otherwise the records' configurations sorted and read off in runs.
+#include "scores/familyscore.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <vector>
+
+#include "host/threads.h"
+#include "host/interrupt.h"
+
+namespace dagk {
+
+namespace {
+
+// glibc's lgamma writes the global signgam; the reentrant form is safe on the worker threads.
+double logGamma(double x) {
+  int sign;
+  return lgamma_r(x, &sign);
+}
+
+// Records between two looks at the host's interrupt flag inside one family's passes.
+constexpr int32_t kRecordsPerProbe = int32_t{1} << 20;
+
+// Roughly this many record visits per chunk of families make starting a thread worth it.
+constexpr double kVisitsPerChunk = 2.0e5;
+
+// Keys of a family's sparse path stay below this, so key * r + child never wraps.
+constexpr uint64_t kKeyRoom = uint64_t{1} << 62;
+
+// One thread's working memory, kept across the families of its chunk.
+struct Scratch {
+  std::vector<int32_t> cells;   // dense path: each record's cell
+  std::vector<int32_t> counts;  // dense path: the table; sparse path: one configuration's counts
+  std::vector<uint64_t> keys;   // sparse path
+  std::vector<uint64_t> sorted;
+};
+
+// The part of the score that one parent configuration adds, from its counts of the child's values
+// in increasing value order (zeros are skipped: they add exactly nothing).
+struct ConfigTerm {
+  ScoreKind kind;
+  double aj, ajk;      // Dirichlet weights of a configuration and of a cell
+  double lgAj, lgAjk;  // their log-gamma
+
+  double operator()(const int32_t* n, size_t len) const {
+    int64_t nj = 0;
+    for (size_t v = 0; v < len; ++v) nj += n[v];
+    if (kind == ScoreKind::BIC) {
+      double t = 0.0;
+      const double dj = static_cast<double>(nj);
+      for (size_t v = 0; v < len; ++v)
+        if (n[v] > 0) t += n[v] * std::log(n[v] / dj);
+      return t;
+    }
+    double t = lgAj - logGamma(aj + static_cast<double>(nj));
+    for (size_t v = 0; v < len; ++v)
+      if (n[v] > 0) t += logGamma(ajk + n[v]) - lgAjk;
+    return t;
+  }
+};
+
+bool stopAsked(std::atomic<bool>& stop) {
+  if (stop.load(std::memory_order_relaxed)) return true;
+  if (interruptRequested()) {
+    stop.store(true, std::memory_order_relaxed);
+    return true;
+  }
+  return false;
+}
+
+// The 0-based ranks of keys[0..n) among their distinct values, in place; returns how many
+// distinct values there are. Ranks keep the keys' order, so the configurations are still summed
+// in the order of the row encoding.
+uint64_t rankKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& sorted, size_t n) {
+  sorted.assign(keys.begin(), keys.begin() + n);
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  for (size_t i = 0; i < n; ++i)
+    keys[i] = static_cast<uint64_t>(std::lower_bound(sorted.begin(), sorted.end(), keys[i]) - sorted.begin());
+  return sorted.size();
+}
+
+// Score of one family; `par` holds its kk parents in increasing order. Returns 0 early (the value
+// is then discarded) when a stop was asked for.
+double scoreFamily(const CodedData& d, int32_t child, const int32_t* par, int32_t kk,
+                   ScoreKind kind, double ess, Scratch& s, std::atomic<bool>& stop) {
+  const size_t nRec = static_cast<size_t>(d.nRecords);
+  const int32_t r = d.arities[child];
+  const int32_t* childCodes = d.columns[child];
+  double q = 1.0;
+  for (int32_t p = 0; p < kk; ++p) q *= d.arities[par[p]];
+
+  ConfigTerm term{kind, 0.0, 0.0, 0.0, 0.0};
+  if (kind == ScoreKind::BDeu) {
+    term.aj = ess / q;
+    term.ajk = term.aj / r;
+  } else if (kind == ScoreKind::K2) {
+    term.aj = r;
+    term.ajk = 1.0;
+  }
+  if (kind != ScoreKind::BIC) {
+    term.lgAj = logGamma(term.aj);
+    term.lgAjk = logGamma(term.ajk);
+  }
+
+  double total = 0.0;
+  // q * r as an exact integer when it is small enough for a dense table (q is a product of whole
+  // numbers, exact in a double while below 2^53).
+  const double cellsWanted = q * static_cast<double>(r);
+  if (cellsWanted <= static_cast<double>(denseCellLimit(d.nRecords))) {
+    const size_t nCells = static_cast<size_t>(cellsWanted);
+    s.cells.assign(childCodes, childCodes + nRec);
+    int32_t stride = r;
+    for (int32_t p = 0; p < kk; ++p) {
+      const int32_t* col = d.columns[par[p]];
+      for (size_t i = 0; i < nRec; ++i) s.cells[i] += col[i] * stride;
+      stride *= d.arities[par[p]];
+    }
+    s.counts.assign(nCells, 0);
+    for (size_t i = 0; i < nRec; ++i) {
+      if ((i & (kRecordsPerProbe - 1)) == 0 && stopAsked(stop)) return 0.0;
+      ++s.counts[static_cast<size_t>(s.cells[i])];
+    }
+    for (size_t c = 0; c < nCells; c += static_cast<size_t>(r)) total += term(&s.counts[c], static_cast<size_t>(r));
+  } else {
+    // Configurations as mixed-radix keys, first parent fastest as in the row encoding. A key that
+    // would outgrow the room is replaced by its rank first; ranks keep the order.
+    s.keys.assign(nRec, 0);
+    const uint64_t room = kKeyRoom / static_cast<uint64_t>(r);
+    uint64_t range = 1;
+    for (int32_t p = 0; p < kk; ++p) {
+      if (stopAsked(stop)) return 0.0;
+      const uint64_t a = static_cast<uint64_t>(d.arities[par[p]]);
+      if (range > room / a) range = rankKeys(s.keys, s.sorted, nRec);
+      const int32_t* col = d.columns[par[p]];
+      for (size_t i = 0; i < nRec; ++i) s.keys[i] += range * static_cast<uint64_t>(col[i]);
+      range *= a;
+    }
+    const uint64_t ru = static_cast<uint64_t>(r);
+    for (size_t i = 0; i < nRec; ++i) s.keys[i] = s.keys[i] * ru + static_cast<uint64_t>(childCodes[i]);
+    if (stopAsked(stop)) return 0.0;
+    std::sort(s.keys.begin(), s.keys.end());
+    // One configuration's counts are gathered in value order, nonzero ones only.
+    size_t i = 0;
+    while (i < nRec) {
+      const uint64_t config = s.keys[i] / ru;
+      s.counts.clear();
+      while (i < nRec && s.keys[i] / ru == config) {
+        const uint64_t key = s.keys[i];
+        int32_t run = 0;
+        while (i < nRec && s.keys[i] == key) {
+          ++run;
+          ++i;
+        }
+        s.counts.push_back(run);
+      }
+      total += term(s.counts.data(), s.counts.size());
+    }
+  }
+  if (kind == ScoreKind::BIC && nRec > 0)
+    total -= 0.5 * std::log(static_cast<double>(nRec)) * q * static_cast<double>(r - 1);
+  return total;
+}
+
+}  // namespace
+
+int64_t denseCellLimit(int32_t nRecords) {
+  // Tables this small cost nothing to clear; tables above the cap (64 MiB a thread) are never
+  // worth it, since a family then has far more cells than records.
+  constexpr int64_t kSmallTable = int64_t{1} << 12;
+  constexpr int64_t kLargestTable = int64_t{1} << 24;
+  return std::min(kLargestTable, std::max<int64_t>(kSmallTable, int64_t{4} * nRecords));
+}
+
+size_t familyScratchBytes(int32_t nRecords, int32_t k) {
+  const size_t n = static_cast<size_t>(std::max(nRecords, 0));
+  return n * (sizeof(int32_t) + 2 * sizeof(uint64_t)) +
+         static_cast<size_t>(denseCellLimit(nRecords)) * sizeof(int32_t) +
+         static_cast<size_t>(std::max(k, 0)) * sizeof(int32_t);
+}
+
+void familyScores(const CodedData& data, const int32_t* child, const int32_t* parents, int32_t m,
+                  int32_t k, ScoreKind kind, double ess, double* out) {
+  if (m <= 0) return;
+  std::atomic<bool> stop{false};
+  const double visits = static_cast<double>(data.nRecords) * (k + 1) + 1.0;
+  const size_t grain = static_cast<size_t>(std::max(1.0, std::ceil(kVisitsPerChunk / visits)));
+  parallelFor(static_cast<size_t>(m), grain, [&](size_t lo, size_t hi) {
+    Scratch s;
+    std::vector<int32_t> par(static_cast<size_t>(std::max(k, 0)));
+    for (size_t f = lo; f < hi; ++f) {
+      if (stopAsked(stop)) return;
+      int32_t kk = 0;
+      for (int32_t p = 0; p < k; ++p) {
+        const int32_t v = parents[f + static_cast<size_t>(p) * static_cast<size_t>(m)];
+        if (v >= 0) par[static_cast<size_t>(kk++)] = v;
+      }
+      std::sort(par.begin(), par.begin() + kk);
+      out[f] = scoreFamily(data, child[f], par.data(), kk, kind, ess, s, stop);
+    }
+  });
+  if (stop.load()) throw Interrupted{};
+}
+
+}  // namespace dagk

@@ -1,0 +1,106 @@
+## Ctrl-C, SIGTERM and other signals reaching a child octave-cli while a long plug-in call runs.
+## Each interrupted call must end with "<plug-in>: interrupted" within 0.25 s of the signal
+## (typically a few milliseconds), and the session goes on: later calls work, and a count-tree
+## pool whose rebuild was interrupted is left empty, its old handle stale. A signal that Octave
+## only answers (SIGUSR1) leaves the call's result as it would be without it. SIGTERM ends the
+## process at once rather than when the call returns.
+
+%!function s = announced (k, call)
+%!  ## Statement k of the child's calls that get a signal: it announces itself through the file
+%!  ## "ready<k>", then prints how the call ended and when, as "ended: <how> at <time>".
+%!  s = sprintf (["fclose (fopen ('ready%d', 'w')); " ...
+%!                "try, %s; printf ('ended: finished at %%.6f\\n', time ()); " ...
+%!                "catch err, printf ('ended: %%s at %%.6f\\n', err.message, time ()); end_try_catch"], ...
+%!               k, call);
+%!endfunction
+
+%!function [out, sent, status] = runChild (script, nCalls, signal, threads)
+%!  ## Runs the statements `script` in a child octave-cli, in a folder of its own, and sends it
+%!  ## `signal` 0.2 s after each of its nCalls announced calls starts. Returns the child's output,
+%!  ## the times the signals were sent, and its exit status.
+%!  folder = tempname ();
+%!  mkdir (folder);
+%!  unwind_protect
+%!    fid = fopen (fullfile (folder, "child.m"), "w");
+%!    fputs (fid, strjoin ([{sprintf("addpath ('%s');", getenv ("DAGK_MEX_DIR"))}, script, ...
+%!                          {"disp ('child done');"}], "\n"));
+%!    fclose (fid);
+%!    cli = fullfile (OCTAVE_HOME (), "bin", "octave-cli");
+%!    pid = system (sprintf (["cd '%s' && OMP_NUM_THREADS=%d exec '%s' --norc --no-gui --quiet " ...
+%!                            "--no-history child.m > out.txt 2>&1"], folder, threads, cli), ...
+%!                  false, "async");
+%!    sent = zeros (1, nCalls);
+%!    for k = 1:nCalls
+%!      ready = fullfile (folder, sprintf ("ready%d", k));
+%!      t0 = tic ();
+%!      while (! exist (ready, "file") && toc (t0) < 60)
+%!        pause (0.01);
+%!      endwhile
+%!      assert (exist (ready, "file") == 2, sprintf ("call %d never started", k));
+%!      pause (0.2);
+%!      sent(k) = time ();
+%!      kill (pid, signal);
+%!    endfor
+%!    [~, status] = waitpid (pid);
+%!    out = fileread (fullfile (folder, "out.txt"));
+%!  unwind_protect_cleanup
+%!    confirm_recursive_rmdir (false, "local");
+%!    rmdir (folder, "s");
+%!  end_unwind_protect
+%!endfunction
+
+%!function latency = assertInterrupted (out, sent, names)
+%!  ends = regexp (out, 'ended: ([^\n]*) at ([\d.]+)', "tokens");
+%!  assert (numel (ends), numel (names), out);
+%!  latency = zeros (1, numel (names));
+%!  for k = 1:numel (names)
+%!    assert (ends{k}{1}, [names{k} ": interrupted"]);
+%!    latency(k) = str2double (ends{k}{2}) - sent(k);
+%!    assert (latency(k) >= 0 && latency(k) < 0.25, ...
+%!            sprintf ("%s ended %.3f s after the signal", names{k}, latency(k)));
+%!  endfor
+%!  assert (! isempty (strfind (out, "child done")), out);
+%!endfunction
+
+## One thread, so that the 2^22-row order sums run long enough (uninterrupted, each call below
+## takes from one second to half a minute); the count-tree pool rebuilt under the signal is
+## left empty and its old handle stale, and later calls work.
+%!test
+%! script = {"old = growCountTree ([1 1; 2 2; 2 1], [2 2], 1);", ...
+%!           announced(1, "logGammaFn (2e9, 2e9)"), ...
+%!           "alpha = zeros (2^22, 22);", ...
+%!           announced(2, "forwardOrderSums (alpha)"), announced(3, "backwardOrderSums (alpha)"), ...
+%!           "clear alpha; rand ('seed', 7); data = floor (rand (2e5, 18) * 2) + 1;", ...
+%!           announced(4, "growCountTree (data, 2 * ones (1, 18), 1)"), ...
+%!           "try, queryCountTree (old, 1, 2); catch err, printf ('old handle: %s\\n', err.message); end_try_catch", ...
+%!           "printf ('later: %.17g\\n', pairLogSum (0, 0));", ...
+%!           "printf ('rebuilt: %d %d\\n', queryCountTree (growCountTree ([1; 2; 2], 2, 1), 1, 2));"};
+%! [out, sent] = runChild (script, 4, SIG ().INT, 1);
+%! latency = assertInterrupted (out, sent, {"logGammaFn", "forwardOrderSums", ...
+%!                                          "backwardOrderSums", "growCountTree"});
+%! assert (! isempty (regexp (out, "old handle: queryCountTree: count-tree handle \\d+ is stale", "once")), out);
+%! assert (! isempty (strfind (out, "later: 0.69314718055994529")), out);
+%! assert (! isempty (strfind (out, "rebuilt: 1 2")), out);
+%! printf ("latency of SIGINT, one thread: %s s\n", sprintf ("%.4f ", latency));
+
+## Several threads: every worker must stop, and the starting thread reports once they have.
+%!test
+%! [out, sent] = runChild ({announced(1, "logGammaFn (2e9 * ones (1, 8), 2e9)")}, 1, SIG ().INT, 4);
+%! latency = assertInterrupted (out, sent, {"logGammaFn"});
+%! printf ("latency of SIGINT, four threads: %.4f s\n", latency);
+
+## SIGUSR1 is only answered (a warning); the call goes on and its result is what it would be.
+%!test
+%! script = {"x = 1e9 + (0:3);", announced(1, "a = logGammaFn (x, 2e8)"), ...
+%!           "b = logGammaFn (x, 2e8); printf ('same: %d\\n', isequal (a, b));"};
+%! [out, ~] = runChild (script, 1, SIG ().USR1, 4);
+%! assert (! isempty (strfind (out, "ended: finished")), out);
+%! assert (! isempty (strfind (out, "same: 1")), out);
+%! assert (! isempty (strfind (out, "child done")), out);
+
+## SIGTERM (as `timeout` sends it) ends the process within moments, not after the 25 s call.
+%!test
+%! [out, sent, status] = runChild ({announced(1, "logGammaFn (2e9, 2e9)")}, 1, SIG ().TERM, 1);
+%! assert (time () - sent(1) < 5, out);
+%! assert (isempty (strfind (out, "child done")), out);
+%! assert (! isempty (strfind (out, "stopping myself")), out);
