@@ -25,7 +25,7 @@
 ## the graph to start from (the empty graph by default), the whitelist's edges added.
 ## @item @qcode{"restarts"}, @qcode{"seed"}, @qcode{"perturb"}
 ## after the search, restart it this many times (default 0) from the best graph so far changed
-## by @qcode{"perturb"} random moves (default: a quarter of the variables, at least 3); the
+## by @qcode{"perturb"} random moves (default: as many as there are variables); the
 ## random moves come from @qcode{"seed"} (default 1), so the same seed gives the same result.
 ## The caller's random number state is left as it was.
 ## @item @qcode{"verbose"}
@@ -104,7 +104,7 @@ function [dag, info] = learn_dag (data, varargin)
   if (opts.restarts > 0)
     perturb = opts.perturb;
     if (isempty (perturb))
-      perturb = max (3, round (n / 4));
+      perturb = n;
     endif
     saved = rand ("state");
     unwind_protect
@@ -344,17 +344,21 @@ function [S, best] = search (S, data, opts)
 endfunction
 
 ## The state moved to the graph G changed by `count` random allowed moves (fewer when few are
-## allowed), with the changed nodes scored again.
+## allowed), with the changed nodes scored again once at the end: the moves' legality needs only
+## the graph, its reachability and the constraints, not the scores.
 function S = shake (S, G, count, data, opts)
   n = columns (data);
-  touched = find (any (xor (G, S.G), 1));
+  touched = any (xor (G, S.G), 1);
   S.G = G;
   S.R = closure (G);
-  S = rescore (S, touched, data, opts);
-  touched = [];
+  offDiag = ! eye (n);
   for m = 1:count
-    [add, del, rev] = move_deltas (S);
-    moves = [find(add > -Inf); n * n + find(del > -Inf); 2 * n * n + find(rev > -Inf)];
+    indeg = sum (S.G, 1);
+    add = offDiag & ! S.G & ! S.G' & ! S.R' & ! opts.blacklist & (indeg < opts.max_parents);
+    del = S.G & ! opts.whitelist;
+    longer = (double (S.G) * double (S.R)) > 0;
+    rev = S.G & ! opts.whitelist & ! opts.blacklist' & (indeg' < opts.max_parents) & ! longer;
+    moves = [find(add); n * n + find(del); 2 * n * n + find(rev)];
     if (isempty (moves))
       break;
     endif
@@ -369,12 +373,29 @@ function S = shake (S, G, count, data, opts)
       case 3
         S.G(i, j) = false;
         S.G(j, i) = true;
-        touched(end+1) = i;
+        touched(i) = true;
     endswitch
-    touched(end+1) = j;
+    touched(j) = true;
     S.R = closure (S.G);
-    ## The next random move must respect the parent limit of the graph as it is now.
-    S = rescore (S, unique (touched), data, opts);
-    touched = [];
   endfor
+  S = rescore (S, find (touched), data, opts);
 endfunction
+
+%!demo
+%! ## Records of a five-node network: hill climbing from the empty graph, then tabu search,
+%! ## with the learned graphs' scores against the true graph's.
+%! rand ("state", 2);
+%! N = 5000;
+%! u = rand (N, 5);
+%! a = 1 + (u(:, 1) < 0.4);
+%! b = 1 + (u(:, 2) < 0.2 + 0.6 * (a == 2));
+%! c = 1 + (u(:, 3) < 0.1 + 0.5 * (a == 2) + 0.3 * (b == 2));
+%! d = 1 + (u(:, 4) < 0.3 + 0.6 * (c == 2));
+%! e = 1 + (u(:, 5) < 0.8 - 0.6 * (d == 2));
+%! data = [a b c d e];
+%! truth = false (5);
+%! truth(1, 2) = truth(1, 3) = truth(2, 3) = truth(3, 4) = truth(4, 5) = true;
+%! [dag, info] = learn_dag (data, "verbose", true)
+%! [tabuDag, tabuInfo] = learn_dag (data, "method", "tabu");
+%! printf ("hill climbing %.1f, tabu %.1f, true graph %.1f\n", info.score, tabuInfo.score,
+%!         score_dag (truth, data));

@@ -26,7 +26,7 @@ constexpr int32_t kRecordsPerProbe = int32_t{1} << 20;
 // Roughly this many record visits per chunk of families make starting a thread worth it.
 constexpr double kVisitsPerChunk = 2.0e5;
 
-// Keys of a family's sparse path stay below this, so key * r + child never wraps.
+// Keys of a family's sparse path stay below this, so that key * r + child never wraps.
 constexpr uint64_t kKeyRoom = uint64_t{1} << 62;
 
 // One thread's working memory, kept across the families of its chunk.
@@ -125,20 +125,21 @@ double scoreFamily(const CodedData& d, int32_t child, const int32_t* par, int32_
     }
     for (size_t c = 0; c < nCells; c += static_cast<size_t>(r)) total += term(&s.counts[c], static_cast<size_t>(r));
   } else {
-    // Configurations as mixed-radix keys, first parent fastest as in the row encoding. A key that
-    // would outgrow the room is replaced by its rank first; ranks keep the order.
+    // Configurations as mixed-radix keys, first parent fastest as in the row encoding. Keys that
+    // would outgrow the room are replaced by their ranks first; ranks keep the order and stay
+    // below the record count (< 2^31), so a rank times an arity (< 2^31) always fits.
     s.keys.assign(nRec, 0);
-    const uint64_t room = kKeyRoom / static_cast<uint64_t>(r);
     uint64_t range = 1;
     for (int32_t p = 0; p < kk; ++p) {
       if (stopAsked(stop)) return 0.0;
       const uint64_t a = static_cast<uint64_t>(d.arities[par[p]]);
-      if (range > room / a) range = rankKeys(s.keys, s.sorted, nRec);
+      if (range > kKeyRoom / a) range = rankKeys(s.keys, s.sorted, nRec);
       const int32_t* col = d.columns[par[p]];
       for (size_t i = 0; i < nRec; ++i) s.keys[i] += range * static_cast<uint64_t>(col[i]);
       range *= a;
     }
     const uint64_t ru = static_cast<uint64_t>(r);
+    if (range > kKeyRoom / ru) rankKeys(s.keys, s.sorted, nRec);
     for (size_t i = 0; i < nRec; ++i) s.keys[i] = s.keys[i] * ru + static_cast<uint64_t>(childCodes[i]);
     if (stopAsked(stop)) return 0.0;
     std::sort(s.keys.begin(), s.keys.end());
