@@ -5,7 +5,7 @@
 ##
 ## @var{post} is n x n with @code{post(i, j)} the posterior of the edge i -> j (values in
 ## [0, 1], the diagonal ignored).  Row i is the parent, column j the child; each cell is shaded
-## from white (0) to dark blue (1) and, for n up to 20, holds its value to two decimals.
+## from white (0) to dark blue (1) and, for n up to 12, holds its value to two decimals.
 ## @var{names} is a 1 x n cell of labels (or [] for "X1", "X2", ...).  @var{file} must end in
 ## @file{.png}; the picture is returned as @var{picture}.
 ##
@@ -52,6 +52,7 @@ function picture = plot_posteriors (post, names, file, varargin)
   endif
   post = double (post);
   post(1:n+1:end) = NaN;
+  maxLabelled = 12;
 
   previous = get (0, "currentfigure");
   ## Octave advises against gnuplot for interactive work; for a file without a display it is the
@@ -85,15 +86,18 @@ function picture = plot_posteriors (post, names, file, varargin)
   ylabel (ax, "parent");
   text (ax, (n + 1) / 2, n + 0.5 + 0.04 * n, title, "horizontalalignment", "center", ...
         "verticalalignment", "top", "fontsize", 10);
-  if (n <= 20)
-    for i = 1:n
-      for j = [1:i-1, i+1:n]
-        if (isfinite (post(i, j)))
-          colour = [0 0 0] + (post(i, j) > 0.55);
-          text (ax, j, i, sprintf ("%.2f", post(i, j)), "horizontalalignment", "center", ...
-                "fontsize", 8, "color", colour);
-        endif
-      endfor
+  if (n <= maxLabelled)
+    ## Dark figures on light cells, white ones on dark cells.  Each figure is a text object,
+    ## which costs Octave about 10 ms: beyond a dozen nodes the shading alone tells.
+    [i, j] = find (isfinite (post));
+    v = post(sub2ind ([n n], i, j));
+    labels = arrayfun (@(x) sprintf ("%.2f", x), v, "uniformoutput", false);
+    for dark = [false true]
+      pick = (v > 0.55) == dark;
+      if (any (pick))
+        text (ax, j(pick), i(pick), labels(pick), "horizontalalignment", "center", ...
+              "fontsize", max (5, min (8, 64 / n)), "color", [1 1 1] * dark);
+      endif
     endfor
   endif
   ## Diagonal cells are marked grey: a node is never its own parent.
