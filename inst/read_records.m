@@ -300,7 +300,7 @@ endfunction
 function key = key_of (txt, start, len, from)
   bytes = zeros (8, numel (start), "uint8");
   last = numel (txt);
-  for k = 1:8
+  for k = 1:min (8, max (len) - from)
     b = txt(min (start + from + k - 1, last));
     b(len < from + k) = 0;
     bytes(k, :) = b;
