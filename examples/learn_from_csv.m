@@ -77,11 +77,18 @@ function result = learn_from_csv (opts)
   write_bif (net, files.bif);
   [files.dot, files.png] = plot_dag (dag, names, files.png, "weights", post, ...
                                      "title", "Learned from records.csv: edge posteriors");
-  plot_posteriors (post, names, files.posteriors);
+  heatMap = files.posteriors;
+  try
+    plot_posteriors (post, names, files.posteriors);
+  catch err
+    ## Without gnuplot (or another toolkit that can print) the rest of the example still stands.
+    heatMap = ["(no heat map: " err.message ")"];
+    files.posteriors = "";
+  end_try_catch
   seconds.write = toc (t0);
   say ("[4/5] wrote %s, %s, %s and %s\n", files.bif, files.dot, ...
        ifelse_text (isempty (files.png), "(no PNG: Graphviz is not installed)", files.png), ...
-       files.posteriors);
+       heatMap);
 
   compare = compare_graphs (truth.dag, dag);
   say ("[5/5] learned edges against the true network:\n");

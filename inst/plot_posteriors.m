@@ -54,6 +54,9 @@ function picture = plot_posteriors (post, names, file, varargin)
   post(1:n+1:end) = NaN;
   maxLabelled = 12;
 
+  if (isempty (available_graphics_toolkits ()))
+    error ("plot_posteriors: Octave has no graphics toolkit here; install gnuplot (Debian package gnuplot-nox)");
+  endif
   previous = get (0, "currentfigure");
   ## Octave advises against gnuplot for interactive work; for a file without a display it is the
   ## toolkit that works everywhere, and its cairo terminal needs no Ghostscript.

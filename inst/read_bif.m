@@ -32,7 +32,8 @@
 ## A malformed file is refused with an error that names the line: unknown keywords, a missing
 ## bracket or semicolon, a state count that differs from the declared one, an unknown variable or
 ## state, a parent configuration given twice or not at all, a value that is not a probability,
-## a distribution that does not sum to one, a variable without a table, and a cycle.
+## a distribution that does not sum to one, a variable without a table, a table of more than
+## 2^27 entries, and a cycle.
 ##
 ## @example
 ## net = read_bif ("asia.bif");
@@ -346,6 +347,13 @@ function net = assemble (vars, blocks)
     r = arity(child);
     rp = arity(pa);
     q = prod (rp);
+    ## A table this large is no network anyone wrote by hand or could sample: refuse it rather
+    ## than ask the system for the memory.
+    maxEntries = 2^27;
+    if (r * q > maxEntries)
+      error ("read_bif: line %d: the table of '%s' would hold %g entries (more than 2^27)", ...
+             B.line, B.child, r * q);
+    endif
     table = NaN (r, q);
     entryLine = zeros (1, q);
     defaultValues = [];

@@ -22,7 +22,7 @@
 %! assert (all (r.post(:) >= 0 & r.post(:) <= 1 + 1e-9));
 
 %!test
-%! for f = {"csv", "bif", "dot", "posteriors"}
+%! for f = {"csv", "bif", "dot"}
 %!   assert (isfile (r.files.(f{1})), f{1});
 %! endfor
 %! back = read_bif (r.files.bif);
@@ -30,9 +30,13 @@
 %! assert (back.states, r.levels);
 %! txt = fileread (r.files.dot);
 %! assert (numel (regexp (txt, 'n\d+ -> n\d+', "match")), nnz (r.dag));
-%! fid = fopen (r.files.posteriors, "r");
-%! assert (fread (fid, 8, "uint8")', [137 80 78 71 13 10 26 10]);
-%! fclose (fid);
+%! if (isempty (file_in_path (getenv ("PATH"), "gnuplot")))
+%!   printf ("gnuplot is not installed: posteriors.png is not checked\n");
+%! else
+%!   fid = fopen (r.files.posteriors, "r");
+%!   assert (fread (fid, 8, "uint8")', [137 80 78 71 13 10 26 10]);
+%!   fclose (fid);
+%! endif
 %! if (isempty (file_in_path (getenv ("PATH"), "dot")))
 %!   printf ("Graphviz dot is not installed: learned.png is not checked\n");
 %! else

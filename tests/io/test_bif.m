@@ -140,6 +140,7 @@
 %!   [head "variable a { type discrete [ 2 ] { y, n }; }\n"], "line 3: variable 'a' is declared twice"
 %!   [head "probability ( a ) { table 0.5, 0.5;\n"], "the file ends before '}'"
 %!   "network x { property y;\n\n", "line 1: the block opened here is not closed"
+%!   [regexprep(sprintf("variable v%d { type discrete [ 10 ] { a b c d e f g h i j }; }\n", 1:10), "%", "%%") "probability ( v10 | v1, v2, v3, v4, v5, v6, v7, v8, v9 ) { default 1 0 0 0 0 0 0 0 0 0; }\n"], "line 11: the table of 'v10' would hold 1e+10 entries"
 %!   "", "declares no variable"
 %! };
 %! for c = 1:rows (cases)

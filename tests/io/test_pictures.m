@@ -28,13 +28,17 @@
 %!  endif
 %!endfunction
 
-%!shared folder, haveDot
+%!shared folder, haveDot, havePlot
 %! ## A folder name that a shell would split and run.
 %! folder = [tempname() " it's; touch pwned"];
 %! mkdir (folder);
 %! haveDot = ! isempty (file_in_path (getenv ("PATH"), "dot"));
 %! if (! haveDot)
 %!   printf ("Graphviz dot is not installed: the rendered pictures are not checked\n");
+%! endif
+%! havePlot = ! isempty (file_in_path (getenv ("PATH"), "gnuplot"));
+%! if (! havePlot)
+%!   printf ("gnuplot is not installed: the heat maps are not checked\n");
 %! endif
 
 ## The DOT text: one node per name with the name escaped, the edges of the DAG, and with weights
@@ -96,6 +100,9 @@
 
 ## The heat map: a PNG of the size asked for, with contrast, and no figure left open.
 %!test
+%! if (! havePlot)
+%!   return;
+%! endif
 %! rand ("state", 5);
 %! post = rand (6);
 %! names = {"a", "b", "c", "d", "e", "f"};
