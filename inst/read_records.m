@@ -9,8 +9,8 @@
 ## values the column takes.  @var{names} is a 1 x columns cell of the header's names.
 ## @code{levels@{j@}} is a 1 x r cell of column j's values as text, in this order:
 ## @itemize
-## @item a column whose every value is a whole number (optionally signed, such as 0, 7, -2)
-## is an integer column: its levels are the distinct numbers in increasing numeric order,
+## @item a column whose every value is a whole number of up to 15 digits (optionally signed,
+## such as 0, 7, -2) is an integer column: its levels are the distinct numbers in increasing numeric order,
 ## written without sign or leading zeros beyond what the number needs (so "07" and "7" are the
 ## same level, and 10 comes after 9);
 ## @item any other column holds category names: its levels are the distinct names sorted by
@@ -284,9 +284,12 @@ function [code, lev, missingText] = column_codes (txt, start, len)
     code = repCode(group)(:);
     return;
   endif
-  if (all (! cellfun ("isempty", regexp (present, '^[+-]?\d+$', "once"))))
+  ## Up to 15 digits a whole number is exact in a double, so two texts of different numbers
+  ## never meet; longer digit strings (identifiers, say) are names.
+  if (all (! cellfun ("isempty", regexp (present, '^[+-]?\d{1,15}$', "once"))))
     number = str2double (present);
     [u, ~, c] = unique (number);
+    u = u + 0;                    # -0 is written as 0
     lev = arrayfun (@(x) sprintf ("%d", x), u(:)', "uniformoutput", false);
   else
     [lev, ~, c] = unique (present);

@@ -60,11 +60,17 @@ function write_records (file, data, names, levels, varargin)
   if (! all (data(:) == fix (data(:))))
     error ("write_records: DATA must hold whole numbers");
   endif
-  columnsText = cell (nc, rows (data));
+  if (nc == 0)
+    error ("write_records: DATA must have at least one column");
+  endif
+  ## Each column becomes a block of its values padded with zero bytes to one width, one record
+  ## per column of the block; the blocks stacked and read record by record, less the padding,
+  ## are the text.  No field holds a zero byte (refused below), so none is lost.
+  blocks = cell (nc, 1);
   for j = 1:nc
     if (isempty (levels))
-      text = arrayfun (@(x) sprintf ("%d", x), unique (data(:, j))', "uniformoutput", false);
-      [~, ~, code] = unique (data(:, j));
+      [values, ~, code] = unique (data(:, j));
+      text = arrayfun (@(x) sprintf ("%d", x), values', "uniformoutput", false);
     else
       blank = find (ismember (strtrim (levels{j}), {"", "NA", "?"}), 1);
       if (! isempty (blank))
@@ -79,20 +85,50 @@ function write_records (file, data, names, levels, varargin)
                code(bad), bad, j, numel (text));
       endif
     endif
-    columnsText(j, :) = text(code);
+    ends = ifelse_end (j == nc, delim);
+    blocks{j} = padded_block (text, ends, j)(:, code);
   endfor
-  format = [repmat(["%s" delim], 1, nc - 1), "%s\n"];
-  header = sprintf (format, quoted (names, delim){:});
-  body = sprintf (format, columnsText{:});
+  header = cellfun (@(t) [t delim], quoted (names(:)', delim), "uniformoutput", false);
+  header = [header{:}];
+  header(end) = "\n";
+  body = vertcat (blocks{:})(:)';
+  body(body == 0) = [];
   [fid, msg] = fopen (file, "w");
   if (fid < 0)
     error ("write_records: cannot open '%s' for writing: %s", file, msg);
   endif
-  count = fwrite (fid, [header, body]);
+  count = fwrite (fid, [uint8(header), body]);
   status = fclose (fid);
   if (count != numel (header) + numel (body) || status != 0)
     error ("write_records: could not write all of '%s'", file);
   endif
+endfunction
+
+function e = ifelse_end (last, delim)
+  if (last)
+    e = "\n";
+  else
+    e = delim;
+  endif
+endfunction
+
+## (width + 1) x levels uint8: each level's bytes, zeros up to the widest, then the separator.
+function block = padded_block (text, separator, j)
+  if (isempty (text))
+    block = zeros (1, 0, "uint8");
+    return;
+  endif
+  len = cellfun ("length", text);
+  if (any (cellfun (@(t) any (t == 0), text)))
+    error ("write_records: a level of column %d holds a NUL character", j);
+  endif
+  width = max (len);
+  block = zeros (numel (text), width + 1, "uint8");
+  chars = uint8 (char (text));
+  chars(bsxfun (@gt, 1:width, len(:))) = 0;
+  block(:, 1:width) = chars;
+  block(:, end) = uint8 (separator);
+  block = block';
 endfunction
 
 function text = quoted (text, delim)

@@ -86,6 +86,10 @@
 %! [back, ~, got] = read_records (file);
 %! assert (back, [1 1; 2 1; 1 2]);
 %! assert (got, {{"5", "7"}, {"-1", "3"}});
+%! write_records (file, zeros (0, 2), {"a", "b"});
+%! assert (fileread (file), "a,b\n");
+%! write_records (file, zeros (0, 1), {"a"}, {{"x"}});
+%! assert (fileread (file), "a\n");
 %! fail ("write_records (file, [1; 4], {'a'}, {{'x', 'y'}})", "code 4 in record 2 of column 1");
 %! fail ("write_records (file, [1; 2], {'a'}, {{'x', 'NA'}})", "level 2 of column 1 \\('NA'\\) would read back as a missing value");
 %! fail ("write_records (file, [1 2], {'a'})", "NAMES must be a cell of 2 names");
@@ -118,6 +122,14 @@
 %! assert (levels{2}, {"a \"q\"", "two\nlines"});
 %! assert (data, [1 2; 2 1]);
 %! assert (read_error ("a,b\n1,\"x\ny\"\n2\n"), "read_records: record 2 (line 4) has 1 fields; the header has 2");
+
+## Whole numbers: -0 is 0, and digit strings too long to be exact in a double stay names.
+%!test
+%! file = text_file ("a,b\n-0,12345678901234567\n0,12345678901234568\n");
+%! [data, ~, levels] = read_records (file);
+%! delete (file);
+%! assert (data, [1 1; 1 2]);
+%! assert (levels, {{"0"}, {"12345678901234567", "12345678901234568"}});
 
 ## Only a header: no records.  One column.
 %!test
