@@ -88,7 +88,7 @@ function picture = plot_posteriors (post, names, file, varargin)
   endfor
   ylabel (ax, "parent");
   text (ax, (n + 1) / 2, n + 0.5 + 0.04 * n, title, "horizontalalignment", "center", ...
-        "verticalalignment", "top", "fontsize", 10);
+        "verticalalignment", "top", "fontsize", fontsize + 1);
   if (n <= maxLabelled)
     ## Dark figures on light cells, white ones on dark cells.  Each figure is a text object,
     ## which costs Octave about 10 ms: beyond a dozen nodes the shading alone tells.
