@@ -68,7 +68,13 @@ function [tok, ln, punct] = tokenize (txt)
     txt = txt(4:end);
   endif
   pat = '/\*[\s\S]*?\*/|/\*|//[^\n]*|"[^"\n]*"|"|[{}()\[\],;|]|[^\s{}()\[\],;|"]+';
-  [tok, st] = regexp (txt, pat, "match", "start");
+  ## Octave's regexp refuses text that is not valid UTF-8 (a Latin-1 comment, say): the pattern
+  ## runs over a copy whose other bytes are letters, and the tokens are cut from the file's
+  ## own bytes.
+  ascii = txt;
+  ascii(double (txt) > 127) = "a";
+  [st, en] = regexp (ascii, pat, "start", "end");
+  tok = arrayfun (@(a, b) txt(a:b), st, en, "uniformoutput", false);
   newlines = find (txt == "\n");
   if (isempty (newlines))
     ln = ones (size (st));
@@ -97,7 +103,7 @@ function [tok, ln, punct] = tokenize (txt)
   first = first(keep);
   len = len(keep);
   quoted = first == '"';
-  punct = len == 1 & ! quoted & any (first == "{}()[],;|"', 1);
+  punct = len == 1 & ! quoted & ismember (first, "{}()[],;|");
   tok(quoted) = cellfun (@(t) t(2:end-1), tok(quoted), "uniformoutput", false);
 endfunction
 

@@ -135,7 +135,7 @@ function [data, names, levels, kept] = read_records (file, varargin)
   fieldStart = reshape (fieldStart, nc, []);
   fieldLen = reshape (fieldLen, nc, []);
 
-  names = strtrim (arrayfun (@(j) char (txt(fieldStart(j, 1) + (0:fieldLen(j, 1) - 1))), 1:nc, ...
+  names = trim_blanks (arrayfun (@(j) char (txt(fieldStart(j, 1) + (0:fieldLen(j, 1) - 1))), 1:nc, ...
                              "uniformoutput", false));
   emptyName = find (cellfun ("isempty", names), 1);
   if (! isempty (emptyName))
@@ -273,7 +273,7 @@ function [code, lev, missingText] = column_codes (txt, start, len)
   endif
   raw = arrayfun (@(k) char (txt(start(k) + (0:len(k) - 1))), first', "uniformoutput", false);
   raw(len(first) == 0) = {""};
-  values = strtrim (raw);
+  values = trim_blanks (raw);
   isMissing = ismember (values, {"", "NA", "?"});
   if (any (isMissing))
     missingText = raw{find (isMissing, 1)};
@@ -286,7 +286,7 @@ function [code, lev, missingText] = column_codes (txt, start, len)
   endif
   ## Up to 15 digits a whole number is exact in a double, so two texts of different numbers
   ## never meet; longer digit strings (identifiers, say) are names.
-  if (all (! cellfun ("isempty", regexp (present, '^[+-]?\d{1,15}$', "once"))))
+  if (all (cellfun (@is_whole_number, present)))
     number = str2double (present);
     [u, ~, c] = unique (number);
     u = u + 0;                    # -0 is written as 0
@@ -309,6 +309,28 @@ function key = key_of (txt, start, len, from)
     bytes(k, :) = b;
   endfor
   key = typecast (bytes(:), "uint64");
+endfunction
+
+## The text of a file need not be UTF-8 (nor valid), so neither of these uses a regular
+## expression, which Octave refuses on such text.
+function c = trim_blanks (c)
+  for k = 1:numel (c)
+    s = c{k};
+    keep = find (! isspace (s));
+    if (isempty (keep))
+      c{k} = "";
+    else
+      c{k} = s(keep(1):keep(end));
+    endif
+  endfor
+endfunction
+
+function yes = is_whole_number (s)
+  digits = s;
+  if (! isempty (s) && (s(1) == "+" || s(1) == "-"))
+    digits = s(2:end);
+  endif
+  yes = ! isempty (digits) && numel (digits) <= 15 && all (digits >= "0" & digits <= "9");
 endfunction
 
 function n = line_of (txt, pos)

@@ -72,7 +72,7 @@ function write_records (file, data, names, levels, varargin)
       [values, ~, code] = unique (data(:, j));
       text = arrayfun (@(x) sprintf ("%d", x), values', "uniformoutput", false);
     else
-      blank = find (ismember (strtrim (levels{j}), {"", "NA", "?"}), 1);
+      blank = find (cellfun (@reads_as_missing, levels{j}), 1);
       if (! isempty (blank))
         error ("write_records: level %d of column %d ('%s') would read back as a missing value", ...
                blank, j, levels{j}{blank});
@@ -102,6 +102,12 @@ function write_records (file, data, names, levels, varargin)
   if (count != numel (header) + numel (body) || status != 0)
     error ("write_records: could not write all of '%s'", file);
   endif
+endfunction
+
+## As read_records judges a field, without a regular expression (the text need not be UTF-8).
+function yes = reads_as_missing (t)
+  t = t(! isspace (t));
+  yes = isempty (t) || strcmp (t, "NA") || strcmp (t, "?");
 endfunction
 
 function e = ifelse_end (last, delim)

@@ -167,3 +167,50 @@
 %! assert (read_error ("a\n1\n", "missing"), "read_records: options come in name, value pairs");
 
 %!error <cannot open> read_records (fullfile (tempdir (), "no such file.csv"))
+
+## Damaged copies of a file with quotes, CRLF, a blank line and a missing value (a range deleted,
+## a delimiter, quote or line end put in, the end cut off, a byte-order mark or a Latin-1 byte
+## added): each is read, with codes and levels that agree, or refused with read_records' own
+## message.
+%!test
+%! rand ("state", 2);
+%! base = "name,\"q, x\",n\r\nalpha,\"a \"\"b\"\"\",1\r\nbeta,c,NA\r\n\r\ngamma_long_name_here,\"multi\nline\",-3\r\n";
+%! punct = ",\"\r\n\t;? \xE9";
+%! file = [tempname() ".csv"];
+%! for t = 1:300
+%!   txt = base;
+%!   for m = 1:(1 + floor (rand * 3))
+%!     if (isempty (txt))
+%!       break;
+%!     endif
+%!     p = 1 + floor (rand * numel (txt));
+%!     switch (floor (rand * 4))
+%!       case 0
+%!         txt(p:min (numel (txt), p + floor (rand * 6))) = [];
+%!       case 1
+%!         txt = [txt(1:p-1), punct(1 + floor (rand * numel (punct))), txt(p:end)];
+%!       case 2
+%!         txt = txt(1:p);
+%!       case 3
+%!         txt = ["\xEF\xBB\xBF"(1:1 + floor (rand * 3)), txt];
+%!     endswitch
+%!   endfor
+%!   fid = fopen (file, "w");
+%!   fwrite (fid, txt);
+%!   fclose (fid);
+%!   for how = {"error", "drop"}
+%!     try
+%!       [d, n, l, k] = read_records (file, "missing", how{1});
+%!       assert (columns (d), numel (n));
+%!       assert (numel (l), numel (n));
+%!       for j = 1:numel (n)
+%!         assert (all (d(:, j) >= 1 & d(:, j) <= numel (l{j})));
+%!         assert (rows (d) == 0 || numel (unique (d(:, j))) == numel (l{j}));
+%!       endfor
+%!       assert (nnz (k), rows (d));
+%!     catch err
+%!       assert (strncmp (err.message, "read_records: ", 14), sprintf ("%s\n--- file:\n%s", err.message, txt));
+%!     end_try_catch
+%!   endfor
+%! endfor
+%! delete (file);
