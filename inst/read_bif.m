@@ -71,10 +71,15 @@ function [tok, ln, punct] = tokenize (txt)
   ## Octave's regexp refuses text that is not valid UTF-8 (a Latin-1 comment, say): the pattern
   ## runs over a copy whose other bytes are letters, and the tokens are cut from the file's
   ## own bytes.
+  high = double (txt) > 127;
   ascii = txt;
-  ascii(double (txt) > 127) = "a";
-  [st, en] = regexp (ascii, pat, "start", "end");
-  tok = arrayfun (@(a, b) txt(a:b), st, en, "uniformoutput", false);
+  ascii(high) = "a";
+  [tok, st, en] = regexp (ascii, pat, "match", "start", "end");
+  if (any (high))
+    upTo = cumsum (high);
+    mended = find (upTo(en) - upTo(st) + high(st) > 0);
+    tok(mended) = arrayfun (@(a, b) txt(a:b), st(mended), en(mended), "uniformoutput", false);
+  endif
   newlines = find (txt == "\n");
   if (isempty (newlines))
     ln = ones (size (st));
@@ -85,11 +90,12 @@ function [tok, ln, punct] = tokenize (txt)
     punct = false (size (tok));
     return;
   endif
-  first = cellfun (@(t) t(1), tok);
-  len = cellfun ("length", tok);
+  first = ascii(st);
+  len = en - st + 1;
   lineComment = strncmp (tok, "//", 2);
   blockComment = strncmp (tok, "/*", 2);
-  open = find (blockComment & (len < 4 | ! cellfun (@(t) strcmp (t(max (1, end-1):end), "*/"), tok)), 1);
+  closed = len >= 4 & ascii(max (en - 1, 1)) == "*" & ascii(en) == "/";
+  open = find (blockComment & ! closed, 1);
   if (! isempty (open))
     error ("read_bif: line %d: comment not closed", ln(open));
   endif

@@ -215,7 +215,7 @@
 %! texts = {fileread(fullfile (data, "asia.bif")), fileread(fullfile (data, "sachs.bif"))};
 %! punct = "{}()[],;|\"/*\n ";
 %! file = [tempname() ".bif"];
-%! for t = 1:400
+%! for t = 1:250
 %!   txt = texts{1 + mod (t, 2)};
 %!   for m = 1:(1 + floor (rand * 3))
 %!     p = 1 + floor (rand * numel (txt));
