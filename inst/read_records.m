@@ -151,10 +151,8 @@ function [data, names, levels, kept] = read_records (file, varargin)
   data = zeros (nRecords, nc);
   missing = false (nRecords, nc);
   levels = cell (1, nc);
-  missingText = cell (1, nc);
   for j = 1:nc
-    [data(:, j), levels{j}, missingText{j}] = ...
-      column_codes (txt, fieldStart(j, 2:end)', fieldLen(j, 2:end)');
+    [data(:, j), levels{j}] = column_codes (txt, fieldStart(j, 2:end)', fieldLen(j, 2:end)');
     missing(:, j) = data(:, j) == 0;
   endfor
 
@@ -163,8 +161,9 @@ function [data, names, levels, kept] = read_records (file, varargin)
     if (! dropMissing)
       k = find (any (missing, 2), 1);
       j = find (missing(k, :), 1);
+      field = char (txt(fieldStart(j, k + 1) + (0:fieldLen(j, k + 1) - 1)));
       error ("read_records: record %d (line %d), column %d ('%s'): missing value '%s'", k, ...
-             line_of (txt, recordStart(k + 1)), j, names{j}, missingText{j});
+             line_of (txt, recordStart(k + 1)), j, names{j}, field);
     endif
     kept = ! any (missing, 2);
     data = data(kept, :);
@@ -247,15 +246,13 @@ function [txt, sepPos] = separators (txt, delim)
   txt(drop) = [];
 endfunction
 
-## Codes of one column's fields (0 for a missing value), its levels, and the text of its first
-## missing value.  Distinct strings are found from their first 8 bytes as one uint64 key (the
+## Codes of one column's fields (0 for a missing value) and its levels.  Distinct strings are found from their first 8 bytes as one uint64 key (the
 ## file holds no NUL, so zero filling past the end cannot make two strings alike), then the
 ## fields longer than that are told apart by their next 8 bytes, and so on.
-function [code, lev, missingText] = column_codes (txt, start, len)
+function [code, lev] = column_codes (txt, start, len)
   nRecords = numel (start);
   code = zeros (nRecords, 1);
   lev = cell (1, 0);
-  missingText = "";
   if (nRecords == 0)
     return;
   endif
@@ -275,9 +272,6 @@ function [code, lev, missingText] = column_codes (txt, start, len)
   raw(len(first) == 0) = {""};
   values = trim_blanks (raw);
   isMissing = ismember (values, {"", "NA", "?"});
-  if (any (isMissing))
-    missingText = raw{find (isMissing, 1)};
-  endif
   present = values(! isMissing);
   repCode = zeros (1, numel (values));
   if (isempty (present))

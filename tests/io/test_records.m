@@ -106,6 +106,9 @@
 %! assert (data, [1 1; 2 2; 1 3]);
 %! assert (levels, {{"x", "z"}, {"1", "2", "5"}});
 %! assert (read_error ("a,b\nx, \n"), "read_records: record 1 (line 2), column 2 ('b'): missing value ' '");
+%! ## The value named is the one of the record named, not the column's first kind of missing.
+%! assert (read_error ("a,b\nx,1\ny,NA\nz,?\n", "missing", "error"), "read_records: record 2 (line 3), column 2 ('b'): missing value 'NA'");
+%! assert (read_error ("a,b\nx,1\nz,?\ny,NA\n"), "read_records: record 2 (line 3), column 2 ('b'): missing value '?'");
 %! file = text_file ("a\nNA\n");
 %! [data, ~, levels, kept] = read_records (file, "missing", "drop");
 %! delete (file);
