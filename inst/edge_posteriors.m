@@ -41,7 +41,7 @@
 ## parent set per row, node numbers padded with 0) and @code{posterior} (a column, summing to 1).
 ##
 ## Time grows as n^2 2^n and memory as n 2^(n-1) doubles: about 1 s and 0.1 GB for 20 variables,
-## minutes and 8 GB for 26.  A problem that does not fit in the memory the system can give is
+## half a minute and 8 GB for 26.  A problem that does not fit in the memory the system can give is
 ## refused with the amount it needs.  The sums run in a fixed order, so the result is the same on
 ## any number of threads.
 ##
@@ -80,7 +80,7 @@ function [post, info] = edge_posteriors (data, varargin)
     error ("edge_posteriors: family_posteriors must be true or false");
   endif
 
-  [child, parents, masks] = exact_families (n, opts);
+  [child, parents, masks] = exact_families ("edge_posteriors", n, opts);
   scores = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
   if (strcmpi (prior, "size"))
     sizes = sum (parents > 0, 2);
@@ -114,3 +114,25 @@ function [post, info] = edge_posteriors (data, varargin)
     fflush (stdout);
   endif
 endfunction
+
+%!demo
+%! ## Records of the chain 1 -> 2 -> 3 with a fourth variable of its own: the posteriors find the
+%! ## two links; their directions, which the data cannot tell apart, are split by the order prior.
+%! rand ("seed", 1);
+%! N = 2000;
+%! a = 1 + (rand (N, 1) < 0.4);
+%! b = ifelse_flip (a, 0.1);
+%! c = ifelse_flip (b, 0.15);
+%! data = [a, b, c, 1 + (rand (N, 1) < 0.5)];
+%! [post, info] = edge_posteriors (data, "max_parents", 2);
+%! printf ("P(row -> column), log Z = %.2f\n", info.logZ);
+%! disp (round (100 * post) / 100);
+%! printf ("1 - 2 linked: %.3f, 2 - 3 linked: %.3f, 1 - 3 linked: %.3f\n",
+%!         post(1, 2) + post(2, 1), post(2, 3) + post(3, 2), post(1, 3) + post(3, 1));
+%!
+%! function y = ifelse_flip (x, p)
+%!   ## x with each value switched (1 <-> 2) with probability p.
+%!   flip = rand (size (x)) < p;
+%!   y = x;
+%!   y(flip) = 3 - x(flip);
+%! endfunction

@@ -13,8 +13,12 @@
 ## improves the score; @qcode{"tabu"}: the best allowed move even when it lowers the score, an edge
 ## just changed being tabu for @qcode{"tabu_length"} moves (default 10) unless the move beats the
 ## best graph seen, until @qcode{"tabu_steps"} moves (default 30) bring no better graph; the best
-## graph seen is returned.  @qcode{"exact"}: the highest-scoring DAG, where the exact learner is
-## installed.
+## graph seen is returned.  @qcode{"exact"}: the highest-scoring DAG under the parent limit, by
+## dynamic programming over subsets (the @code{bestDag} plug-in; up to 30 variables, 26 in 24 GB
+## of memory); among equal scores a node takes the parent set listed first (the smaller set,
+## then @code{nchoosek} order), and the nodes are read back as sinks, the lowest-numbered first.
+## @var{info}.exact then holds the number of families scored, the programme's own sum of the
+## score and the time of its stages.
 ## @item @qcode{"score"}
 ## @qcode{"bdeu"} (default, with @qcode{"ess"}, default 1), @qcode{"k2"} or @qcode{"bic"}.
 ## @item @qcode{"max_parents"}
@@ -69,8 +73,10 @@ function [dag, info] = learn_dag (data, varargin)
   [N, n] = size (data);
   ## Records times the families of the first round: above this the work takes seconds.
   kLongWork = 1e8;
+  ## The exact method's cost grows as 2^n: from this many variables on it takes a second or more.
+  kLongExact = 18;
   if (isempty (opts.verbose))
-    opts.verbose = N * n * n > kLongWork;
+    opts.verbose = N * n * n > kLongWork || (strcmp (opts.method, "exact") && n >= kLongExact);
   endif
   info = struct ("method", opts.method, "score", [], "node_scores", [], "moves", 0,
                  "move_list", zeros (0, 4), "families_scored", 0, "cache_hits", 0,
@@ -176,7 +182,10 @@ function S = new_state (G, n)
   S.families = 0;
   S.hits = 0;
   S.moveList = zeros (0, 4);
-  S.cache = containers.Map ("KeyType", "char", "ValueType", "any");
+  ## The cache: per node, the parent sets met (as text) and, column by column, the node's
+  ## family score and its `around` column under each.
+  S.cacheKeys = repmat ({{}}, 1, n);
+  S.cacheValues = repmat ({zeros(n + 1, 0)}, 1, n);
 endfunction
 
 ## Transitive closure by one pass over a topological order, children before parents.
@@ -207,13 +216,17 @@ endfunction
 ## familyScores call for all the nodes the cache does not know in their present parent set.
 function S = rescore (S, cols, data, opts)
   n = columns (data);
+  ## Parent sets remembered per node: enough for tabu search and restarts to come back to, few
+  ## enough that the cache stays a few times the size of the `around` matrix.
+  kCachePerNode = 1000;
   keys = cell (1, numel (cols));
   todo = false (1, numel (cols));
   for c = 1:numel (cols)
     j = cols(c);
-    keys{c} = sprintf ("%d,", j, find (S.G(:, j)));
-    if (isKey (S.cache, keys{c}))
-      v = S.cache(keys{c});
+    keys{c} = sprintf ("%d,", find (S.G(:, j)));
+    at = find (strcmp (keys{c}, S.cacheKeys{j}), 1);
+    if (! isempty (at))
+      v = S.cacheValues{j}(:, at);
       S.nodeScore(j) = v(1);
       S.around(:, j) = v(2:end);
       S.hits += 1;
@@ -260,7 +273,10 @@ function S = rescore (S, cols, data, opts)
     col = -Inf (n, 1);
     col(where{c}) = scores(at + 2:at + 1 + m);
     S.around(:, j) = col;
-    S.cache(keys{c}) = [scores(at + 1); col];
+    if (numel (S.cacheKeys{j}) < kCachePerNode)
+      S.cacheKeys{j}{end+1} = keys{c};
+      S.cacheValues{j}(:, end+1) = [scores(at + 1); col];
+    endif
     at += m + 1;
   endfor
 endfunction
@@ -275,10 +291,14 @@ function [add, del, rev] = move_deltas (S)
   del = D;
   del(! S.G) = -Inf;
   ## Reversing i -> j closes a cycle when another path leads from i to j: through a child of i
-  ## that reaches j.
-  longer = (double (S.G) * double (S.R)) > 0;
-  rev = D + D';
-  rev(! S.G | longer) = -Inf;
+  ## that reaches j. Only the edges need the test.
+  rev = -Inf (size (D));
+  [ei, ej] = find (S.G);
+  if (! isempty (ei))
+    longer = any (S.G(ei, :) & S.R(:, ej)', 2);
+    e = sub2ind (size (D), ei(! longer), ej(! longer));
+    rev(e) = D(e) + D(sub2ind (size (D), ej(! longer), ei(! longer)));
+  endif
 endfunction
 
 ## Hill climbing or tabu search from the state's graph. `best` is the best graph met.
@@ -289,7 +309,15 @@ function [S, best] = search (S, data, opts)
   lastChanged = -Inf (n, n);
   step = 0;
   sinceBest = 0;
+  ## A long stage also reports how far it has come, every this many seconds.
+  kProgressSeconds = 5;
+  clock0 = tic ();
+  shown = 0;
   while (true)
+    if (opts.verbose && toc (clock0) > shown + kProgressSeconds)
+      shown = toc (clock0);
+      progress (opts, "%s: %d moves so far, score %.6g", clock0, opts.method, step, sum (S.nodeScore));
+    endif
     [add, del, rev] = move_deltas (S);
     now = sum (S.nodeScore);
     if (isTabu)
@@ -356,8 +384,9 @@ function S = shake (S, G, count, data, opts)
     indeg = sum (S.G, 1);
     add = offDiag & ! S.G & ! S.G' & ! S.R' & ! opts.blacklist & (indeg < opts.max_parents);
     del = S.G & ! opts.whitelist;
-    longer = (double (S.G) * double (S.R)) > 0;
-    rev = S.G & ! opts.whitelist & ! opts.blacklist' & (indeg' < opts.max_parents) & ! longer;
+    rev = S.G & ! opts.whitelist & ! opts.blacklist' & (indeg' < opts.max_parents);
+    [ei, ej] = find (rev);
+    rev(sub2ind ([n, n], ei, ej)) = ! any (S.G(ei, :) & S.R(:, ej)', 2);
     moves = [find(add); n * n + find(del); 2 * n * n + find(rev)];
     if (isempty (moves))
       break;

@@ -22,7 +22,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
                      &families);
   const bool verbose = dagk::optionalFlag(nrhs, prhs, IN_VERBOSE, "verbose");
   const int32_t n = families.list.nNodes;
-  dagk::requireMemory(dagk::bestDagBytes(n) + 32 * families.list.count, n,
+  dagk::requireMemory(dagk::bestDagBytes(n) + dagk::kBytesPerFamily * families.list.count, n,
                       "the best parent sets and the best score of every subset");
 
   std::vector<int32_t> chosen(static_cast<size_t>(n), -1);

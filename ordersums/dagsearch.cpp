@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,12 @@ double bestDag(const FamilyList& f, int32_t* chosen, BestDagTimes* times, const 
   const std::vector<std::vector<size_t>> byNode = familiesByNode(f);
 
   Stopwatch clock;
+  if (progress) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%d nodes, %zu families: best parent sets, then best sinks",
+                  n, f.count);
+    progress(line);
+  }
   std::unique_ptr<double[]> best(new double[static_cast<size_t>(n) * half]);
   for (int32_t i = 0; i < n; ++i) {
     double* column = best.get() + static_cast<size_t>(i) * half;
@@ -88,7 +95,7 @@ double bestDag(const FamilyList& f, int32_t* chosen, BestDagTimes* times, const 
     for (size_t k : byNode[i]) column[compactRow(f.parents[k], i)] = f.weight[k];
     subsetTransform(column, n - 1, TransformForm::kMax, TransformDirection::kSubsets, threads);
   }
-  t.transforms = reportStage(progress, "best parent sets (subset maxima)", clock);
+  t.transforms = reportStage(progress, "best parent sets (subset maxima)", clock, clock);
 
   Stopwatch sinkClock;
   std::unique_ptr<double[]> total(new double[rows]);
@@ -96,7 +103,7 @@ double bestDag(const FamilyList& f, int32_t* chosen, BestDagTimes* times, const 
   sinkTotals(tables, n, threads);
   const double score = total[full];
   if (score == kLogZero || std::isnan(score)) {
-    t.sinks = reportStage(progress, "best sinks", sinkClock);
+    t.sinks = reportStage(progress, "best sinks", sinkClock, clock);
     return kLogZero;
   }
   // Read the DAG back from the full set down: the same sink as the programme chose, and the
@@ -114,7 +121,7 @@ double bestDag(const FamilyList& f, int32_t* chosen, BestDagTimes* times, const 
       }
     set = others;
   }
-  t.sinks = reportStage(progress, "best sinks", sinkClock);
+  t.sinks = reportStage(progress, "best sinks", sinkClock, clock);
   return score;
 }
 

@@ -23,11 +23,12 @@ void fillParallel(double* x, size_t count, double value, int threads) {
       threads);
 }
 
-double reportStage(const Progress& progress, const char* what, const Stopwatch& clock) {
+double reportStage(const Progress& progress, const char* what, const Stopwatch& clock,
+                   const Stopwatch& total) {
   const double s = clock.seconds();
   if (progress) {
     char line[160];
-    std::snprintf(line, sizeof line, "%s: %.2f s", what, s);
+    std::snprintf(line, sizeof line, "%s: %.2f s (%.1f s in all)", what, s, total.seconds());
     progress(line);
   }
   return s;

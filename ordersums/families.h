@@ -43,8 +43,10 @@ class Stopwatch {
   std::chrono::steady_clock::time_point start_;
 };
 
-// Reports "<what>: <seconds> s" through progress (when set) and returns the seconds.
-double reportStage(const Progress& progress, const char* what, const Stopwatch& clock);
+// Reports "<what>: <seconds> s (<total> s in all)" through progress (when set), the seconds of
+// `clock` and of `total`, and returns the seconds of `clock`.
+double reportStage(const Progress& progress, const char* what, const Stopwatch& clock,
+                   const Stopwatch& total);
 
 // The bytes the system could give this process now without swapping (MemAvailable on Linux),
 // or 0 when that cannot be told.

@@ -87,13 +87,22 @@ inline void readFamilies(const mxArray* nodesArg, const mxArray* childArg,
   out->list.weight = out->weight.data();
 }
 
+// Memory per family beyond the kernel's tables: the copies read here (16 bytes) and the kernel's
+// index of the families by node (8), rounded up.
+constexpr uint64_t kBytesPerFamily = 32;
+
+// Left over for the host itself, its result arrays and the rest of the system: the kernels run
+// for seconds to minutes, and a machine whose last gigabyte they took would start killing
+// processes, this one first.
+constexpr uint64_t kMemoryHeadroom = 1000000000;  // 1 GB
+
 // Refuses a problem whose tables would not fit in the memory the system can give now.
 inline void requireMemory(uint64_t bytes, int32_t n, const char* tables) {
   const uint64_t available = availableMemory();
   const double gb = 1e9;
-  if (available != 0 && bytes > available)
-    failf("%d nodes need %.2f GB of memory for %s; only %.2f GB are available", n, bytes / gb,
-          tables, available / gb);
+  if (available != 0 && bytes + kMemoryHeadroom > available)
+    failf("%d nodes need %.2f GB of memory for %s; only %.2f GB are available, less 1 GB kept "
+          "for the rest of the system", n, bytes / gb, tables, available / gb);
 }
 
 // Prints a kernel's progress line at once, so that a long run shows where it is.

@@ -2,6 +2,7 @@
 // lack i (compactRow), since neither its parent sets nor its predecessor sets ever hold i.
 #include "ordersums/familyposteriors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -17,8 +18,8 @@ namespace dagk {
 
 namespace {
 
-// Rows per chunk when the per-node join runs over threads.
-constexpr size_t kJoinGrain = size_t{1} << 15;
+// Rows per piece when the per-node join runs over threads: one addition each, so big pieces.
+constexpr size_t kJoinGrain = size_t{1} << 17;
 
 }  // namespace
 
@@ -40,6 +41,12 @@ double orderPosteriors(const FamilyList& f, double* post, double* famPost, Poste
 
   // alpha_i(U) = log of the sum of the weights of node i's parent sets within U.
   Stopwatch clock;
+  if (progress) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%d nodes, %zu families: node terms, then the order sums",
+                  n, f.count);
+    progress(line);
+  }
   // Left unfilled by new[]: every column is filled right before it is used.
   std::unique_ptr<double[]> alpha(new double[static_cast<size_t>(n) * half]);
   for (int32_t i = 0; i < n; ++i) {
@@ -48,16 +55,16 @@ double orderPosteriors(const FamilyList& f, double* post, double* famPost, Poste
     for (size_t k : byNode[i]) column[compactRow(f.parents[k], i)] = f.weight[k];
     subsetTransform(column, n - 1, TransformForm::kSum, TransformDirection::kSubsets, threads);
   }
-  t.transforms = reportStage(progress, "node terms (subset sums)", clock);
+  t.transforms = reportStage(progress, "node terms (subset sums)", clock, clock);
 
   Stopwatch forwardClock;
   std::unique_ptr<double[]> left(new double[rows]), right(new double[rows]);
   forwardOrderSums(alpha.get(), n, left.get(), threads, AlphaLayout::kCompact);
-  t.forward = reportStage(progress, "forward sums", forwardClock);
+  t.forward = reportStage(progress, "forward sums", forwardClock, clock);
   interruptPoint();
   Stopwatch backwardClock;
   backwardOrderSums(alpha.get(), n, right.get(), threads, AlphaLayout::kCompact);
-  t.backward = reportStage(progress, "backward sums", backwardClock);
+  t.backward = reportStage(progress, "backward sums", backwardClock, clock);
   interruptPoint();
 
   const double logZ = left[full];
@@ -82,7 +89,10 @@ double orderPosteriors(const FamilyList& f, double* post, double* famPost, Poste
           }
         },
         threads);
-    subsetTransform(c, n - 1, TransformForm::kSum, TransformDirection::kSupersets, threads);
+    // Only the sets that node i's families name are read: those of at most `most` parents.
+    int32_t most = 0;
+    for (size_t k : byNode[i]) most = std::max(most, __builtin_popcount(f.parents[k]));
+    supersetLogSumsUpTo(c, n - 1, most, threads);
     // Families in list order, and each edge sums its families in that order.
     double* column = post + static_cast<size_t>(i) * n;
     for (size_t k : byNode[i]) {
@@ -94,7 +104,7 @@ double orderPosteriors(const FamilyList& f, double* post, double* famPost, Poste
     if (progress) {
       char what[64];
       std::snprintf(what, sizeof what, "node %d of %d", i + 1, n);
-      reportStage(progress, what, nodeClock);
+      reportStage(progress, what, nodeClock, clock);
     }
   }
   t.nodes = nodesClock.seconds();

@@ -23,7 +23,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
                      "weights", &families);
   const bool verbose = dagk::optionalFlag(nrhs, prhs, IN_VERBOSE, "verbose");
   const int32_t n = families.list.nNodes;
-  dagk::requireMemory(dagk::orderPosteriorsBytes(n) + 32 * families.list.count, n,
+  dagk::requireMemory(dagk::orderPosteriorsBytes(n) + dagk::kBytesPerFamily * families.list.count, n,
                       "the node terms and the forward and backward sums");
 
   // The result slots beyond the first exist only when they were asked for.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <vector>
 
 #include "host/interrupt.h"
 #include "host/threads.h"
@@ -103,7 +104,44 @@ void transform(const Step& step, double* x, int32_t m, bool super, int threads) 
   interruptPoint();
 }
 
+// Superset steps in one parallel loop per item, over the targets (high part, low pattern), a
+// piece being half a millisecond of exp and log or so: well above the cost of starting a thread.
+constexpr size_t kTargetGrain = size_t{1} << 15;
+// Above this many items the steps left out are too few to pay, and the list of low patterns
+// (the sets of at most that many items, up to 2^m) would grow toward the table's own size. At 8
+// the list holds at most C(29, <= 8), 6.9 million patterns (28 MB).
+constexpr int32_t kMostTruncated = 8;
+
 }  // namespace
+
+void supersetLogSumsUpTo(double* x, int32_t m, int32_t most, int threads) {
+  if (most >= m || most > kMostTruncated) {
+    subsetTransform(x, m, TransformForm::kSum, TransformDirection::kSupersets, threads);
+    return;
+  }
+  // The final entry of a set G depends, after the steps of items 0 .. b, on the entries of the
+  // sets G + S with S among the items above b. So at item b only the targets whose items below b
+  // number at most `most` are needed: U = (high part above b) | (low pattern L), L from `lows`.
+  std::vector<uint32_t> lows{0};
+  for (int32_t b = 0; b < m; ++b) {
+    const size_t nLow = lows.size();
+    const size_t nHigh = size_t{1} << (m - b - 1);
+    const size_t bit = size_t{1} << b;
+    parallelFor(
+        nLow * nHigh, kTargetGrain,
+        [&](size_t lo, size_t hi) {
+          for (size_t p = lo; p < hi; ++p) {
+            if (((p - lo) & (kPollPairs - 1)) == kPollPairs - 1 && interruptRequested()) return;
+            const size_t target = ((p / nLow) << (b + 1)) | lows[p % nLow];
+            x[target] = logSpaceAdd(x[target], x[target | bit]);
+          }
+        },
+        threads);
+    interruptPoint();
+    for (size_t l = 0; l < nLow; ++l)
+      if (__builtin_popcount(lows[l]) < most) lows.push_back(lows[l] | static_cast<uint32_t>(bit));
+  }
+}
 
 void subsetTransform(double* x, int32_t m, TransformForm form, TransformDirection direction,
                      int threads) {

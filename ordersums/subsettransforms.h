@@ -24,6 +24,12 @@ enum class TransformDirection { kSubsets, kSupersets };
 void subsetTransform(double* x, int32_t m, TransformForm form, TransformDirection direction,
                      int threads = 0);
 
+// The sum form over supersets, computed only where it is asked for: afterwards x[U] is right for
+// every U of at most `most` items (elsewhere x is undefined). Each such entry goes through exactly
+// the steps it takes in subsetTransform, so it gets the same bits; the steps that only feed the
+// entries of larger sets are left out, which for small `most` is two thirds of the work or more.
+void supersetLogSumsUpTo(double* x, int32_t m, int32_t most, int threads = 0);
+
 // The max form with the maximising set: arg[U] becomes the mask T of the best entry, the
 // smallest such mask when several are equal. x must hold no NaN. arg needs 2^m entries and is
 // set by the kernel.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ struct Shown {
   }
 };
 
+// Numbers read by value: a complex array's imaginary part would be dropped without a word.
+void requireRealNumeric(const mxArray* a, const char* what) {
+  dagk::requireDenseNumeric(a, what);
+  if (mxIsComplex(a)) dagk::failf("%s must be real, not complex", what);
+}
+
 dagk::ScoreKind scoreKind(const mxArray* a) {
   if (!mxIsChar(a)) dagk::fail("score must be \"bdeu\", \"k2\" or \"bic\"");
   char buf[8] = {0};
@@ -57,48 +64,44 @@ int32_t nodeNumber(double v, int32_t n, bool zeroAllowed, const char* what, size
 }
 
 template <class T>
-int64_t encode(const mxArray* data, size_t col, int32_t arity, int32_t* codes) {
-  const size_t n = mxGetM(data);
-  return dagk::encodeColumn(static_cast<const T*>(mxGetData(data)) + col * n, n, arity, codes);
+int64_t encodeAt(const void* base, size_t nRecords, size_t col, int32_t arity, int32_t* codes) {
+  return dagk::encodeColumn(static_cast<const T*>(base) + col * nRecords, nRecords, arity, codes);
 }
 
-// Codes of one column of the data; refuses a value that is not a whole number in 1..arity.
-void encodeDataColumn(const mxArray* data, size_t col, int32_t arity, int32_t* codes) {
-  int64_t bad = -1;
+using Encoder = int64_t (*)(const void*, size_t, size_t, int32_t, int32_t*);
+
+Encoder encoderFor(const mxArray* data) {
   switch (mxGetClassID(data)) {
-    case mxDOUBLE_CLASS: bad = encode<double>(data, col, arity, codes); break;
-    case mxSINGLE_CLASS: bad = encode<float>(data, col, arity, codes); break;
-    case mxINT8_CLASS: bad = encode<int8_t>(data, col, arity, codes); break;
-    case mxUINT8_CLASS: bad = encode<uint8_t>(data, col, arity, codes); break;
-    case mxINT16_CLASS: bad = encode<int16_t>(data, col, arity, codes); break;
-    case mxUINT16_CLASS: bad = encode<uint16_t>(data, col, arity, codes); break;
-    case mxINT32_CLASS: bad = encode<int32_t>(data, col, arity, codes); break;
-    case mxUINT32_CLASS: bad = encode<uint32_t>(data, col, arity, codes); break;
-    case mxINT64_CLASS: bad = encode<int64_t>(data, col, arity, codes); break;
-    case mxUINT64_CLASS: bad = encode<uint64_t>(data, col, arity, codes); break;
-    case mxLOGICAL_CLASS: bad = encode<mxLogical>(data, col, arity, codes); break;
+    case mxDOUBLE_CLASS: return &encodeAt<double>;
+    case mxSINGLE_CLASS: return &encodeAt<float>;
+    case mxINT8_CLASS: return &encodeAt<int8_t>;
+    case mxUINT8_CLASS: return &encodeAt<uint8_t>;
+    case mxINT16_CLASS: return &encodeAt<int16_t>;
+    case mxUINT16_CLASS: return &encodeAt<uint16_t>;
+    case mxINT32_CLASS: return &encodeAt<int32_t>;
+    case mxUINT32_CLASS: return &encodeAt<uint32_t>;
+    case mxINT64_CLASS: return &encodeAt<int64_t>;
+    case mxUINT64_CLASS: return &encodeAt<uint64_t>;
+    case mxLOGICAL_CLASS: return &encodeAt<mxLogical>;
     default: dagk::fail("internal: data of a class that is not numeric");
   }
-  if (bad >= 0) {
-    const size_t i = static_cast<size_t>(bad);
-    const double v = dagk::valueAt(data, col * mxGetM(data) + i);
-    dagk::failf("data(%zu,%zu) is %s; the values of column %zu must be whole numbers 1..%d (its arity)",
-                i + 1, col + 1, Shown(v).text, col + 1, arity);
-  }
 }
+
+// Values coded per thread chunk, so that starting a thread pays for itself.
+constexpr double kValuesPerChunk = 1.0e6;
 
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nlhs > 1 || nrhs < 5 || nrhs > 6) dagk::fail(kUsage);
   const mxArray* data = prhs[IN_DATA];
-  dagk::requireDenseNumeric(data, "data");
+  requireRealNumeric(data, "data");
   if (mxGetNumberOfDimensions(data) != 2) dagk::fail("data must be a records x variables matrix");
   const int32_t nRecords = dagk::rows32(data, "a column of data");
   const int32_t nVars = dagk::cols32(data, "a row of data");
 
   const mxArray* arityArg = prhs[IN_ARITIES];
-  dagk::requireDenseNumeric(arityArg, "arities");
+  requireRealNumeric(arityArg, "arities");
   if (mxGetNumberOfElements(arityArg) != static_cast<size_t>(nVars))
     dagk::failf("arities has %zu elements; data has %d columns, one arity each",
                 mxGetNumberOfElements(arityArg), nVars);
@@ -111,10 +114,10 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   }
 
   const mxArray* childArg = prhs[IN_CHILD];
-  dagk::requireDenseNumeric(childArg, "child");
+  requireRealNumeric(childArg, "child");
   const int32_t m = dagk::numel32(childArg, "child");
   const mxArray* parentArg = prhs[IN_PARENTS];
-  dagk::requireDenseNumeric(parentArg, "parents");
+  requireRealNumeric(parentArg, "parents");
   if (mxGetNumberOfDimensions(parentArg) != 2) dagk::fail("parents must be a matrix, one row per family");
   // An empty parents matrix means no family has a parent, whatever its shape.
   const int32_t k = mxIsEmpty(parentArg) ? 0 : dagk::cols32(parentArg, "a row of parents");
@@ -124,6 +127,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const dagk::ScoreKind kind = scoreKind(prhs[IN_SCORE]);
   double ess = 1.0;
   if (nrhs > IN_ESS) {
+    requireRealNumeric(prhs[IN_ESS], "ess");
     ess = dagk::firstValue(prhs[IN_ESS], "ess");
     if (kind == dagk::ScoreKind::BDeu && !(ess > 0.0 && std::isfinite(ess)))
       dagk::failf("ess is %s; it must be a positive finite number", Shown(ess).text);
@@ -162,14 +166,30 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
                 nRecords, workBytes / (1024.0 * 1024 * 1024), kMaxWorkBytes / (1024.0 * 1024 * 1024));
 
   // Only the columns some family names are coded (and checked): the others cannot change a score.
-  std::vector<int32_t> codes(static_cast<size_t>(nRecords) * nUsed);
+  // The columns are coded on the threads, host-free; a bad value is reported afterwards, the
+  // first in column order, as a serial pass would have found it.
+  std::vector<size_t> usedCols;
+  for (int32_t j = 0; j < nVars; ++j)
+    if (used[static_cast<size_t>(j)]) usedCols.push_back(static_cast<size_t>(j));
+  const size_t nRec = static_cast<size_t>(nRecords);
+  std::unique_ptr<int32_t[]> codes(new int32_t[std::max<size_t>(1, nRec * nUsed)]);
+  std::vector<int64_t> firstBad(nUsed, -1);
+  const Encoder encode = encoderFor(data);
+  const void* base = mxGetData(data);
+  const size_t grain = static_cast<size_t>(std::max(1.0, std::ceil(kValuesPerChunk / (nRec + 1.0))));
+  dagk::parallelFor(nUsed, grain, [&](size_t lo, size_t hi) {
+    for (size_t s = lo; s < hi; ++s)
+      firstBad[s] = encode(base, nRec, usedCols[s], arities[usedCols[s]], codes.get() + s * nRec);
+  });
   std::vector<const int32_t*> columns(static_cast<size_t>(nVars), nullptr);
-  size_t slot = 0;
-  for (int32_t j = 0; j < nVars; ++j) {
-    if (!used[static_cast<size_t>(j)]) continue;
-    int32_t* col = codes.data() + slot++ * static_cast<size_t>(nRecords);
-    encodeDataColumn(data, static_cast<size_t>(j), arities[static_cast<size_t>(j)], col);
-    columns[static_cast<size_t>(j)] = col;
+  for (size_t s = 0; s < nUsed; ++s) {
+    const size_t col = usedCols[s];
+    if (firstBad[s] >= 0) {
+      const size_t i = static_cast<size_t>(firstBad[s]);
+      dagk::failf("data(%zu,%zu) is %s; the values of column %zu must be whole numbers 1..%d (its arity)",
+                  i + 1, col + 1, Shown(dagk::valueAt(data, col * nRec + i)).text, col + 1, arities[col]);
+    }
+    columns[col] = codes.get() + s * nRec;
   }
 
   plhs[OUT_SCORES] = mxCreateDoubleMatrix(static_cast<mwSize>(m), 1, mxREAL);

@@ -26,7 +26,7 @@
 ## parents are listed in, nor on the number of threads the families are spread over: each sum runs
 ## in one fixed order.  Only the columns that some family names are read (and checked).
 ##
-## Errors name what is wrong: a data value that is not a whole number in 1..arity (with its row
+## Errors name what is wrong: a sparse or complex argument, a data value that is not a whole number in 1..arity (with its row
 ## and column, NaN included), an arity vector whose length is not the number of columns, an arity
 ## below 1, a node number outside 1..n, a parent listed twice or equal to its child, a
 ## @var{parents} row count different from the number of children, an unknown score, an

@@ -23,8 +23,12 @@ double logGamma(double x) {
 // Records between two looks at the host's interrupt flag inside one family's passes.
 constexpr int32_t kRecordsPerProbe = int32_t{1} << 20;
 
-// Roughly this many record visits per chunk of families make starting a thread worth it.
-constexpr double kVisitsPerChunk = 2.0e5;
+// Roughly this many record visits (a few milliseconds) per chunk of families make starting a
+// thread worth it, also on a machine that other work keeps busy.
+constexpr double kVisitsPerChunk = 2.0e6;
+
+// Tables the dense path fills in turn (see scoreFamily).
+constexpr size_t kWays = 4;
 
 // Keys of a family's sparse path stay below this, so that key * r + child never wraps.
 constexpr uint64_t kKeyRoom = uint64_t{1} << 62;
@@ -118,11 +122,27 @@ double scoreFamily(const CodedData& d, int32_t child, const int32_t* par, int32_
       for (size_t i = 0; i < nRec; ++i) s.cells[i] += col[i] * stride;
       stride *= d.arities[par[p]];
     }
-    s.counts.assign(nCells, 0);
-    for (size_t i = 0; i < nRec; ++i) {
-      if ((i & (kRecordsPerProbe - 1)) == 0 && stopAsked(stop)) return 0.0;
-      ++s.counts[static_cast<size_t>(s.cells[i])];
+    // Four tables filled in turn: consecutive records that fall in the same cell do not wait
+    // on each other's increment. Counts are integers, so the sum of the four is exact.
+    s.counts.assign(kWays * nCells, 0);
+    int32_t* c0 = s.counts.data();
+    int32_t* c1 = c0 + nCells;
+    int32_t* c2 = c1 + nCells;
+    int32_t* c3 = c2 + nCells;
+    const int32_t* cell = s.cells.data();
+    for (size_t from = 0; from < nRec; from += kRecordsPerProbe) {
+      if (stopAsked(stop)) return 0.0;
+      const size_t to = std::min(nRec, from + kRecordsPerProbe);
+      size_t i = from;
+      for (; i + kWays <= to; i += kWays) {
+        ++c0[cell[i]];
+        ++c1[cell[i + 1]];
+        ++c2[cell[i + 2]];
+        ++c3[cell[i + 3]];
+      }
+      for (; i < to; ++i) ++c0[cell[i]];
     }
+    for (size_t c = 0; c < nCells; ++c) c0[c] += c1[c] + c2[c] + c3[c];
     for (size_t c = 0; c < nCells; c += static_cast<size_t>(r)) total += term(&s.counts[c], static_cast<size_t>(r));
   } else {
     // Configurations as mixed-radix keys, first parent fastest as in the row encoding. Keys that
@@ -168,17 +188,17 @@ double scoreFamily(const CodedData& d, int32_t child, const int32_t* par, int32_
 }  // namespace
 
 int64_t denseCellLimit(int32_t nRecords) {
-  // Tables this small cost nothing to clear; tables above the cap (64 MiB a thread) are never
+  // Tables this small cost nothing to clear; tables above the cap (4 x 16 MiB a thread) are never
   // worth it, since a family then has far more cells than records.
   constexpr int64_t kSmallTable = int64_t{1} << 12;
-  constexpr int64_t kLargestTable = int64_t{1} << 24;
-  return std::min(kLargestTable, std::max<int64_t>(kSmallTable, int64_t{4} * nRecords));
+  constexpr int64_t kLargestTable = int64_t{1} << 22;
+  return std::min(kLargestTable, std::max<int64_t>(kSmallTable, nRecords));
 }
 
 size_t familyScratchBytes(int32_t nRecords, int32_t k) {
   const size_t n = static_cast<size_t>(std::max(nRecords, 0));
   return n * (sizeof(int32_t) + 2 * sizeof(uint64_t)) +
-         static_cast<size_t>(denseCellLimit(nRecords)) * sizeof(int32_t) +
+         kWays * static_cast<size_t>(denseCellLimit(nRecords)) * sizeof(int32_t) +
          static_cast<size_t>(std::max(k, 0)) * sizeof(int32_t);
 }
 

@@ -22,24 +22,41 @@ struct CodedData {
 };
 
 // Index of the first element of x[0..n) that is not a whole number in 1..arity (NaN included),
-// or -1 when there is none; codes[i] = x[i] - 1 for the elements before it.
+// or -1 when there is none; codes[i] = x[i] - 1 for every element when there is none. The pass
+// has no early exit, so that it vectorises; only a column with a bad value is read again.
 template <class T>
 int64_t encodeColumn(const T* x, size_t n, int32_t arity, int32_t* codes) {
+  bool bad = false;
   for (size_t i = 0; i < n; ++i) {
-    const T v = x[i];
+    bool ok;
+    int32_t c;
     if constexpr (std::is_floating_point_v<T>) {
-      if (!isWholeIn(static_cast<double>(v), 1.0, static_cast<double>(arity))) return static_cast<int64_t>(i);
+      const double v = static_cast<double>(x[i]);
+      ok = v >= 1.0 && v <= static_cast<double>(arity);
+      c = static_cast<int32_t>(ok ? v : 1.0);
+      ok = ok && static_cast<double>(c) == v;
     } else {
-      if (v < 1 || static_cast<uint64_t>(v) > static_cast<uint64_t>(arity)) return static_cast<int64_t>(i);
+      const T v = x[i];
+      ok = v >= 1 && static_cast<uint64_t>(v) <= static_cast<uint64_t>(arity);
+      c = ok ? static_cast<int32_t>(v) : 1;
     }
-    codes[i] = static_cast<int32_t>(v) - 1;
+    codes[i] = c - 1;
+    bad |= !ok;
+  }
+  if (!bad) return -1;
+  for (size_t i = 0; i < n; ++i) {
+    if constexpr (std::is_floating_point_v<T>) {
+      if (!isWholeIn(static_cast<double>(x[i]), 1.0, static_cast<double>(arity))) return static_cast<int64_t>(i);
+    } else {
+      if (x[i] < 1 || static_cast<uint64_t>(x[i]) > static_cast<uint64_t>(arity)) return static_cast<int64_t>(i);
+    }
   }
   return -1;
 }
 
-// Most cells a family is counted in with a dense table; above it the records' configurations are
-// sorted instead. Clearing and scanning a table costs about as much as a pass over the records, so
-// the table may be a few times larger than the data before sorting wins.
+// Most cells a family is counted in with dense tables; above it the records' configurations are
+// sorted instead. Clearing and scanning the tables costs about as much as a pass over the
+// records, so they may be about as large as the data before sorting wins.
 int64_t denseCellLimit(int32_t nRecords);
 
 // out[f] = the log score of family f: child[f] (0-based) with the parents in row f of the

@@ -1,9 +1,14 @@
-## [child, parents, masks] = exact_families (n, opts)
+## [child, parents, masks] = exact_families (caller, n, opts)
 ## Every family the exact learners weigh: for each node, each parent set of at most
 ## opts.max_parents nodes that holds all of its whitelisted parents and none of its blacklisted
 ## ones. Node by node, sets by size, and sets of one size in the order of nchoosek. child is
 ## m x 1; parents m x k node numbers (0: no parent); masks m x 1, bit j - 1 for parent j.
-function [child, parents, masks] = exact_families (n, opts)
+function [child, parents, masks] = exact_families (caller, n, opts)
+  ## Masks of 32 bits, and tables of 2^(n-1) rows per node.
+  kMostNodes = 30;
+  if (n > kMostNodes)
+    error ("%s: %d variables are more than the %d that exact learning takes", caller, n, kMostNodes);
+  endif
   k = min (opts.max_parents, n - 1);
   ## A list beyond this many families would take minutes to score and gigabytes to hold.
   kMostFamilies = 2^25;
@@ -14,8 +19,8 @@ function [child, parents, masks] = exact_families (n, opts)
     total += sum (arrayfun (@(s) nchoosek (numel (free), s), 0:min (room, numel (free))));
   endfor
   if (total > kMostFamilies)
-    error ("%d nodes with max_parents %g give %d parent sets to score, more than %d; lower max_parents",
-           n, opts.max_parents, total, kMostFamilies);
+    error ("%s: %d variables with max_parents %g give %d parent sets to score, more than %d; lower max_parents",
+           caller, n, opts.max_parents, total, kMostFamilies);
   endif
   child = zeros (total, 1);
   parents = zeros (total, max (k, 0));

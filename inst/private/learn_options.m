@@ -22,8 +22,9 @@
 ## Any other allowed option is kept as a field of its own name, [] when not given.
 function [data, opts] = learn_options (caller, data, allowed, varargin)
   allowed = lower (allowed);
-  if (! (isnumeric (data) || islogical (data)) || ! ismatrix (data) || issparse (data))
-    error ("%s: data must be a full numeric matrix of records x variables", caller);
+  if (! (isnumeric (data) || islogical (data)) || ! ismatrix (data) || issparse (data)
+      || ! isreal (data))
+    error ("%s: data must be a full, real numeric matrix of records x variables", caller);
   endif
   if (isempty (data))
     error ("%s: data has %d records and %d variables; it needs at least one of each",

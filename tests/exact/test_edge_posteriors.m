@@ -105,6 +105,56 @@
 %!error <option "method" does not exist> edge_posteriors ([1 2; 2 1], "method", "exact")
 %!error <prior must be "size" or "uniform"> edge_posteriors ([1 2; 2 1], "prior", "flat")
 %!error <family_posteriors must be true or false> edge_posteriors ([1 2; 2 1], "family_posteriors", "yes")
+%!error <31 variables are more than the 30 that exact learning takes> edge_posteriors (ones (2, 31))
 %!error <the whitelist has a cycle> edge_posteriors ([1 2; 2 1], "whitelist", [0 1; 1 0])
 ## Thirty nodes need 2^29 rows per node: more memory than the machine has, refused up front.
 %!error <30 nodes need 146.03 GB of memory> orderPosteriors (30, 1:30, zeros (1, 30), zeros (1, 30))
+
+## The plug-ins on their own: the family list checks name the argument, and odd forms answer.
+%!test
+%! [post, logZ, famPost, t] = orderPosteriors (0, [], [], []);
+%! assert (size (post), [0 0]);
+%! assert (logZ, 0);
+%! assert (size (famPost), [0 1]);
+%! assert (size (t), [1 4]);
+%! ## Any numeric class for the list; the masks as uint32.
+%! [p1, z1, f1] = orderPosteriors (2, [1 1 2 2], [0 2 0 1], [0 1 0 1]);
+%! [p2, z2, f2] = orderPosteriors (int8 (2), uint8 ([1 1 2 2]), uint32 ([0 2 0 1]), single ([0 1 0 1]));
+%! assert (isequal (p1, p2) && isequal (z1, z2) && isequal (f1, f2));
+%! assert (f1, [2 + e; e; 2 + e; e] / (2 + 2 * e), 1e-15);
+%! assert (p1, [0, e / (2 + 2 * e); e / (2 + 2 * e), 0], 1e-15);
+%!error <weights\(2\) is NaN> orderPosteriors (1, [1 1], [0 0], [0 NaN])
+%!error <families 1 and 2 are the same> orderPosteriors (1, [1 1], [0 0], [0 0])
+%!error <no DAG has a nonzero weight> orderPosteriors (2, [1 2], [2 1], [0 0])
+%!error <no DAG has a nonzero weight> orderPosteriors (1, 1, 0, -Inf)
+%!error <parents must be a full> orderPosteriors (1, 1, sparse (0), 0)
+%!error <at most four outputs> [a, b, c, d, e] = orderPosteriors (1, 1, 0, 0);
+
+## subsetTransform against sums and maxima over every set, and its refusals.
+%!test
+%! x = [0; -1; 2; -Inf; 1; 3; -2; 0.5];
+%! masks = 0:7;
+%! for dir = {"subsets", "supersets"}
+%!   y = subsetTransform (x, "sum", dir{1});
+%!   [m, arg] = subsetTransform (x, "max", dir{1});
+%!   for U = masks
+%!     if (strcmp (dir{1}, "subsets"))
+%!       T = masks(bitand (masks, U) == masks);
+%!     else
+%!       T = masks(bitand (masks, U) == U);
+%!     endif
+%!     assert (y(U + 1), log (sum (exp (x(T + 1)))), 1e-14);
+%!     [best, at] = max (x(T + 1));
+%!     assert ([m(U + 1), double(arg(U + 1))], [best, T(at)]);
+%!   endfor
+%! endfor
+%! assert (subsetTransform ([1 2], "sum", "subsets"), [1 2]);
+%! assert (size (subsetTransform (zeros (4, 0), "max", "subsets")), [4 0]);
+%!error <x has 3 rows; it must have 2\^m rows> subsetTransform (zeros (3, 1), "sum", "subsets")
+%!error <x has 0 rows> subsetTransform (zeros (0, 1), "sum", "subsets")
+%!error <form must be "sum" or "max", not "min"> subsetTransform (zeros (4, 1), "min", "subsets")
+%!error <direction must be "subsets" or "supersets"> subsetTransform (zeros (4, 1), "sum", "up")
+%!error <x\(2\) is NaN> subsetTransform ([0; NaN], "max", "subsets")
+%!error <arg is given by the max form only> [y, a] = subsetTransform (zeros (2, 1), "sum", "subsets");
+%!error <usage> subsetTransform (zeros (2, 1), "sum")
+%!error <x must be a double array> subsetTransform (single ([0; 1]), "sum", "subsets")

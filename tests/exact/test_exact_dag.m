@@ -80,6 +80,16 @@
 %! assert (isequal (one, all, again));
 %! assert (isequal (infoOne.exact.score, infoAll.exact.score));
 
+## Stage lines with their times when asked for, and none by default at a small size.
+%!test
+%! data = random_records (50, [2 2 2], 1);
+%! out = evalc ("learn_dag (data, 'method', 'exact', 'verbose', true);");
+%! for stage = {"scored 12 families", "best parent sets", "best sinks"}
+%!   assert (! isempty (strfind (out, stage{1})), ["missing: " stage{1}]);
+%! endfor
+%! assert (isempty (evalc ("learn_dag (data, 'method', 'exact');")));
+
+%!error <31 variables are more than the 30> learn_dag (ones (2, 31), "method", "exact")
 %!error <no DAG can be built> bestDag (2, [1 2], [2 1], [0 0])
 %!error <no DAG can be built> bestDag (1, 1, 0, -Inf)
 %!error <families 1 and 3 are the same> bestDag (2, [1 2 1], [2 0 2], [0 0 0])

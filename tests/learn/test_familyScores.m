@@ -68,6 +68,37 @@
 %! alone = familyScores (data, arity, 1, [5 4 3 2], "bdeu", 1);
 %! assert (alone == got(1));
 
+## One thread and all threads give the same bits: a child octave-cli scores the same families
+## with OMP_NUM_THREADS=1.
+%!test
+%! rand ("state", 6);
+%! arity = [2 3 2 4 3 2 2 3];
+%! data = 1 + floor (rand (3000, 8) .* arity);
+%! child = repmat ((1:8)', 250, 1);   # enough work for several threads
+%! parents = floor (rand (2000, 3) * 9);
+%! for f = 1:2000   # a valid row: distinct nonzero parents other than the child
+%!   p = parents(f, :);
+%!   p(p == child(f)) = 0;
+%!   [~, first] = unique (p, "first");
+%!   keep = false (1, 3);  keep(first) = true;
+%!   p(! keep) = 0;
+%!   parents(f, :) = p;
+%! endfor
+%! file = [tempname() ".mat"];
+%! save ("-binary", file, "data", "arity", "child", "parents");
+%! unwind_protect
+%!   here = familyScores (data, arity, child, parents, "bdeu", 1);
+%!   cmd = sprintf (["OMP_NUM_THREADS=1 '%s' --norc --quiet --eval \"addpath('%s'); load('%s'); " ...
+%!                   "s = familyScores (data, arity, child, parents, 'bdeu', 1); save('-binary', '%s', 's');\""],
+%!                  fullfile (OCTAVE_HOME (), "bin", "octave-cli"), getenv ("DAGK_MEX_DIR"), file, file);
+%!   [status, out] = system (cmd);
+%!   assert (status, 0, out);
+%!   one = load (file).s;
+%!   assert (isequal (one, here));
+%! unwind_protect_cleanup
+%!   delete (file);
+%! end_unwind_protect
+
 ## BDeu is score equivalent: reversing a covered edge leaves the network score unchanged, so
 ## a -> b and b -> a score the same, and so do the two orientations of a chain of three.
 %!test
@@ -103,3 +134,5 @@
 %!error <ess is Inf> familyScores ([1 1], [2 2], 1, 2, "bdeu", Inf)
 %!error <data must be a numeric array> familyScores ({1}, 2, 1, 0, "bdeu", 1)
 %!error <not sparse> familyScores (sparse ([1 1]), [2 2], 1, 2, "bdeu", 1)
+%!error <data must be real, not complex> familyScores (complex ([1 1], [0 1]), [2 2], 1, 2, "bdeu", 1)
+%!error <parents must be real> familyScores ([1 1], [2 2], 1, complex (2, 1), "bdeu", 1)

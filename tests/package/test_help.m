@@ -1,7 +1,7 @@
 ## Every plug-in has its help beside its module: help starts with a usage line naming it.
 %!test
 %! names = plugin_names ();
-%! assert (numel (names), 20);
+%! assert (numel (names), 23);
 %! mexDir = getenv ("DAGK_MEX_DIR");
 %! problems = {};
 %! for i = 1:numel (names)

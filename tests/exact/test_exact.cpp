@@ -72,6 +72,23 @@ TEST(SubsetTransform, SumAndMaxAgainstEverySet) {
     }
 }
 
+TEST(SubsetTransform, SupersetSumsUpToASizeGiveTheFullTransformsBits) {
+  std::mt19937 rng(12);
+  for (int32_t m : {0, 1, 4, 9, 17})
+    for (int32_t most : {0, 1, 2, 3, 5, 9, m}) {
+      if (most > m) continue;
+      const size_t size = size_t{1} << m;
+      const std::vector<double> x = randomTable(rng, size, false);
+      std::vector<double> full = x, part = x;
+      dagk::subsetTransform(full.data(), m, TransformForm::kSum, TransformDirection::kSupersets, 1);
+      dagk::supersetLogSumsUpTo(part.data(), m, most, 5);
+      for (uint32_t u = 0; u < size; ++u) {
+        if (__builtin_popcount(u) > most) continue;
+        ASSERT_TRUE(sameBits({part[u]}, {full[u]})) << "m " << m << " most " << most << " U " << u;
+      }
+    }
+}
+
 TEST(SubsetTransform, ArgMaxTakesTheSmallestBestMask) {
   std::mt19937 rng(3);
   for (auto dir : {TransformDirection::kSubsets, TransformDirection::kSupersets})
