@@ -155,6 +155,10 @@ function t = tolerance (score)
   t = 1e-9 * max (1, abs (score));
 endfunction
 
+## The exact learner, where installed: [dag, exactInfo] = exact_best_dag (data, opts) gives the
+## highest-scoring DAG under the parsed options (arity, score, ess, max_parents, blacklist,
+## whitelist); its own info is kept as info.exact, and the score is taken again here, as
+## score_dag gives it, so that both methods report the same quantity.
 function [dag, info] = learn_exact (data, opts, info, clock0)
   here = fileparts (mfilename ("fullpath"));
   if (! exist (fullfile (here, "private", "exact_best_dag.m"), "file"))
@@ -217,8 +221,9 @@ endfunction
 function S = rescore (S, cols, data, opts)
   n = columns (data);
   ## Parent sets remembered per node: enough for tabu search and restarts to come back to, few
-  ## enough that the cache stays a few times the size of the `around` matrix.
-  kCachePerNode = 1000;
+  ## enough that the whole cache stays within about 100 MB of doubles however many nodes.
+  kCacheDoubles = 1.25e7;
+  kCachePerNode = min (1000, max (4, floor (kCacheDoubles / (n * (n + 1)))));
   keys = cell (1, numel (cols));
   todo = false (1, numel (cols));
   for c = 1:numel (cols)
