@@ -207,7 +207,7 @@ function [vars, blocks] = parse (tok, ln, punct)
     endswitch
   endwhile
 
-  ## The helpers below share tok, ln, punct and nt through these handles' workspace.
+  ## Nested functions: they read tok, ln, punct and nt of parse itself.
   function yes = is (k, p)
     if (k > nt)
       error ("read_bif: line %d: the file ends before '%s'", ln(nt), p);
