@@ -79,15 +79,17 @@ function picture = plot_posteriors (post, names, file, varargin)
   set (fig, "colormap", [linspace(1, 0.03, 64)', linspace(1, 0.19, 64)', linspace(1, 0.49, 64)']);
   ## Labels shrink as the nodes grow many; the child labels stand upright so they never overlap.
   fontsize = max (4, min (9, 9 * 14 / n));
-  set (ax, "xtick", 1:n, "ytick", 1:n, "xticklabel", {}, "yticklabel", names, ...
-       "fontsize", fontsize, "ticklength", [0 0], "xaxislocation", "top");
+  ## The names are text objects with no TeX, so that an underscore or a brace shows as it is
+  ## (gnuplot reads tick labels as TeX whatever the axes say).
+  set (ax, "xtick", [], "ytick", [], "fontsize", fontsize, "xaxislocation", "top");
   axis (ax, "image");
   for j = 1:n
-    text (ax, j, 0.4, names{j}, "rotation", 90, "horizontalalignment", "left", ...
+    text (ax, j, 0.4, names{j}, "interpreter", "none", "rotation", 90, ...
+          "horizontalalignment", "left", "verticalalignment", "middle", "fontsize", fontsize);
+    text (ax, 0.4, j, names{j}, "interpreter", "none", "horizontalalignment", "right", ...
           "verticalalignment", "middle", "fontsize", fontsize);
   endfor
-  ylabel (ax, "parent");
-  text (ax, (n + 1) / 2, n + 0.5 + 0.04 * n, title, "horizontalalignment", "center", ...
+  text (ax, (n + 1) / 2, n + 0.5 + 0.04 * n, title, "interpreter", "none", "horizontalalignment", "center", ...
         "verticalalignment", "top", "fontsize", fontsize + 1);
   if (n <= maxLabelled)
     ## Dark figures on light cells, white ones on dark cells.  Each figure is a text object,
