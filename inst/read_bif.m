@@ -32,7 +32,8 @@
 ## A malformed file is refused with an error that names the line: unknown keywords, a missing
 ## bracket or semicolon, a state count that differs from the declared one, an unknown variable or
 ## state, a parent configuration given twice or not at all, a value that is not a probability,
-## a distribution that does not sum to one, a variable without a table, and a cycle.
+## a distribution that does not sum to one, a variable without a table, a table of more than
+## 2^27 entries, and a cycle.
 ##
 ## @example
 ## net = read_bif ("asia.bif");
@@ -67,7 +68,18 @@ function [tok, ln, punct] = tokenize (txt)
     txt = txt(4:end);
   endif
   pat = '/\*[\s\S]*?\*/|/\*|//[^\n]*|"[^"\n]*"|"|[{}()\[\],;|]|[^\s{}()\[\],;|"]+';
-  [tok, st] = regexp (txt, pat, "match", "start");
+  ## Octave's regexp refuses text that is not valid UTF-8 (a Latin-1 comment, say): the pattern
+  ## runs over a copy whose other bytes are letters, and the tokens are cut from the file's
+  ## own bytes.
+  high = double (txt) > 127;
+  ascii = txt;
+  ascii(high) = "a";
+  [tok, st, en] = regexp (ascii, pat, "match", "start", "end");
+  if (any (high))
+    upTo = cumsum (high);
+    mended = find (upTo(en) - upTo(st) + high(st) > 0);
+    tok(mended) = arrayfun (@(a, b) txt(a:b), st(mended), en(mended), "uniformoutput", false);
+  endif
   newlines = find (txt == "\n");
   if (isempty (newlines))
     ln = ones (size (st));
@@ -78,11 +90,12 @@ function [tok, ln, punct] = tokenize (txt)
     punct = false (size (tok));
     return;
   endif
-  first = cellfun (@(t) t(1), tok);
-  len = cellfun ("length", tok);
+  first = ascii(st);
+  len = en - st + 1;
   lineComment = strncmp (tok, "//", 2);
   blockComment = strncmp (tok, "/*", 2);
-  open = find (blockComment & (len < 4 | ! cellfun (@(t) strcmp (t(max (1, end-1):end), "*/"), tok)), 1);
+  closed = len >= 4 & ascii(max (en - 1, 1)) == "*" & ascii(en) == "/";
+  open = find (blockComment & ! closed, 1);
   if (! isempty (open))
     error ("read_bif: line %d: comment not closed", ln(open));
   endif
@@ -96,7 +109,7 @@ function [tok, ln, punct] = tokenize (txt)
   first = first(keep);
   len = len(keep);
   quoted = first == '"';
-  punct = len == 1 & ! quoted & any (first == "{}()[],;|"', 1);
+  punct = len == 1 & ! quoted & ismember (first, "{}()[],;|");
   tok(quoted) = cellfun (@(t) t(2:end-1), tok(quoted), "uniformoutput", false);
 endfunction
 
@@ -194,7 +207,7 @@ function [vars, blocks] = parse (tok, ln, punct)
     endswitch
   endwhile
 
-  ## The helpers below share tok, ln, punct and nt through these handles' workspace.
+  ## Nested functions: they read tok, ln, punct and nt of parse itself.
   function yes = is (k, p)
     if (k > nt)
       error ("read_bif: line %d: the file ends before '%s'", ln(nt), p);
@@ -346,6 +359,13 @@ function net = assemble (vars, blocks)
     r = arity(child);
     rp = arity(pa);
     q = prod (rp);
+    ## A table this large is no network anyone wrote by hand or could sample: refuse it rather
+    ## than ask the system for the memory.
+    maxEntries = 2^27;
+    if (r * q > maxEntries)
+      error ("read_bif: line %d: the table of '%s' would hold %g entries (more than 2^27)", ...
+             B.line, B.child, r * q);
+    endif
     table = NaN (r, q);
     entryLine = zeros (1, q);
     defaultValues = [];

@@ -19,7 +19,8 @@
 ## generators are not touched.  Without @var{seed}, the draws come from the caller's
 ## @code{rand} stream and advance it.
 ##
-## The net is checked as @code{write_bif} checks it; @var{nRecords} must be a whole number
+## The tables are checked as @code{write_bif} checks them (sizes, probabilities, sums, no
+## cycle); @var{nRecords} must be a whole number
 ## of at least 0, and the result may hold at most 2^31 - 1 values.
 ##
 ## @example

@@ -140,6 +140,7 @@
 %!   [head "variable a { type discrete [ 2 ] { y, n }; }\n"], "line 3: variable 'a' is declared twice"
 %!   [head "probability ( a ) { table 0.5, 0.5;\n"], "the file ends before '}'"
 %!   "network x { property y;\n\n", "line 1: the block opened here is not closed"
+%!   [regexprep(sprintf("variable v%d { type discrete [ 10 ] { a b c d e f g h i j }; }\n", 1:10), "%", "%%") "probability ( v10 | v1, v2, v3, v4, v5, v6, v7, v8, v9 ) { default 1 0 0 0 0 0 0 0 0 0; }\n"], "line 11: the table of 'v10' would hold 1e+10 entries"
 %!   "", "declares no variable"
 %! };
 %! for c = 1:rows (cases)
@@ -198,4 +199,48 @@
 %! write_bif (net, file);
 %! assert (! isempty (strfind (fileread (file), "network garden {")));
 %! assert (read_bif (file).cpt, net.cpt);
+%! delete (file);
+
+## Text that is not UTF-8 (Latin-1 names and comments) is read byte for byte.
+%!test
+%! net = bif_text ("// caf\xE9\nvariable caf\xE9 { type discrete [ 2 ] { \xFCber, b }; }\nprobability ( caf\xE9 ) { table 0.5, 0.5; }\n");
+%! assert (double (net.names{1}), double ("caf\xE9"));
+%! assert (double (net.states{1}{1}), double ("\xFCber"));
+
+## Damaged copies of two networks (a range deleted, a bracket or quote put in, the end cut off,
+## a byte changed, also to one that is not UTF-8): each is read or refused with read_bif's own
+## message, never an error from inside Octave.
+%!test
+%! rand ("state", 1);
+%! texts = {fileread(fullfile (data, "asia.bif")), fileread(fullfile (data, "sachs.bif"))};
+%! punct = "{}()[],;|\"/*\n ";
+%! file = [tempname() ".bif"];
+%! for t = 1:250
+%!   txt = texts{1 + mod (t, 2)};
+%!   for m = 1:(1 + floor (rand * 3))
+%!     p = 1 + floor (rand * numel (txt));
+%!     switch (floor (rand * 4))
+%!       case 0
+%!         txt(p:min (numel (txt), p + floor (rand * 20))) = [];
+%!       case 1
+%!         txt = [txt(1:p-1), punct(1 + floor (rand * numel (punct))), txt(p:end)];
+%!       case 2
+%!         txt = txt(1:p);
+%!       case 3
+%!         txt(p) = "0123456789.e-xa\xE9"(1 + floor (rand * 16));
+%!     endswitch
+%!     if (isempty (txt))
+%!       break;
+%!     endif
+%!   endfor
+%!   fid = fopen (file, "w");
+%!   fwrite (fid, txt);
+%!   fclose (fid);
+%!   try
+%!     net = read_bif (file);
+%!     assert (numel (net.cpt), numel (net.names));
+%!   catch err
+%!     assert (strncmp (err.message, "read_bif: ", 10), sprintf ("%s\n--- file:\n%s", err.message, txt));
+%!   end_try_catch
+%! endfor
 %! delete (file);

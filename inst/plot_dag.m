@@ -1,0 +1,176 @@
+## -*- texinfo -*-
+## @deftypefn  {} {[@var{dotFile}, @var{picture}] =} plot_dag (@var{dag}, @var{names}, @var{file})
+## @deftypefnx {} {[@dots{}] =} plot_dag (@dots{}, @var{option}, @var{value}, @dots{})
+## Draws a DAG with Graphviz: writes its DOT text and, when Graphviz's @code{dot} is installed,
+## renders it as PNG or SVG.
+##
+## @var{dag} is n x n; each nonzero @code{dag(i, j)} is an edge i -> j.  @var{names} is a
+## 1 x n cell of node labels (or [] for "X1", "X2", ...); any text is fine, it is escaped
+## for DOT.  @var{file} names the output:
+## @itemize
+## @item @file{name.dot}: the DOT text only;
+## @item @file{name.png} or @file{name.svg}: the DOT text goes to @file{name.dot} beside it, and
+## @code{dot} renders the picture.  Without @code{dot} (Debian package @code{graphviz}) only the
+## DOT file is written, with a warning.
+## @end itemize
+## @var{dotFile} and @var{picture} are the files written (@var{picture} is "" when none was).
+##
+## Options:
+## @table @code
+## @item "weights"
+## n x n matrix, e.g. edge posteriors (@code{weights(i, j)} for i -> j, values in [0, 1]): each
+## edge drawn is labelled with its weight to two decimals and drawn the wider the larger it is.
+## @item "threshold"
+## with "weights", edges whose weight is below it are left out (default 0: every edge of
+## @var{dag} is drawn).
+## @item "title"
+## a title drawn above the graph.
+## @end table
+##
+## @code{dot} is run directly (not through a shell) with the two file names as its arguments,
+## so no file name or node name can act as a command.  A failure of @code{dot} is an error
+## (@code{dot} prints its own reason on the standard error).
+##
+## @example
+## dag = logical ([0 1 1; 0 0 1; 0 0 0]);
+## post = [0 0.9 0.6; 0.1 0 0.95; 0.2 0 0];
+## plot_dag (dag, @{"season", "rain", "wet grass"@}, "garden.png", "weights", post);
+## @end example
+## @seealso{plot_posteriors, learn_dag, edge_posteriors}
+## @end deftypefn
+function [dotFile, picture] = plot_dag (dag, names, file, varargin)
+  if (nargin < 3)
+    print_usage ();
+  endif
+  if (! (isnumeric (dag) || islogical (dag)) || ! ismatrix (dag) || rows (dag) != columns (dag))
+    error ("plot_dag: DAG must be a square matrix");
+  endif
+  n = rows (dag);
+  if (isempty (names))
+    names = arrayfun (@(j) sprintf ("X%d", j), 1:n, "uniformoutput", false);
+  elseif (! iscellstr (names) || numel (names) != n)
+    error ("plot_dag: NAMES must be a cell of %d names, one per node", n);
+  endif
+  if (! ischar (file) || ! isrow (file))
+    error ("plot_dag: FILE must be a file name");
+  endif
+  [folder, base, ext] = fileparts (file);
+  format = lower (ext);
+  if (! any (strcmp (format, {".dot", ".gv", ".png", ".svg"})))
+    error ("plot_dag: FILE must end in .dot, .gv, .png or .svg, not '%s'", ext);
+  endif
+  weights = [];
+  threshold = 0;
+  title = "";
+  if (mod (numel (varargin), 2))
+    error ("plot_dag: options come in name, value pairs");
+  endif
+  for a = 1:2:numel (varargin)
+    value = varargin{a + 1};
+    switch (lower (varargin{a}))
+      case "weights"
+        if (! isnumeric (value) || ! isreal (value) || ! isequal (size (value), [n n]))
+          error ("plot_dag: \"weights\" must be a real %d x %d matrix", n, n);
+        endif
+        weights = double (value);
+      case "threshold"
+        if (! isnumeric (value) || ! isscalar (value) || ! isreal (value) || isnan (value))
+          error ("plot_dag: \"threshold\" must be a real scalar");
+        endif
+        threshold = double (value);
+      case "title"
+        if (! ischar (value))
+          error ("plot_dag: \"title\" must be text");
+        endif
+        title = value;
+      otherwise
+        error ("plot_dag: unknown option '%s'", varargin{a});
+    endswitch
+  endfor
+
+  edges = logical (dag != 0);
+  edges(1:n+1:end) = false;
+  if (! isempty (weights))
+    edges &= weights >= threshold;
+  endif
+  text = {"digraph dag {\n", "  graph [rankdir=TB, nodesep=0.4, ranksep=0.5, fontname=\"FreeSans\"];\n", ...
+          "  node [shape=ellipse, fontname=\"FreeSans\", fontsize=12];\n", ...
+          "  edge [fontname=\"FreeSans\", fontsize=10];\n"};
+  if (! isempty (title))
+    text{end+1} = sprintf ("  labelloc=t;\n  label=\"%s\";\n", quote (title));
+  endif
+  for i = 1:n
+    text{end+1} = sprintf ("  n%d [label=\"%s\"];\n", i, quote (names{i}));
+  endfor
+  [from, to] = find (edges);
+  [from, order] = sort (from);
+  to = to(order);
+  for e = 1:numel (from)
+    if (isempty (weights))
+      text{end+1} = sprintf ("  n%d -> n%d;\n", from(e), to(e));
+    else
+      w = weights(from(e), to(e));
+      ## Widths from 0.5 (weight 0) to 4 points (weight 1 or more).
+      width = 0.5 + 3.5 * min (max (w, 0), 1);
+      text{end+1} = sprintf ("  n%d -> n%d [penwidth=%.2f, label=\"%.2f\"];\n", from(e), ...
+                             to(e), width, w);
+    endif
+  endfor
+  text{end+1} = "}\n";
+
+  if (any (strcmp (format, {".dot", ".gv"})))
+    dotFile = file;
+  else
+    dotFile = fullfile (folder, [base ".dot"]);
+  endif
+  [fid, msg] = fopen (dotFile, "w");
+  if (fid < 0)
+    error ("plot_dag: cannot open '%s' for writing: %s", dotFile, msg);
+  endif
+  fputs (fid, [text{:}]);
+  if (fclose (fid) != 0)
+    error ("plot_dag: could not write all of '%s'", dotFile);
+  endif
+
+  picture = "";
+  if (any (strcmp (format, {".dot", ".gv"})))
+    return;
+  endif
+  dot = file_in_path (getenv ("PATH"), "dot");
+  if (isempty (dot))
+    warning ("plot_dag:nodot", ...
+             "plot_dag: Graphviz 'dot' is not installed (Debian package graphviz); wrote only %s", ...
+             dotFile);
+    return;
+  endif
+  ## Absolute names never start with '-', so dot cannot take them for options.
+  args = {["-T" format(2:end)], "-o", make_absolute_filename(file), ...
+          make_absolute_filename(dotFile)};
+  [in, out, pid] = popen2 (dot, args);
+  fclose (in);
+  fread (out);
+  fclose (out);
+  [~, status] = waitpid (pid);
+  if (! WIFEXITED (status) || WEXITSTATUS (status) != 0 || ! isfile (file))
+    error ("plot_dag: dot could not render '%s' from '%s'", file, dotFile);
+  endif
+  picture = file;
+endfunction
+
+## Text inside a DOT double-quoted string: backslashes and quotes escaped, line breaks as \n.
+function s = quote (s)
+  s = strrep (s, "\\", "\\\\");
+  s = strrep (s, "\"", "\\\"");
+  s = strrep (s, "\r", "");
+  s = strrep (s, "\n", "\\n");
+endfunction
+
+%!demo
+%! ## A small garden network with edge posteriors, drawn into a scratch folder.
+%! dag = logical ([0 1 1 0; 0 0 0 1; 0 0 0 1; 0 0 0 0]);
+%! post = [0 0.92 0.71 0.05; 0.08 0 0 0.97; 0.2 0 0 0.88; 0 0 0.1 0];
+%! folder = tempname ();
+%! mkdir (folder);
+%! [dotFile, picture] = plot_dag (dag, {"cloudy", "sprinkler", "rain", "wet grass"}, ...
+%!                                fullfile (folder, "garden.png"), "weights", post)
+%! type (dotFile);
