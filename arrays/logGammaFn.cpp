@@ -14,7 +14,8 @@ constexpr const char* kUsage = "Usage: x = logGammaFn(n) or logGammaFn(n,d)";
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nlhs > 1 || nrhs < 1 || nrhs > 2) dagk::fail(kUsage);
+  if (nlhs > 1) dagk::fail(kUsage);
+  dagk::checkInputs(nrhs, prhs, 1, 2, kUsage);
   const mxArray* n = prhs[IN_N];
   if (mxIsSparse(n)) dagk::fail("Cannot handle sparse matrices.  Sorry.");
   dagk::requireDenseNumeric(n, "n");
@@ -28,7 +29,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     // The sum runs one term per step of a counter compared with d: an infinite or absurdly
     // large d would never end. NaN ends no loop and gives the leading term alone.
     if (std::isinf(d) || d > dagk::kMaxTerms)
-      dagk::failf("d is %g; it must be finite and at most 2147483647", d);
+      dagk::failf("d is %s; it must be finite and at most 2147483647", dagk::numberText(d).c_str());
   }
   const dagk::DoubleValues values(n);
 

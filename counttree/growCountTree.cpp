@@ -1,7 +1,12 @@
 // growCountTree: builds a count tree over a matrix of discrete data into a node pool and returns
 // the handle by which queryCountTree and printCountTree read it.
 #include <cstdint>
+#include <new>
 #include <vector>
+#ifdef DAGK_POOL_FAULTS
+#include <cstdlib>
+#include <cstring>
+#endif
 
 #include "counttree/build.h"
 #include "counttree/handles.h"
@@ -13,8 +18,53 @@ namespace {
 enum { IN_DATA, IN_ARITIES, IN_POOL };
 enum { OUT_HANDLE };
 
+constexpr const char* kUsage = "usage: growCountTree( data, arities, [MEMPOOL#])";
+
+// The console line of a pool that got no block. It is printed only once the pool is emptied:
+// with the heap exhausted, printing itself allocates and may fail.
+constexpr const char* kNoBlockLine = "Failed to allocate memory\n";
+
+// Set when the host refused a block during the current build.
+bool blockRefused = false;
+
+#ifdef DAGK_POOL_FAULTS
+// The test-only build of this unit (tests/counttree) stands in for an exhausted heap, the same
+// way every time: once a build has taken DAGK_FAIL_AFTER_BLOCKS blocks, the next one fails, as a
+// refused block ("null", the default), as a std::bad_alloc thrown out of the build ("throw", what
+// any scratch allocation does), or as a refused block whose console line throws ("print").
+struct Faults {
+  long failAfter = -1;  // no failure
+  const char* mode = "null";
+  long taken = 0;       // blocks taken by the current build
+  long held = 0;        // blocks the pools hold now
+} faults;
+
+void readFaults() {
+  const char* after = std::getenv("DAGK_FAIL_AFTER_BLOCKS");
+  const char* mode = std::getenv("DAGK_FAIL_MODE");
+  faults.failAfter = after != nullptr && *after != '\0' ? std::atol(after) : -1;
+  faults.mode = mode != nullptr && *mode != '\0' ? mode : "null";
+  faults.taken = 0;
+}
+
+bool faultMode(const char* mode) { return std::strcmp(faults.mode, mode) == 0; }
+
+// True when the fixture refuses this block; throws in "throw" mode.
+bool faultRefusesBlock() {
+  if (faults.failAfter < 0 || faults.taken++ < faults.failAfter) return false;
+  if (faultMode("throw")) throw std::bad_alloc();
+  return true;
+}
+#endif
+
 // Pool blocks are host memory made persistent, so that the tree outlives the call.
 void* takeBlock(size_t bytes) {
+#ifdef DAGK_POOL_FAULTS
+  if (faultRefusesBlock()) {
+    blockRefused = true;
+    return nullptr;
+  }
+#endif
   void* block = nullptr;
   // Octave's mxMalloc raises its own error instead of returning null; either way the pool reports
   // the failure itself and ends the call with its own message.
@@ -24,14 +74,33 @@ void* takeBlock(size_t bytes) {
     block = nullptr;
   }
   if (block == nullptr) {
-    mexPrintf("Failed to allocate memory\n");
+    blockRefused = true;
     return nullptr;
   }
   mexMakeMemoryPersistent(block);
+#ifdef DAGK_POOL_FAULTS
+  ++faults.held;
+#endif
   return block;
 }
 
-void giveBlock(void* block) { mxFree(block); }
+void giveBlock(void* block) {
+  mxFree(block);
+#ifdef DAGK_POOL_FAULTS
+  --faults.held;
+#endif
+}
+
+// The console line may allocate and fail; the call then still ends with the pool's message.
+void printNoBlockLine() {
+  try {
+#ifdef DAGK_POOL_FAULTS
+    if (faultMode("print")) throw std::bad_alloc();
+#endif
+    mexPrintf("%s", kNoBlockLine);
+  } catch (...) {
+  }
+}
 
 dagk::NodePools pools{{takeBlock, giveBlock}};
 
@@ -58,7 +127,9 @@ int poolNumber(int nrhs, const mxArray* prhs[]) {
   if (v >= dagk::POOLNUM)
     dagk::fail("poolNo>=POOLNUM: increase POOLNUM, the number of memory pools in growCountTree");
   // Truncation toward zero: -0.5 still selects pool 0.
-  if (v <= -1) dagk::failf("pool number %.15g is negative; pools are numbered 0 to 4", v);
+  if (v <= -1)
+    dagk::failf("pool number %s is negative; pools are numbered 0 to 4",
+                dagk::numberText(v).c_str());
   return dagk::truncInt32(v);
 }
 
@@ -73,7 +144,8 @@ std::vector<int32_t> readArities(const mxArray* arg, int32_t nNodes) {
     const double a = dagk::valueAt(arg, v);
     arity[v] = dagk::truncInt32(a);
     if (arity[v] < 1 || arity[v] > dagk::kMaxArity)
-      dagk::failf("arity %.15g of column %d is not from 1 to %d", a, v + 1, dagk::kMaxArity);
+      dagk::failf("arity %s of column %d is not from 1 to %d", dagk::numberText(a).c_str(), v + 1,
+                  dagk::kMaxArity);
   }
   return arity;
 }
@@ -84,8 +156,8 @@ void checkValues(const double* values, int32_t nRecords, const std::vector<int32
     const double* column = values + v * static_cast<size_t>(nRecords);
     for (int32_t r = 0; r < nRecords; ++r) {
       if (!dagk::isWholeIn(column[r], 1, arity[v]))
-        dagk::failf("data value %.15g in row %d, column %zu is not a whole number from 1 to its "
-                    "arity %d", column[r], r + 1, v + 1, arity[v]);
+        dagk::failf("data value %s in row %d, column %zu is not a whole number from 1 to its "
+                    "arity %d", dagk::numberText(column[r]).c_str(), r + 1, v + 1, arity[v]);
     }
   }
 }
@@ -93,7 +165,15 @@ void checkValues(const double* values, int32_t nRecords, const std::vector<int32
 }  // namespace
 
 void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nrhs < 2) dagk::fail("usage: growCountTree( data, arities, [MEMPOOL#])");
+#ifdef DAGK_POOL_FAULTS
+  // growCountTree("blocks"): how many blocks the pools hold, so a test can see them emptied.
+  if (nrhs == 1 && mxIsChar(prhs[0])) {
+    plhs[OUT_HANDLE] = mxCreateDoubleScalar(static_cast<double>(faults.held));
+    return;
+  }
+  readFaults();
+#endif
+  dagk::checkInputs(nrhs, prhs, 2, dagk::kAnyCount, kUsage);
   const mxArray* dataArg = prhs[IN_DATA];
   dagk::requireDenseNumeric(dataArg, "data");
   const int32_t nRecords = dagk::rows32(dataArg, "data");
@@ -118,10 +198,27 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   emptyPool(poolNo);
   mexAtExit(cleanupAtExit);
   const dagk::CountData data{values.data(), nRecords, nNodes, arity.data()};
-  const dagk::ADNode* root = dagk::buildCountTree(pools, poolNo, data);
-  if (root == nullptr) {
+  blockRefused = false;
+  bool outOfMemory = false;
+  const dagk::ADNode* root = nullptr;
+  try {
+    root = dagk::buildCountTree(pools, poolNo, data);
+  } catch (const std::bad_alloc&) {
+    outOfMemory = true;
+  } catch (...) {
+    // Whatever else ends the build (an interruption, the host's own error) leaves no partial tree.
     emptyPool(poolNo);
-    dagk::failf("the host could not supply a block for node pool %d; the pool is left empty", poolNo);
+    throw;
+  }
+  if (root == nullptr) {
+    // The partial tree goes first: the console line and the error message need memory.
+    emptyPool(poolNo);
+    if (blockRefused) printNoBlockLine();
+    if (outOfMemory && !blockRefused)
+      dagk::failf("the host ran out of memory during the build; node pool %d is left empty",
+                  poolNo);
+    dagk::failf("the host could not supply a block for node pool %d; the pool is left empty",
+                poolNo);
   }
   *static_cast<uint32_t*>(mxGetData(plhs[OUT_HANDLE])) = dagk::newHandle(poolNo, root);
 }
