@@ -10,6 +10,8 @@ enum { IN_N, IN_D };
 enum { OUT_X };
 
 constexpr const char* kUsage = "Usage: x = logGammaFn(n) or logGammaFn(n,d)";
+// The system's own text, kept as it is, two spaces after the full stop included.
+constexpr const char* kSparse = "Cannot handle sparse matrices.  Sorry.";
 
 }  // namespace
 
@@ -17,7 +19,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nlhs > 1) dagk::fail(kUsage);
   dagk::checkInputs(nrhs, prhs, 1, 2, kUsage);
   const mxArray* n = prhs[IN_N];
-  if (mxIsSparse(n)) dagk::fail("Cannot handle sparse matrices.  Sorry.");
+  if (mxIsSparse(n)) dagk::fail(kSparse);
   dagk::requireDenseNumeric(n, "n");
   const mwSize nDims = mxGetNumberOfDimensions(n);
   const mwSize* dims = mxGetDimensions(n);

@@ -18,6 +18,7 @@ namespace {
 enum { IN_DATA, IN_ARITIES, IN_POOL };
 enum { OUT_HANDLE };
 
+// The system's own usage text, kept as it is, the blank after the parenthesis included.
 constexpr const char* kUsage = "usage: growCountTree( data, arities, [MEMPOOL#])";
 
 // The console line of a pool that got no block. It is printed only once the pool is emptied:

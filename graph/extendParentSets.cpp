@@ -7,6 +7,7 @@
 enum { IN_FAMILIES, IN_NODE };
 enum { OUT_FAMILIES };
 
+// The system's own usage text, kept as it is, the blank after the parenthesis included.
 constexpr const char* kUsage = "usage: extendParentSets( currentValidFamilies, newNode)";
 
 namespace {

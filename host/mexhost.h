@@ -5,11 +5,11 @@
 // spell numbers with numberText.
 #pragma once
 
+#include <climits>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <climits>
 #include <vector>
 
 #include "host/int32.h"
