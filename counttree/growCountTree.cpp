@@ -3,15 +3,24 @@
 #include <cstdint>
 #include <new>
 #include <vector>
-#ifdef DAGK_POOL_FAULTS
-#include <cstdlib>
-#include <cstring>
-#endif
 
 #include "counttree/build.h"
 #include "counttree/handles.h"
 #include "counttree/pools.h"
 #include "host/mexhost.h"
+
+#ifdef DAGK_POOL_FAULTS
+#include "tests/counttree/poolfaults.h"
+#else
+namespace {
+// The hooks of the test-only build (tests/counttree/poolfaults.h), which fails blocks on demand.
+// The plug-in itself never fails a block of its own accord.
+bool faultQuery(int, mxArray*[], const mxArray*[]) { return false; }
+bool faultRefusesBlock() { return false; }
+void faultCountBlock(int) {}
+bool faultFailsPrint() { return false; }
+}  // namespace
+#endif
 
 namespace {
 
@@ -28,44 +37,12 @@ constexpr const char* kNoBlockLine = "Failed to allocate memory\n";
 // Set when the host refused a block during the current build.
 bool blockRefused = false;
 
-#ifdef DAGK_POOL_FAULTS
-// The test-only build of this unit (tests/counttree) stands in for an exhausted heap, the same
-// way every time: once a build has taken DAGK_FAIL_AFTER_BLOCKS blocks, the next one fails, as a
-// refused block ("null", the default), as a std::bad_alloc thrown out of the build ("throw", what
-// any scratch allocation does), or as a refused block whose console line throws ("print").
-struct Faults {
-  long failAfter = -1;  // no failure
-  const char* mode = "null";
-  long taken = 0;       // blocks taken by the current build
-  long held = 0;        // blocks the pools hold now
-} faults;
-
-void readFaults() {
-  const char* after = std::getenv("DAGK_FAIL_AFTER_BLOCKS");
-  const char* mode = std::getenv("DAGK_FAIL_MODE");
-  faults.failAfter = after != nullptr && *after != '\0' ? std::atol(after) : -1;
-  faults.mode = mode != nullptr && *mode != '\0' ? mode : "null";
-  faults.taken = 0;
-}
-
-bool faultMode(const char* mode) { return std::strcmp(faults.mode, mode) == 0; }
-
-// True when the fixture refuses this block; throws in "throw" mode.
-bool faultRefusesBlock() {
-  if (faults.failAfter < 0 || faults.taken++ < faults.failAfter) return false;
-  if (faultMode("throw")) throw std::bad_alloc();
-  return true;
-}
-#endif
-
 // Pool blocks are host memory made persistent, so that the tree outlives the call.
 void* takeBlock(size_t bytes) {
-#ifdef DAGK_POOL_FAULTS
   if (faultRefusesBlock()) {
     blockRefused = true;
     return nullptr;
   }
-#endif
   void* block = nullptr;
   // Octave's mxMalloc raises its own error instead of returning null; either way the pool reports
   // the failure itself and ends the call with its own message.
@@ -79,25 +56,19 @@ void* takeBlock(size_t bytes) {
     return nullptr;
   }
   mexMakeMemoryPersistent(block);
-#ifdef DAGK_POOL_FAULTS
-  ++faults.held;
-#endif
+  faultCountBlock(+1);
   return block;
 }
 
 void giveBlock(void* block) {
   mxFree(block);
-#ifdef DAGK_POOL_FAULTS
-  --faults.held;
-#endif
+  faultCountBlock(-1);
 }
 
 // The console line may allocate and fail; the call then still ends with the pool's message.
 void printNoBlockLine() {
   try {
-#ifdef DAGK_POOL_FAULTS
-    if (faultMode("print")) throw std::bad_alloc();
-#endif
+    if (faultFailsPrint()) throw std::bad_alloc();
     mexPrintf("%s", kNoBlockLine);
   } catch (...) {
   }
@@ -166,14 +137,7 @@ void checkValues(const double* values, int32_t nRecords, const std::vector<int32
 }  // namespace
 
 void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-#ifdef DAGK_POOL_FAULTS
-  // growCountTree("blocks"): how many blocks the pools hold, so a test can see them emptied.
-  if (nrhs == 1 && mxIsChar(prhs[0])) {
-    plhs[OUT_HANDLE] = mxCreateDoubleScalar(static_cast<double>(faults.held));
-    return;
-  }
-  readFaults();
-#endif
+  if (faultQuery(nrhs, plhs, prhs)) return;
   dagk::checkInputs(nrhs, prhs, 2, dagk::kAnyCount, kUsage);
   const mxArray* dataArg = prhs[IN_DATA];
   dagk::requireDenseNumeric(dataArg, "data");
