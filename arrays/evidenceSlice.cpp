@@ -12,6 +12,8 @@ namespace {
 enum { IN_TABLE, IN_DOMAIN, IN_EVIDENCE };
 enum { OUT_SLICE };
 
+constexpr const char* kUsage = "Usage: slice = evidenceSlice(table, domain, evidence)";
+
 static_assert(std::is_same<mwIndex, int64_t>::value, "row indices are read as 64-bit integers");
 
 const mxArray* requireField(const mxArray* table, const char* name) {
@@ -47,7 +49,7 @@ void shrinkSparseColumn(mxArray* result, int32_t capacity, int32_t kept) {
 }  // namespace
 
 void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nrhs < 3) dagk::fail("Usage: slice = evidenceSlice(table, domain, evidence)");
+  dagk::checkInputs(nrhs, prhs, 3, dagk::kAnyCount, kUsage);
   const mxArray* table = prhs[IN_TABLE];
   if (!mxIsStruct(table) || mxIsEmpty(table))
     dagk::failf("table must be a struct with fields CPT and sizes, not a %s", mxGetClassName(table));
@@ -76,8 +78,8 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   for (int32_t d = 0; d < dims; ++d) {
     const int32_t node = dagk::truncInt32(domain[d]);
     if (node < 1 || node > nNodes)
-      dagk::failf("domain(%d) is %g; node numbers must lie in 1..%d, the elements of evidence",
-                  d + 1, domain[d], nNodes);
+      dagk::failf("domain(%d) is %s; node numbers must lie in 1..%d, the elements of evidence",
+                  d + 1, dagk::numberText(domain[d]).c_str(), nNodes);
     shape.sizes[d] = dagk::truncInt32(sizesValue[d]);
     if (dagk::cellElementSet(evidence, static_cast<size_t>(node - 1))) {
       shape.observed[d] = observedValue(mxGetCell(evidence, node - 1), node);
@@ -91,7 +93,8 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 
   for (int32_t d = 0; d < dims; ++d) {
     if (shape.sizes[d] < 1)
-      dagk::failf("table.sizes(%d) is %g; every size must be at least 1", d + 1, sizesValue[d]);
+      dagk::failf("table.sizes(%d) is %s; every size must be at least 1", d + 1,
+                  dagk::numberText(sizesValue[d]).c_str());
   }
   int32_t cells = 0;
   if (!dagk::productInt32(shape.sizes.data(), shape.sizes.size(), &cells))

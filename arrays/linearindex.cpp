@@ -32,7 +32,7 @@ bool addTerms(const double* col, double weight, int32_t k, int32_t len, double* 
   int misfits = 0;
   for (int32_t j = 0; j < len; ++j) {
     const double v = col[j];
-    const bool fits = subscriptFits(v);
+    const bool fits = truncFitsInt32(v);
     misfits += !fits;
     const double s = static_cast<double>(static_cast<int32_t>(fits ? v : 0.0));
     if constexpr (R == IndexRule::kAllTwos) {

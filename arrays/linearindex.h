@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/int32.h"
+
 namespace dagk {
 
 enum class IndexRule { kAllTwos, kOnesAndTwos, kGeneral };
@@ -33,13 +35,11 @@ struct IndexPlan {
 // count are checked against 32 bits, so every term below fits a 64-bit product.
 IndexPlan planLinearIndex(const double* sizes, int32_t n);
 
-// A subscript is usable when its truncation toward zero fits a signed 32-bit integer.
-inline bool subscriptFits(double v) { return v > -2147483649.0 && v < 2147483648.0; }
-
 // out[j] = 1 + the sum over k of dimension k's term for row j of the r-by-(at least n) column-major
 // subscripts, terms added in dimension order. A term is formed as an exact integer (64 bits) and
 // then converted to double, so out-of-range subscripts follow each rule's formula without
-// overflow. Returns false when some subscript does not fit 32 bits (out is then incomplete).
+// overflow. Returns false when the truncation of some subscript does not fit 32 bits
+// (truncFitsInt32; out is then incomplete).
 bool linearIndex(const IndexPlan& plan, const double* subs, int32_t rows, double* out);
 
 }  // namespace dagk

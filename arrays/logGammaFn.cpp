@@ -11,13 +11,16 @@ enum { IN_N, IN_D };
 enum { OUT_X };
 
 constexpr const char* kUsage = "Usage: x = logGammaFn(n) or logGammaFn(n,d)";
+// The system's own text, kept as it is, two spaces after the full stop included.
+constexpr const char* kSparse = "Cannot handle sparse matrices.  Sorry.";
 
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nlhs > 1 || nrhs < 1 || nrhs > 2) dagk::fail(kUsage);
+  if (nlhs > 1) dagk::fail(kUsage);
+  dagk::checkInputs(nrhs, prhs, 1, 2, kUsage);
   const mxArray* n = prhs[IN_N];
-  if (mxIsSparse(n)) dagk::fail("Cannot handle sparse matrices.  Sorry.");
+  if (mxIsSparse(n)) dagk::fail(kSparse);
   dagk::requireDenseNumeric(n, "n");
   const mwSize nDims = mxGetNumberOfDimensions(n);
   const mwSize* dims = mxGetDimensions(n);
@@ -29,7 +32,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     // The sum runs one term per step of a counter compared with d: an infinite or absurdly
     // large d would never end. NaN ends no loop and gives the leading term alone.
     if (std::isinf(d) || d > dagk::kMaxTerms)
-      dagk::failf("d is %g; it must be finite and at most 2147483647", d);
+      dagk::failf("d is %s; it must be finite and at most 2147483647", dagk::numberText(d).c_str());
   }
   const dagk::DoubleValues values(n);
 

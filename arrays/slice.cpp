@@ -28,9 +28,11 @@ size_t lowestObserved(const SliceShape& s) {
 
 // Rows spanned by one block: the product of the sizes below the lowest observed dimension,
 // all unobserved, so within a block the reduced row runs on with the full row.
+// The bound is found once: asked on every pass, it made a call quadratic in the dimensions.
 int64_t blockRows(const SliceShape& s) {
+  const size_t m = lowestObserved(s);
   int64_t len = 1;
-  for (size_t d = 0; d < lowestObserved(s); ++d) len *= s.sizes[d];
+  for (size_t d = 0; d < m; ++d) len *= s.sizes[d];
   return len;
 }
 

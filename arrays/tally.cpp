@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "host/int32.h"
 #include "host/threads.h"
 
 namespace dagk {
@@ -43,7 +44,7 @@ TallyRange tallyRange(const double* x, size_t n) {
 
 int32_t tallyBinsFromData(const TallyRange& range) {
   if (!(range.largest >= 0.0)) return 0;
-  return range.largest < 2147483648.0 ? static_cast<int32_t>(range.largest) : INT32_MAX;
+  return truncFitsInt32(range.largest) ? static_cast<int32_t>(range.largest) : INT32_MAX;
 }
 
 bool tallyInBounds(const TallyRange& range, int32_t bins) {

@@ -8,6 +8,8 @@ namespace {
 enum { IN_SIZES, IN_SUBSCRIPTS };
 enum { OUT_INDEX };
 
+constexpr const char* kUsage = "Usage: index = tupleToLinear(sizes, subscripts)";
+
 void failPlan(const dagk::IndexPlan& plan) {
   if (plan.status == dagk::IndexPlanStatus::kNegativeShift)
     dagk::failf("sizes(%d) is below 1; with sizes of 1 and 2 every size but the last must be 1 or 2",
@@ -22,9 +24,9 @@ void failPlan(const dagk::IndexPlan& plan) {
 void failSubscript(const double* subs, int32_t rows, int32_t dims) {
   const size_t n = static_cast<size_t>(rows) * static_cast<size_t>(dims);
   for (size_t i = 0; i < n; ++i) {
-    if (!dagk::subscriptFits(subs[i]))
-      dagk::failf("subscript %g in row %zu, column %zu does not truncate to a 32-bit integer",
-                  subs[i], i % rows + 1, i / rows + 1);
+    if (!dagk::truncFitsInt32(subs[i]))
+      dagk::failf("subscript %s in row %zu, column %zu does not truncate to a 32-bit integer",
+                  dagk::numberText(subs[i]).c_str(), i % rows + 1, i / rows + 1);
   }
   dagk::fail("a subscript does not fit 32 bits");
 }
@@ -32,7 +34,7 @@ void failSubscript(const double* subs, int32_t rows, int32_t dims) {
 }  // namespace
 
 void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nrhs < 2) dagk::fail("Usage: index = tupleToLinear(sizes, subscripts)");
+  dagk::checkInputs(nrhs, prhs, 2, dagk::kAnyCount, kUsage);
   dagk::requireDenseNumeric(prhs[IN_SIZES], "sizes");
   dagk::requireDenseNumeric(prhs[IN_SUBSCRIPTS], "subscripts");
   const mxArray* subsArg = prhs[IN_SUBSCRIPTS];

@@ -10,6 +10,10 @@ namespace {
 enum { IN_X, IN_N };
 enum { OUT_COUNTS };
 
+constexpr const char* kUsage = "Usage: h = valueTally(x, n)";
+// The system's own text, kept as it is, two spaces after the full stop included.
+constexpr const char* kSparse = "Cannot handle sparse matrices.  Sorry.";
+
 // A negative bin count (a negative or NaN n, or a largest value beyond 32 bits) means no bins:
 // an empty x then gives a 1x0 row and any element is out of bounds.
 int32_t binsOrNone(int32_t n) { return n < 0 ? 0 : n; }
@@ -21,9 +25,9 @@ constexpr int32_t kMaxBins = int32_t{1} << 27;
 }  // namespace
 
 void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nrhs < 1 || nrhs > 2) dagk::fail("Usage: h = valueTally(x, n)");
+  dagk::checkInputs(nrhs, prhs, 1, 2, kUsage);
   const mxArray* x = prhs[IN_X];
-  if (mxIsSparse(x)) dagk::fail("Cannot handle sparse matrices.  Sorry.");
+  if (mxIsSparse(x)) dagk::fail(kSparse);
   dagk::requireDenseNumeric(x, "x");
   dagk::numel32(x, "x");
   const bool given = nrhs == 2;

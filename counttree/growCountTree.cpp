@@ -1,6 +1,7 @@
 // growCountTree: builds a count tree over a matrix of discrete data into a node pool and returns
 // the handle by which queryCountTree and printCountTree read it.
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "counttree/build.h"
@@ -9,13 +10,40 @@
 #include "host/mexhost.h"
 #include "host/mexinterrupt.h"
 
+#ifdef DAGK_POOL_FAULTS
+#include "tests/counttree/poolfaults.h"
+#else
+namespace {
+// The hooks of the test-only build (tests/counttree/poolfaults.h), which fails blocks on demand.
+// The plug-in itself never fails a block of its own accord.
+bool faultQuery(int, mxArray*[], const mxArray*[]) { return false; }
+bool faultRefusesBlock() { return false; }
+void faultCountBlock(int) {}
+bool faultFailsPrint() { return false; }
+}  // namespace
+#endif
+
 namespace {
 
 enum { IN_DATA, IN_ARITIES, IN_POOL };
 enum { OUT_HANDLE };
 
+// The system's own usage text, kept as it is, the blank after the parenthesis included.
+constexpr const char* kUsage = "usage: growCountTree( data, arities, [MEMPOOL#])";
+
+// The console line of a pool that got no block. It is printed only once the pool is emptied:
+// with the heap exhausted, printing itself allocates and may fail.
+constexpr const char* kNoBlockLine = "Failed to allocate memory\n";
+
+// Set when the host refused a block during the current build.
+bool blockRefused = false;
+
 // Pool blocks are host memory made persistent, so that the tree outlives the call.
 void* takeBlock(size_t bytes) {
+  if (faultRefusesBlock()) {
+    blockRefused = true;
+    return nullptr;
+  }
   void* block = nullptr;
   // Octave's mxMalloc raises its own error instead of returning null; either way the pool reports
   // the failure itself and ends the call with its own message.
@@ -25,14 +53,27 @@ void* takeBlock(size_t bytes) {
     block = nullptr;
   }
   if (block == nullptr) {
-    mexPrintf("Failed to allocate memory\n");
+    blockRefused = true;
     return nullptr;
   }
   mexMakeMemoryPersistent(block);
+  faultCountBlock(+1);
   return block;
 }
 
-void giveBlock(void* block) { mxFree(block); }
+void giveBlock(void* block) {
+  mxFree(block);
+  faultCountBlock(-1);
+}
+
+// The console line may allocate and fail; the call then still ends with the pool's message.
+void printNoBlockLine() {
+  try {
+    if (faultFailsPrint()) throw std::bad_alloc();
+    mexPrintf("%s", kNoBlockLine);
+  } catch (...) {
+  }
+}
 
 dagk::NodePools pools{{takeBlock, giveBlock}};
 
@@ -59,7 +100,9 @@ int poolNumber(int nrhs, const mxArray* prhs[]) {
   if (v >= dagk::POOLNUM)
     dagk::fail("poolNo>=POOLNUM: increase POOLNUM, the number of memory pools in growCountTree");
   // Truncation toward zero: -0.5 still selects pool 0.
-  if (v <= -1) dagk::failf("pool number %.15g is negative; pools are numbered 0 to 4", v);
+  if (v <= -1)
+    dagk::failf("pool number %s is negative; pools are numbered 0 to 4",
+                dagk::numberText(v).c_str());
   return dagk::truncInt32(v);
 }
 
@@ -74,7 +117,8 @@ std::vector<int32_t> readArities(const mxArray* arg, int32_t nNodes) {
     const double a = dagk::valueAt(arg, v);
     arity[v] = dagk::truncInt32(a);
     if (arity[v] < 1 || arity[v] > dagk::kMaxArity)
-      dagk::failf("arity %.15g of column %d is not from 1 to %d", a, v + 1, dagk::kMaxArity);
+      dagk::failf("arity %s of column %d is not from 1 to %d", dagk::numberText(a).c_str(), v + 1,
+                  dagk::kMaxArity);
   }
   return arity;
 }
@@ -85,8 +129,8 @@ void checkValues(const double* values, int32_t nRecords, const std::vector<int32
     const double* column = values + v * static_cast<size_t>(nRecords);
     for (int32_t r = 0; r < nRecords; ++r) {
       if (!dagk::isWholeIn(column[r], 1, arity[v]))
-        dagk::failf("data value %.15g in row %d, column %zu is not a whole number from 1 to its "
-                    "arity %d", column[r], r + 1, v + 1, arity[v]);
+        dagk::failf("data value %s in row %d, column %zu is not a whole number from 1 to its "
+                    "arity %d", dagk::numberText(column[r]).c_str(), r + 1, v + 1, arity[v]);
     }
   }
 }
@@ -94,7 +138,8 @@ void checkValues(const double* values, int32_t nRecords, const std::vector<int32
 }  // namespace
 
 void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nrhs < 2) dagk::fail("usage: growCountTree( data, arities, [MEMPOOL#])");
+  if (faultQuery(nrhs, plhs, prhs)) return;
+  dagk::checkInputs(nrhs, prhs, 2, dagk::kAnyCount, kUsage);
   const mxArray* dataArg = prhs[IN_DATA];
   dagk::requireDenseNumeric(dataArg, "data");
   const int32_t nRecords = dagk::rows32(dataArg, "data");
@@ -118,20 +163,33 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 
   mexAtExit(cleanupAtExit);
   const dagk::CountData data{values.data(), nRecords, nNodes, arity.data()};
+  bool outOfMemory = false;
   const dagk::ADNode* root = nullptr;
   // An interrupted build leaves the pool empty and its old handle stale, as a failed one does.
   dagk::runInterruptible([&] {
     emptyPool(poolNo);
+    blockRefused = false;
+    outOfMemory = false;
+    root = nullptr;
     try {
       root = dagk::buildCountTree(pools, poolNo, data);
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
     } catch (...) {
+      // Whatever else ends the build (an interruption, the host's own error) leaves no partial tree.
       emptyPool(poolNo);
       throw;
     }
   });
   if (root == nullptr) {
+    // The partial tree goes first: the console line and the error message need memory.
     emptyPool(poolNo);
-    dagk::failf("the host could not supply a block for node pool %d; the pool is left empty", poolNo);
+    if (blockRefused) printNoBlockLine();
+    if (outOfMemory && !blockRefused)
+      dagk::failf("the host ran out of memory during the build; node pool %d is left empty",
+                  poolNo);
+    dagk::failf("the host could not supply a block for node pool %d; the pool is left empty",
+                poolNo);
   }
   *static_cast<uint32_t*>(mxGetData(plhs[OUT_HANDLE])) = dagk::newHandle(poolNo, root);
 }

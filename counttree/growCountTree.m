@@ -17,10 +17,11 @@
 ## "poolNo>=POOLNUM: increase POOLNUM, the number of memory pools in growCountTree" for a pool
 ## above 4; negative pools, non-numeric or sparse arguments, arities below 1, too few arities and
 ## data values that are not whole numbers from 1 to their column's arity (NaN included) are
-## refused, all before the pool is touched.  When the host cannot supply pool memory the console
-## shows "Failed to allocate memory" and the call fails with the pool left empty.  Ctrl-C ends a
-## long build within milliseconds with "interrupted", the pool likewise left empty and its old
-## handle stale.
+## refused, all before the pool is touched.  When memory runs out during the build, the partial
+## tree is released first; the console then shows "Failed to allocate memory" if it was a pool
+## block that could not be had, and the call fails with the pool left empty and its old handle
+## stale.  Ctrl-C ends a long build within milliseconds with "interrupted", the pool likewise
+## left empty and its old handle stale.
 ##
 ## @example
 ## data = [1 1 1; 1 2 1; 2 2 2];

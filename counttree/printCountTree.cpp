@@ -1,5 +1,5 @@
 // printCountTree: writes the structure of a count tree to the console.
-#include "counttree/handlearg.h"
+#include "counttree/args.h"
 #include "counttree/print.h"
 #include "host/mexhost.h"
 
@@ -7,11 +7,14 @@ namespace {
 
 enum { IN_HANDLE };
 
+constexpr const char* kNoHandle = "a count-tree handle from growCountTree is required";
+
 void toConsole(void* /*context*/, const char* line) { mexPrintf("%s", line); }
 
 }  // namespace
 
 void mexFunction(int /*nlhs*/, mxArray* /*plhs*/[], int nrhs, const mxArray* prhs[]) {
-  const dagk::ADNode* root = dagk::treeFromHandle(dagk::argOrNull(nrhs, prhs, IN_HANDLE));
+  dagk::checkInputs(nrhs, prhs, 1, dagk::kAnyCount, kNoHandle);
+  const dagk::ADNode* root = dagk::treeFromHandle(prhs[IN_HANDLE]);
   dagk::printTree(root, toConsole, nullptr);
 }

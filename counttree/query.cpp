@@ -23,14 +23,15 @@ const VaryNode* findVary(const ADNode* node, int32_t var) {
 }
 
 // Subtracts the part of the table for positions depth onward that starts at from, from the part
-// of the same shape that starts at to.
-void cleanup(const Walk& w, int32_t depth, int32_t from, int32_t to) {
+// of the same shape that starts at to. (Not `cleanup`: in this family that name is the pools'.)
+void subtractPart(const Walk& w, int32_t depth, int32_t from, int32_t to) {
   if (depth == w.queryLength) {
     w.result[to] -= w.result[from];
     return;
   }
   const int32_t* dm = w.dimMultiplier[depth];
-  for (int32_t i = 0; i < w.arities[depth]; ++i) cleanup(w, depth + 1, from + dm[i], to + dm[i]);
+  for (int32_t i = 0; i < w.arities[depth]; ++i)
+    subtractPart(w, depth + 1, from + dm[i], to + dm[i]);
 }
 
 void queryCountTree(const Walk& w, int32_t depth, const ADNode* node, int32_t index) {
@@ -47,7 +48,7 @@ void queryCountTree(const Walk& w, int32_t depth, const ADNode* node, int32_t in
     const ADNode* ch = vn->child[j];
     if (j == vn->mcv - 1 || ch == nullptr) continue;
     queryCountTree(w, depth + 1, ch, index + dm[j]);
-    cleanup(w, depth + 1, index + dm[j], mcvIndex);
+    subtractPart(w, depth + 1, index + dm[j], mcvIndex);
   }
 }
 

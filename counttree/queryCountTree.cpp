@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "counttree/handlearg.h"
+#include "counttree/args.h"
 #include "counttree/query.h"
 #include "host/mexhost.h"
 
@@ -10,6 +10,10 @@ namespace {
 
 enum { IN_HANDLE, IN_VARS, IN_ARITIES };
 enum { OUT_TABLE };
+
+// The system's own usage text, kept as it is: it names growCountTree and its data argument,
+// though the call is queryCountTree's.
+constexpr const char* kUsage = "usage: growCountTree( data, queryVars, arities)";
 
 // 0-based variable numbers, each a column of the tree's data, strictly increasing: the walk finds
 // each one among the VaryNodes of the node reached for it only in that order.
@@ -24,8 +28,8 @@ std::vector<int32_t> readQuery(const mxArray* arg, const dagk::ADNode* root) {
     const double q = dagk::valueAt(arg, i);
     const int32_t v = dagk::truncInt32(q);
     if (v < 1 || v > root->nVary)
-      dagk::failf("query variable %.15g is not from 1 to %d, the tree's number of variables", q,
-                  root->nVary);
+      dagk::failf("query variable %s is not from 1 to %d, the tree's number of variables",
+                  dagk::numberText(q).c_str(), root->nVary);
     query[i] = v - 1;
     if (i > 0 && query[i] == query[i - 1]) dagk::failf("query variable %d is repeated", v);
     if (i > 0 && query[i] < query[i - 1])
@@ -47,8 +51,8 @@ std::vector<int32_t> readArities(const mxArray* arg, const dagk::ADNode* root,
     arities[i] = dagk::truncInt32(a);
     const int32_t inTree = root->vary[query[i]]->nValues;
     if (arities[i] != inTree)
-      dagk::failf("arity %.15g given for query variable %d differs from its arity %d in the tree", a,
-                  query[i] + 1, inTree);
+      dagk::failf("arity %s given for query variable %d differs from its arity %d in the tree",
+                  dagk::numberText(a).c_str(), query[i] + 1, inTree);
   }
   int32_t cells;
   if (!dagk::productInt32(arities.data(), arities.size(), &cells))
@@ -59,7 +63,7 @@ std::vector<int32_t> readArities(const mxArray* arg, const dagk::ADNode* root,
 }  // namespace
 
 void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nrhs < 3) dagk::fail("usage: growCountTree( data, queryVars, arities)");
+  dagk::checkInputs(nrhs, prhs, 3, dagk::kAnyCount, kUsage);
   const dagk::ADNode* root = dagk::treeFromHandle(prhs[IN_HANDLE]);
   const std::vector<int32_t> query = readQuery(prhs[IN_VARS], root);
   const std::vector<int32_t> arities = readArities(prhs[IN_ARITIES], root, query);

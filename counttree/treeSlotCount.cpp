@@ -2,6 +2,16 @@
 #include "counttree/pools.h"
 #include "host/mexhost.h"
 
-void mexFunction(int /*nlhs*/, mxArray* plhs[], int /*nrhs*/, const mxArray* /*prhs*/[]) {
-  plhs[0] = mxCreateDoubleScalar(dagk::POOLNUM);
+namespace {
+
+enum { OUT_SLOTS };
+
+constexpr const char* kUsage = "n = treeSlotCount()";
+
+}  // namespace
+
+void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  // Any inputs, all ignored: the count check cannot refuse, so the call has no failure path.
+  dagk::checkInputs(nrhs, prhs, 0, dagk::kAnyCount, kUsage);
+  plhs[OUT_SLOTS] = mxCreateDoubleScalar(dagk::POOLNUM);
 }

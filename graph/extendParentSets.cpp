@@ -7,6 +7,9 @@
 enum { IN_FAMILIES, IN_NODE };
 enum { OUT_FAMILIES };
 
+// The system's own usage text, kept as it is, the blank after the parenthesis included.
+constexpr const char* kUsage = "usage: extendParentSets( currentValidFamilies, newNode)";
+
 namespace {
 
 constexpr double kMaskMax = 4294967295.0;  // 2^32 - 1, the largest 32-bit mask
@@ -19,7 +22,7 @@ bool holdsMaskWords(const mxArray* a) {
 }  // namespace
 
 void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nrhs < 2) dagk::fail("usage: extendParentSets( currentValidFamilies, newNode)");
+  dagk::checkInputs(nrhs, prhs, 2, dagk::kAnyCount, kUsage);
   const mxArray* families = prhs[IN_FAMILIES];
   dagk::requireDenseNumeric(families, "currentValidFamilies");
   const int32_t k = dagk::numel32(families, "currentValidFamilies");
@@ -31,8 +34,9 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     for (int32_t m = 0; m < k; ++m) {
       const double v = dagk::valueAt(families, m);
       if (!dagk::isWholeIn(v, 0.0, kMaskMax))
-        dagk::failf("currentValidFamilies element %d is %.15g; "
-                    "a mask must be a whole number from 0 to 4294967295", m + 1, v);
+        dagk::failf("currentValidFamilies element %d is %s; "
+                    "a mask must be a whole number from 0 to 4294967295", m + 1,
+                    dagk::numberText(v).c_str());
     }
   }
   const int32_t newNode = dagk::truncInt32(dagk::firstValue(prhs[IN_NODE], "newNode"));

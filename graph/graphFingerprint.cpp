@@ -1,15 +1,16 @@
 // graphFingerprint: a 32-bit hash of an adjacency matrix and, on request, its packed bytes.
-#include "graph/adjacency.h"
+#include "graph/args.h"
 #include "graph/packing.h"
 
 enum { IN_ADJ };
 enum { OUT_HASH, OUT_BYTES };
 
+constexpr const char* kUsage = "usage: [fingerprint, bytes] = graphFingerprint(adjacencyMatrix)";
+
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  const mxArray* adjArg = dagk::argOrNull(nrhs, prhs, IN_ADJ);
-  const int32_t n = dagk::adjacencyNodes(
-      adjArg, "usage: [fingerprint, bytes] = graphFingerprint(adjacencyMatrix)",
-      "Input matrix must be square");
+  dagk::checkInputs(nrhs, prhs, 1, dagk::kAnyCount, kUsage);
+  const mxArray* adjArg = prhs[IN_ADJ];
+  const int32_t n = dagk::adjacencyNodes(adjArg, "Input matrix must be square");
 
   plhs[OUT_HASH] = mxCreateNumericMatrix(1, 1, mxUINT32_CLASS, mxREAL);
   uint8_t* bytes = nullptr;

@@ -1,14 +1,16 @@
 // graphToText: packs the off-diagonal entries of an adjacency matrix into a short text.
-#include "graph/adjacency.h"
+#include "graph/args.h"
 #include "graph/packing.h"
 
 enum { IN_ADJ };
 enum { OUT_TEXT };
 
+constexpr const char* kUsage = "usage: text = graphToText(adjacencyMatrix)";
+
 void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  const mxArray* adjArg = dagk::argOrNull(nrhs, prhs, IN_ADJ);
-  const int32_t n = dagk::adjacencyNodes(adjArg, "usage: text = graphToText(adjacencyMatrix)",
-                                         "Input matrix must be square");
+  dagk::checkInputs(nrhs, prhs, 1, dagk::kAnyCount, kUsage);
+  const mxArray* adjArg = prhs[IN_ADJ];
+  const int32_t n = dagk::adjacencyNodes(adjArg, "Input matrix must be square");
 
   const mwSize dims[] = {1, static_cast<mwSize>(dagk::packedLength(n))};
   plhs[OUT_TEXT] = mxCreateCharArray(2, dims);

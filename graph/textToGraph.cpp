@@ -6,8 +6,10 @@
 enum { IN_TEXT, IN_NODES };
 enum { OUT_ADJ };
 
+constexpr const char* kUsage = "textToGraph(string, nNodes)";
+
 void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nrhs < 2) dagk::fail("textToGraph(string, nNodes)");
+  dagk::checkInputs(nrhs, prhs, 2, dagk::kAnyCount, kUsage);
   const mxArray* text = prhs[IN_TEXT];
   if (!mxIsChar(text))
     dagk::failf("string must be a character array (a packed graph text), not of class %s",
@@ -15,7 +17,8 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   const double nodesValue = dagk::firstValue(prhs[IN_NODES], "nNodes");
   const int32_t n = dagk::truncInt32(nodesValue);
   if (n < 0 || !dagk::graphSizeFits(n))
-    dagk::failf("nNodes %g must be a node count from 0 to 46340 (n^2 below 2^31)", nodesValue);
+    dagk::failf("nNodes %s must be a node count from 0 to 46340 (n^2 below 2^31)",
+                dagk::numberText(nodesValue).c_str());
   const int32_t need = dagk::packedLength(n);
   const size_t have = mxGetNumberOfElements(text);
   if (have < static_cast<size_t>(need))

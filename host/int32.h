@@ -8,10 +8,13 @@
 namespace dagk {
 
 // A double that stands for a whole number becomes a signed 32-bit integer by truncation toward
-// zero. Values that do not fit, and NaN, become INT32_MIN, as the processor's own conversion
-// gives them, so a range check made after truncation refuses them too.
+// zero. truncFitsInt32 tells whether the truncation fits; values that do not fit, and NaN, become
+// INT32_MIN, as the processor's own conversion gives them, so a range check made after truncation
+// refuses them too.
+inline bool truncFitsInt32(double v) { return v > -2147483649.0 && v < 2147483648.0; }
+
 inline int32_t truncInt32(double v) {
-  if (!(v > -2147483649.0 && v < 2147483648.0)) return INT32_MIN;
+  if (!truncFitsInt32(v)) return INT32_MIN;
   return static_cast<int32_t>(v);
 }
 
@@ -24,20 +27,11 @@ constexpr int64_t kInt32Max = INT32_MAX;
 
 // Element counts handed to 32-bit index arithmetic must stay at or below INT32_MAX.
 inline bool fitsInt32(uint64_t n) { return n <= static_cast<uint64_t>(kInt32Max); }
-inline bool fitsInt32(int64_t n) { return n >= INT32_MIN && n <= kInt32Max; }
 
 // *out = a * b when the product fits a signed 32-bit integer; false (and *out untouched) otherwise.
 inline bool mulInt32(int32_t a, int32_t b, int32_t* out) {
   int32_t r;
   if (__builtin_mul_overflow(a, b, &r)) return false;
-  *out = r;
-  return true;
-}
-
-// *out = a + b when the sum fits a signed 32-bit integer.
-inline bool addInt32(int32_t a, int32_t b, int32_t* out) {
-  int32_t r;
-  if (__builtin_add_overflow(a, b, &r)) return false;
   *out = r;
   return true;
 }

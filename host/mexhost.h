@@ -1,8 +1,11 @@
-// The thin layer every plug-in entry unit uses over the MEX interface: argument access with the
-// truncation rule, the error routine, 32-bit limits, and the host's differences (Octave's 8-bit
-// characters, its empty rather than null cell elements, its 64-bit mwSize) handled here only.
+// The thin layer every plug-in entry unit uses over the MEX interface: the input-count check and
+// the general argument checks, argument access with the truncation rule, the error routine, 32-bit
+// limits, and the host's differences (Octave's 8-bit characters, its empty rather than null cell
+// elements, its 64-bit mwSize, its late conversion of complex arrays) handled here only. Messages
+// spell numbers with numberText.
 #pragma once
 
+#include <climits>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -10,11 +13,11 @@
 #include <vector>
 
 #include "host/int32.h"
+#include "host/numbertext.h"
 #include "mex.h"
 
 namespace dagk {
 
-// ---- the error routine ---------------------------------------------------------------------
 // Ends the call: the host unwinds the C++ frames (RAII scratch is freed) and hands the message
 // to the caller, prefixed by the plug-in's name.
 [[noreturn]] inline void fail(const char* msg) {
@@ -31,7 +34,6 @@ namespace dagk {
   fail(buf);
 }
 
-// ---- host differences ----------------------------------------------------------------------
 // Octave's mxChar is 8 bits wide, MATLAB's 16: a character code of 256 is stored as 0 in Octave.
 constexpr int kCharBits = static_cast<int>(sizeof(mxChar) * 8);
 
@@ -42,10 +44,36 @@ inline bool cellElementSet(const mxArray* cell, size_t i) {
   return e != nullptr && !mxIsEmpty(e);
 }
 
-// ---- arguments -----------------------------------------------------------------------------
-// Input `slot`, or null when the caller passed fewer inputs.
+// Octave hands a complex argument over in its own form and converts it when the plug-in first
+// reads its data. A size asked before that (mxGetN, mxGetDimensions) is cached in a block that the
+// conversion drops without freeing: 16 bytes lost per call. Reading the data first converts the
+// argument at once, and its sizes then come from the converted array.
+inline void convertComplexInputs(int nrhs, const mxArray* prhs[]) {
+  for (int i = 0; i < nrhs; ++i)
+    if (mxIsComplex(prhs[i])) (void)mxGetData(prhs[i]);
+}
+
+// No upper bound on the number of inputs: the further ones are ignored.
+constexpr int kAnyCount = INT_MAX;
+
+// The one input-count check, the first thing every entry unit does: a count outside least..most
+// ends the call with `message`, the plug-in's usage text. It also converts complex inputs before
+// any size of theirs is asked (see above).
+inline void checkInputs(int nrhs, const mxArray* prhs[], int least, int most, const char* message) {
+  if (nrhs < least || nrhs > most) fail(message);
+  convertComplexInputs(nrhs, prhs);
+}
+
+// Input `slot`, or null when the caller passed fewer inputs: for optional arguments.
 inline const mxArray* argOrNull(int nrhs, const mxArray* prhs[], int slot) {
   return slot < nrhs ? prhs[slot] : nullptr;
+}
+
+// For log-space terms and other doubles read in place: other classes are refused rather than
+// copied. Complex is accepted: only its real part is read. Sparse storage holds only nonzeros.
+inline void requireFullDouble(const mxArray* a, const char* what) {
+  if (mxIsSparse(a)) failf("%s must be a full double array, not sparse", what);
+  if (!mxIsDouble(a)) failf("%s must be a double array, not of class %s", what, mxGetClassName(a));
 }
 
 // Real numeric or logical, not sparse: an array whose elements can be read by value.
@@ -110,7 +138,6 @@ inline double firstValue(const mxArray* a, const char* what) {
   return valueAt(a, 0);
 }
 
-// ---- 32-bit limits -------------------------------------------------------------------------
 // Sizes and counts the plug-ins hand to 32-bit index arithmetic, refused when they exceed it.
 inline int32_t count32(size_t n, const char* what) {
   if (!fitsInt32(static_cast<uint64_t>(n)))

@@ -2,17 +2,19 @@
 // with the subset placed after all other nodes.
 #include "host/mexhost.h"
 #include "host/mexinterrupt.h"
-#include "ordersums/orderargs.h"
+#include "ordersums/args.h"
 #include "ordersums/subsetsums.h"
 
 namespace {
 enum { IN_ALPHA };
 enum { OUT_RIGHT };
+
+constexpr const char* kUsage = "too few inputs; usage: right = backwardOrderSums(alpha)";
 }  // namespace
 
 void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  const int32_t nNodes =
-      dagk::orderSumsNodes(nrhs, prhs, IN_ALPHA, "right = backwardOrderSums(alpha)");
+  dagk::checkInputs(nrhs, prhs, 1, dagk::kAnyCount, kUsage);
+  const int32_t nNodes = dagk::orderSumsNodes(prhs[IN_ALPHA]);
 
   plhs[OUT_RIGHT] = mxCreateDoubleMatrix(size_t{1} << nNodes, 1, mxREAL);
 

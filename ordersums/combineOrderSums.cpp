@@ -1,20 +1,18 @@
 // combineOrderSums(nodeI, left, right): per subset U, the log of the sum over the orderings in
 // which exactly U precedes node nodeI (0-based, as passed), of every other node's term.
-#include <cmath>
-#include <cstdio>
-
 #include "host/mexhost.h"
 #include "host/mexinterrupt.h"
-#include "ordersums/hostargs.h"
 #include "ordersums/subsetsums.h"
 
 namespace {
-enum { IN_NODE, IN_LEFT, IN_RIGHT, IN_COUNT };
+enum { IN_NODE, IN_LEFT, IN_RIGHT, N_IN };
 enum { OUT_COMBINED };
+
+constexpr const char* kUsage = "Usage: combineOrderSums(nodeI, left, right)";
 }  // namespace
 
 void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nrhs != IN_COUNT) dagk::fail("Usage: combineOrderSums(nodeI, left, right)");
+  dagk::checkInputs(nrhs, prhs, N_IN, N_IN, kUsage);
   const mxArray* left = prhs[IN_LEFT];
   const mxArray* right = prhs[IN_RIGHT];
   dagk::requireFullDouble(left, "left");
@@ -34,17 +32,8 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
                 mxGetNumberOfElements(right), rows, size);
   if (nodeI < 0 || nodeI >= nNodes) {
     if (nNodes == 0) dagk::fail("left has 1 row, the sums of no node; nodeI has no node to name");
-    // Named as Octave names them, not as printf would ("nan", "inf").
-    const char* special = std::isnan(nodeValue) ? "NaN"
-                          : std::isinf(nodeValue) ? (nodeValue > 0 ? "Inf" : "-Inf")
-                                                  : nullptr;
-    char shown[32];
-    if (special != nullptr)
-      std::snprintf(shown, sizeof shown, "%s", special);
-    else
-      std::snprintf(shown, sizeof shown, "%.17g", nodeValue);
     dagk::failf("nodeI must be a 0-based node number from 0 to %d (left has %d rows), not %s",
-                nNodes - 1, rows, shown);
+                nNodes - 1, rows, dagk::numberText(nodeValue).c_str());
   }
 
   // Entries from 2^n on keep the zero the host fills in when rows is not a power of two.

@@ -11,7 +11,6 @@
 #include "host/mexhost.h"
 #include "ordersums/families.h"
 #include "ordersums/familyposteriors.h"
-#include "ordersums/hostargs.h"
 #include "ordersums/logspace.h"
 
 namespace dagk {

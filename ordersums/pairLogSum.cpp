@@ -1,18 +1,18 @@
 // pairLogSum(A, B): element-wise log-space sum, A the base and B the addend of logSpaceAdd.
 #include "host/mexhost.h"
 #include "host/mexinterrupt.h"
-#include "ordersums/hostargs.h"
 #include "ordersums/logsum.h"
 
 namespace {
 enum { IN_A, IN_B };
 enum { OUT_Y };
-const char* const kUsage = "Y = pairLogSum(A, B)";
+constexpr const char* kUsage = "too few inputs; usage: Y = pairLogSum(A, B)";
 }  // namespace
 
 void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  const mxArray* a = dagk::requireArg(nrhs, prhs, IN_A, kUsage);
-  const mxArray* b = dagk::requireArg(nrhs, prhs, IN_B, kUsage);
+  dagk::checkInputs(nrhs, prhs, 2, dagk::kAnyCount, kUsage);
+  const mxArray* a = prhs[IN_A];
+  const mxArray* b = prhs[IN_B];
   dagk::requireFullDouble(a, "A");
   dagk::requireFullDouble(b, "B");
   const int32_t count = dagk::numel32(a, "A");

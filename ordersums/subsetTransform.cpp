@@ -7,7 +7,6 @@
 
 #include "host/mexhost.h"
 #include "host/mexinterrupt.h"
-#include "ordersums/hostargs.h"
 #include "ordersums/subsettransforms.h"
 
 namespace {

@@ -1,16 +1,18 @@
 // vectorLogSum(X): the log-space sum of all elements of X, folded in storage order.
 #include "host/mexhost.h"
 #include "host/mexinterrupt.h"
-#include "ordersums/hostargs.h"
 #include "ordersums/logsum.h"
 
 namespace {
 enum { IN_X };
 enum { OUT_S };
+
+constexpr const char* kUsage = "too few inputs; usage: s = vectorLogSum(X)";
 }  // namespace
 
 void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  const mxArray* x = dagk::requireArg(nrhs, prhs, IN_X, "s = vectorLogSum(X)");
+  dagk::checkInputs(nrhs, prhs, 1, dagk::kAnyCount, kUsage);
+  const mxArray* x = prhs[IN_X];
   dagk::requireFullDouble(x, "X");
   const int32_t count = dagk::numel32(x, "X");
   if (count == 0)

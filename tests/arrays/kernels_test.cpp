@@ -1,6 +1,7 @@
 // Kernel tests of the subscript rules, the histogram and the evidence slice.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <string>
@@ -156,6 +157,36 @@ TEST(Slice, BlocksAndIncrementalDecodeEqualDivision) {
   }
   EXPECT_GT(byBlocks, 50);
   EXPECT_LT(byBlocks, 350);
+}
+
+// Many dimensions below the lowest observed one, and many above it: each costs a fixed amount of
+// work. Had the bound of the first block been sought anew for every dimension below it, 100000
+// dimensions would take seconds rather than milliseconds.
+TEST(Slice, CostIsLinearInTheDimensions) {
+  constexpr int32_t kDims = 100000;
+  const int64_t rows[] = {0, 1, 2, 3};
+  const double vals[] = {1.5, 2.5, 3.5, 4.5};
+  for (const bool lastObserved : {true, false}) {
+    dagk::SliceShape s;
+    s.sizes.assign(kDims, 1);
+    s.sizes[0] = s.sizes[1] = 2;
+    s.observed.assign(kDims, dagk::kUnobserved);
+    s.observed[lastObserved ? kDims - 1 : 2] = 0;
+    const auto start = std::chrono::steady_clock::now();
+    double outV[4];
+    int64_t outR[4];
+    const int32_t kept = dagk::sliceEvidence(s, vals, rows, 4, 4, outV, outR);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto expect =
+        sliceByDivision(s, std::vector<int64_t>(rows, rows + 4), std::vector<double>(vals, vals + 4));
+    ASSERT_EQ(kept, 4);
+    for (int32_t i = 0; i < kept; ++i) {
+      EXPECT_EQ(outR[i], expect[i].first);
+      EXPECT_EQ(outV[i], expect[i].second);
+    }
+    EXPECT_LT(seconds, 1.0) << (lastObserved ? "last" : "third") << " dimension observed";
+  }
 }
 
 TEST(Slice, WritesNoMoreThanItsCapacity) {

@@ -111,3 +111,18 @@
 %!error <table.sizes\(2\) is 0; every size must be at least 1> evidenceSlice (struct ("CPT", sparse ((1:6)'), "sizes", [2 0]), [1 2], {1, []})
 %!error <evidence must be a cell array, not a double> evidenceSlice (struct ("CPT", sparse ((1:6)'), "sizes", [2 3]), [1 2], [1 2])
 %!error <evidence\{1\} holds a struct; an observed value must be a number> evidenceSlice (struct ("CPT", sparse ((1:6)'), "sizes", [2 3]), [1 2], {struct("a", 1), []})
+
+%!test
+%! ## 100000 dimensions of size 1 with only the last one observed: linear in the dimensions
+%! ## (a pass per dimension over all those below it once took 8 s here).
+%! n = 1e5;
+%! T3 = struct ("CPT", sparse (1, 1, 0.5), "sizes", ones (1, n));
+%! e = cell (1, n);
+%! e{n} = 1;
+%! tic;
+%! r = evidenceSlice (T3, 1:n, e);
+%! assert (toc < 2);
+%! assert (issparse (r));
+%! assert (full (r), 0.5);
+%! e{n} = 2;
+%! assert (nnz (evidenceSlice (T3, 1:n, e)), 0);

@@ -59,8 +59,8 @@
 
 %!error <Usage: index = tupleToLinear\(sizes, subscripts\)> tupleToLinear ([2 2])
 %!error <subscripts has 1 columns; sizes has 2 elements, one per column> tupleToLinear ([2 3], [1; 2])
-%!error <subscript nan in row 2, column 1 does not truncate to a 32-bit integer> tupleToLinear ([3 3], [1 1; NaN 1])
-%!error <subscript inf in row 1, column 2> tupleToLinear ([3 3], [1 Inf])
+%!error <subscript NaN in row 2, column 1 does not truncate to a 32-bit integer> tupleToLinear ([3 3], [1 1; NaN 1])
+%!error <subscript Inf in row 1, column 2> tupleToLinear ([3 3], [1 Inf])
 %!error <the product of sizes\(1..2\) exceeds 2147483647 cells> tupleToLinear ([65536 32768], [1 1])
 %!error <sizes has 31 elements of at most 2; a table of 2\^31 cells> tupleToLinear (2 * ones (1, 31), ones (1, 31))
 %!error <sizes\(2\) is below 1> tupleToLinear ([1 0 2], [1 1 1])

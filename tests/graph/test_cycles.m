@@ -111,9 +111,9 @@
 %! expect_error (@() loopIfFlipped (zeros (3), 1, 4),
 %!               "loopIfFlipped: sink 4 names no node: expected a node number from 1 to 3");
 %! expect_error (@() loopIfFlipped (zeros (3), NaN, 1),
-%!               "loopIfFlipped: source nan names no node: expected a node number from 1 to 3");
+%!               "loopIfFlipped: source NaN names no node: expected a node number from 1 to 3");
 %! expect_error (@() loopIfAdded (zeros (3), 1, 1e10),
-%!               "loopIfAdded: sink 1e+10 names no node: expected a node number from 1 to 3");
+%!               "loopIfAdded: sink 10000000000 names no node: expected a node number from 1 to 3");
 %! expect_error (@() loopIfAdded (zeros (0), 1, 1),
 %!               "loopIfAdded: source 1 names no node: the graph has no nodes");
 %! expect_error (@() loopIfAdded (zeros (3), [], 1), "loopIfAdded: source must not be empty");

@@ -72,8 +72,8 @@
 %! expect_error (@() extendParentSets ([0 1.5], 1), msg (2, "1.5"));
 %! expect_error (@() extendParentSets ([-1 0], 1), msg (1, "-1"));
 %! expect_error (@() extendParentSets (2^32, 1), msg (1, "4294967296"));
-%! expect_error (@() extendParentSets ([0 NaN], 1), msg (2, "nan"));
-%! expect_error (@() extendParentSets (Inf, 1), msg (1, "inf"));
+%! expect_error (@() extendParentSets ([0 NaN], 1), msg (2, "NaN"));
+%! expect_error (@() extendParentSets (Inf, 1), msg (1, "Inf"));
 %! expect_error (@() extendParentSets (int8 (-3), 1), msg (1, "-3"));
 %! expect_error (@() extendParentSets ("ab", 1),
 %!               "extendParentSets: currentValidFamilies must be a numeric array, not of class char");

@@ -92,7 +92,7 @@
 %! expect_error (@() textToGraph ("A", 46341),
 %!               "textToGraph: nNodes 46341 must be a node count from 0 to 46340 (n^2 below 2^31)");
 %! expect_error (@() textToGraph ("A", NaN),
-%!               "textToGraph: nNodes nan must be a node count from 0 to 46340 (n^2 below 2^31)");
+%!               "textToGraph: nNodes NaN must be a node count from 0 to 46340 (n^2 below 2^31)");
 %! expect_error (@() textToGraph ([65 65], 2),
 %!               "textToGraph: string must be a character array (a packed graph text), not of class double");
 %! expect_error (@() textToGraph ("A", []), "textToGraph: nNodes must not be empty");

@@ -10,12 +10,12 @@
 namespace dagk {
 
 inline const ADNode* treeFromHandle(const mxArray* handle) {
-  if (handle == nullptr) fail("a count-tree handle from growCountTree is required");
   requireDenseNumeric(handle, "the count-tree handle");
   if (mxIsEmpty(handle)) fail("the count-tree handle is empty; pass the value growCountTree returned");
   const double v = valueAt(handle, 0);
   if (!isWholeIn(v, 1, UINT32_MAX))
-    failf("%.15g is not a count-tree handle; handles are the whole numbers growCountTree returns", v);
+    failf("%s is not a count-tree handle; handles are the whole numbers growCountTree returns",
+          numberText(v).c_str());
   const uint32_t h = static_cast<uint32_t>(v);
   HandleState state;
   const ADNode* root = findTree(h, &state);

@@ -1,16 +1,16 @@
-// The input check shared by forwardOrderSums and backwardOrderSums (entry units only).
+// The argument check shared by forwardOrderSums and backwardOrderSums (entry units only: includes
+// the MEX header).
 #pragma once
 
 #include <cstddef>
 
-#include "ordersums/hostargs.h"
+#include "host/mexhost.h"
 #include "ordersums/subsetsums.h"
 
 namespace dagk {
 
 // alpha must be a full double 2^n x n matrix, n <= 30; returns n.
-inline int32_t orderSumsNodes(int nrhs, const mxArray* prhs[], int slot, const char* usage) {
-  const mxArray* alpha = requireArg(nrhs, prhs, slot, usage);
+inline int32_t orderSumsNodes(const mxArray* alpha) {
   requireFullDouble(alpha, "alpha");
   const size_t rows = mxGetM(alpha);
   const size_t cols = mxGetN(alpha);
