@@ -95,12 +95,15 @@ double orderPosteriors(const FamilyList& f, double* post, double* famPost, Poste
     supersetLogSumsUpTo(c, n - 1, most, threads);
     // Families in list order, and each edge sums its families in that order.
     double* column = post + static_cast<size_t>(i) * n;
+    // Rounding in the log-space sums can carry a certain family or edge a few ulps past 1; a
+    // probability is never shown above it.
     for (size_t k : byNode[i]) {
-      const double p = std::exp(f.weight[k] + c[compactRow(f.parents[k], i)] - logZ);
+      const double p = std::min(1.0, std::exp(f.weight[k] + c[compactRow(f.parents[k], i)] - logZ));
       famPost[k] = p;
       for (uint32_t rest = f.parents[k]; rest != 0; rest &= rest - 1)
         column[__builtin_ctz(rest)] += p;
     }
+    for (int32_t j = 0; j < n; ++j) column[j] = std::min(column[j], 1.0);
     if (progress) {
       char what[64];
       std::snprintf(what, sizeof what, "node %d of %d", i + 1, n);

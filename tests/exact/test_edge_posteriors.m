@@ -158,3 +158,13 @@
 %!error <arg is given by the max form only> [y, a] = subsetTransform (zeros (2, 1), "sum", "subsets");
 %!error <usage> subsetTransform (zeros (2, 1), "sum")
 %!error <x must be a double array> subsetTransform (single ([0; 1]), "sum", "subsets")
+
+## A near-certain edge sums family posteriors whose rounding can pass 1: never shown above it.
+%!test
+%! rand ("seed", 3);
+%! a = 1 + (rand (3000, 1) < 0.5);
+%! data = [a, a, 3 - a, a];
+%! [post, info] = edge_posteriors (data, "family_posteriors", true, "verbose", false);
+%! assert (all (post(:) >= 0 & post(:) <= 1));
+%! fp = [info.family_posteriors.posterior];
+%! assert (all (fp(:) >= 0 & fp(:) <= 1));
