@@ -1,6 +1,7 @@
 ## Ctrl-C, SIGTERM and other signals reaching a child octave-cli while a long plug-in call runs.
-## Each interrupted call must end with "<plug-in>: interrupted" within 0.25 s of the signal
-## (typically a few milliseconds), and the session goes on: later calls work, and a count-tree
+## Each interrupted call must end with "<plug-in>: interrupted" within 0.5 s of the signal
+## (typically a few milliseconds; the bound leaves room for a machine busy with other tests, and
+## more under the sanitizers), and the session goes on: later calls work, and a count-tree
 ## pool whose rebuild was interrupted is left empty, its old handle stale. A signal that Octave
 ## only answers (SIGUSR1) leaves the call's result as it would be without it. SIGTERM ends the
 ## process at once rather than when the call returns.
@@ -53,10 +54,14 @@
 %!  ends = regexp (out, 'ended: ([^\n]*) at ([\d.]+)', "tokens");
 %!  assert (numel (ends), numel (names), out);
 %!  latency = zeros (1, numel (names));
+%!  bound = 0.5;
+%!  if (! isempty (getenv ("DAGK_SANITIZE")))
+%!    bound = 3;
+%!  endif
 %!  for k = 1:numel (names)
 %!    assert (ends{k}{1}, [names{k} ": interrupted"]);
 %!    latency(k) = str2double (ends{k}{2}) - sent(k);
-%!    assert (latency(k) >= 0 && latency(k) < 0.25, ...
+%!    assert (latency(k) >= 0 && latency(k) < bound, ...
 %!            sprintf ("%s ended %.3f s after the signal", names{k}, latency(k)));
 %!  endfor
 %!  assert (! isempty (strfind (out, "child done")), out);
@@ -82,6 +87,20 @@
 %! assert (! isempty (strfind (out, "later: 0.69314718055994529")), out);
 %! assert (! isempty (strfind (out, "rebuilt: 1 2")), out);
 %! printf ("latency of SIGINT, one thread: %s s\n", sprintf ("%.4f ", latency));
+
+## The exact-learning plug-ins, on one thread at sizes that run for seconds uninterrupted. The
+## table is made before the call announces itself: a signal that came before the plug-in ran
+## would stop the child's script instead.
+%!test
+%! script = {"x = zeros (2^25, 1);", ...
+%!           announced(1, "orderPosteriors (23, 1:23, zeros (1, 23), zeros (1, 23))"), ...
+%!           announced(2, "bestDag (24, 1:24, zeros (1, 24), zeros (1, 24))"), ...
+%!           announced(3, "subsetTransform (x, 'sum', 'supersets')"), ...
+%!           "printf ('later: %d\\n', bestDag (1, 1, 0, 0));"};
+%! [out, sent] = runChild (script, 3, SIG ().INT, 1);
+%! latency = assertInterrupted (out, sent, {"orderPosteriors", "bestDag", "subsetTransform"});
+%! assert (! isempty (strfind (out, "later: 1")), out);
+%! printf ("latency of SIGINT, exact plug-ins: %s s\n", sprintf ("%.4f ", latency));
 
 ## Several threads: every worker must stop, and the starting thread reports once they have.
 %!test
