@@ -6,16 +6,17 @@
 #include "host/mexhost.h"
 #include "host/mexinterrupt.h"
 #include "ordersums/dagsearch.h"
-#include "ordersums/familyargs.h"
+#include "ordersums/args.h"
+#include "ordersums/logspace.h"
 
 namespace {
 enum { IN_NODES, IN_CHILD, IN_PARENTS, IN_SCORES, IN_VERBOSE };
 enum { OUT_CHOSEN, OUT_SCORE, OUT_TIMES };
-const char* const kUsage = "[chosen, score, times] = bestDag(nNodes, child, parents, scores, verbose)";
+const char* const kUsage = "usage: [chosen, score, times] = bestDag(nNodes, child, parents, scores, verbose)";
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nrhs < IN_VERBOSE || nrhs > IN_VERBOSE + 1) dagk::failf("usage: %s", kUsage);
+  dagk::checkInputs(nrhs, prhs, IN_VERBOSE, IN_VERBOSE + 1, kUsage);
   if (nlhs > OUT_TIMES + 1) dagk::fail("at most three outputs: chosen, score, times");
   dagk::FamilyArgs families;
   dagk::readFamilies(prhs[IN_NODES], prhs[IN_CHILD], prhs[IN_PARENTS], prhs[IN_SCORES], "scores",

@@ -6,17 +6,18 @@
 
 #include "host/mexhost.h"
 #include "host/mexinterrupt.h"
-#include "ordersums/familyargs.h"
+#include "ordersums/args.h"
+#include "ordersums/logspace.h"
 #include "ordersums/familyposteriors.h"
 
 namespace {
 enum { IN_NODES, IN_CHILD, IN_PARENTS, IN_WEIGHTS, IN_VERBOSE };
 enum { OUT_POST, OUT_LOGZ, OUT_FAMPOST, OUT_TIMES };
-const char* const kUsage = "[post, logZ, famPost, times] = orderPosteriors(nNodes, child, parents, weights, verbose)";
+const char* const kUsage = "usage: [post, logZ, famPost, times] = orderPosteriors(nNodes, child, parents, weights, verbose)";
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nrhs < IN_VERBOSE || nrhs > IN_VERBOSE + 1) dagk::failf("usage: %s", kUsage);
+  dagk::checkInputs(nrhs, prhs, IN_VERBOSE, IN_VERBOSE + 1, kUsage);
   if (nlhs > OUT_TIMES + 1) dagk::fail("at most four outputs: post, logZ, famPost, times");
   dagk::FamilyArgs families;
   dagk::readFamilies(prhs[IN_NODES], prhs[IN_CHILD], prhs[IN_PARENTS], prhs[IN_WEIGHTS],

@@ -12,7 +12,7 @@
 namespace {
 enum { IN_X, IN_FORM, IN_DIRECTION, IN_COUNT };
 enum { OUT_Y, OUT_ARG };
-const char* const kUsage = "[y, arg] = subsetTransform(x, form, direction)";
+const char* const kUsage = "usage: [y, arg] = subsetTransform(x, form, direction)";
 
 std::string textArg(const mxArray* a, const char* what) {
   if (!mxIsChar(a)) dagk::failf("%s must be a text", what);
@@ -25,7 +25,7 @@ std::string textArg(const mxArray* a, const char* what) {
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nrhs != IN_COUNT) dagk::failf("usage: %s", kUsage);
+  dagk::checkInputs(nrhs, prhs, IN_COUNT, IN_COUNT, kUsage);
   const mxArray* x = prhs[IN_X];
   dagk::requireFullDouble(x, "x");
   if (mxIsComplex(x)) dagk::fail("x must be real");

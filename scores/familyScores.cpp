@@ -24,16 +24,6 @@ constexpr const char* kUsage = "Usage: scores = familyScores(data, arities, chil
 // Working memory beyond this is refused rather than risked: the host would die, not fail.
 constexpr double kMaxWorkBytes = 8.0 * 1024 * 1024 * 1024;
 
-// A number as the host prints it in messages: NaN and Inf by those names, others by %g.
-struct Shown {
-  char text[32];
-  explicit Shown(double v) {
-    if (std::isnan(v)) std::snprintf(text, sizeof text, "NaN");
-    else if (std::isinf(v)) std::snprintf(text, sizeof text, v > 0 ? "Inf" : "-Inf");
-    else std::snprintf(text, sizeof text, "%g", v);
-  }
-};
-
 // Numbers read by value: a complex array's imaginary part would be dropped without a word.
 void requireRealNumeric(const mxArray* a, const char* what) {
   dagk::requireDenseNumeric(a, what);
@@ -56,9 +46,9 @@ dagk::ScoreKind scoreKind(const mxArray* a) {
 int32_t nodeNumber(double v, int32_t n, bool zeroAllowed, const char* what, size_t row, size_t col) {
   if (!dagk::isWholeIn(v, zeroAllowed ? 0.0 : 1.0, n)) {
     if (col > 0)
-      dagk::failf("%s(%zu,%zu) is %s; it must be a node number 1..%d%s", what, row, col, Shown(v).text, n,
+      dagk::failf("%s(%zu,%zu) is %s; it must be a node number 1..%d%s", what, row, col, dagk::numberText(v).c_str(), n,
                   zeroAllowed ? " or 0 for none" : "");
-    dagk::failf("%s(%zu) is %s; it must be a node number 1..%d", what, row, Shown(v).text, n);
+    dagk::failf("%s(%zu) is %s; it must be a node number 1..%d", what, row, dagk::numberText(v).c_str(), n);
   }
   return static_cast<int32_t>(v) - 1;
 }
@@ -93,7 +83,8 @@ constexpr double kValuesPerChunk = 1.0e6;
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nlhs > 1 || nrhs < 5 || nrhs > 6) dagk::fail(kUsage);
+  dagk::checkInputs(nrhs, prhs, 5, 6, kUsage);
+  if (nlhs > 1) dagk::fail(kUsage);
   const mxArray* data = prhs[IN_DATA];
   requireRealNumeric(data, "data");
   if (mxGetNumberOfDimensions(data) != 2) dagk::fail("data must be a records x variables matrix");
@@ -109,7 +100,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   for (int32_t j = 0; j < nVars; ++j) {
     const double a = dagk::valueAt(arityArg, static_cast<size_t>(j));
     if (!dagk::isWholeIn(a, 1.0, dagk::kInt32Max))
-      dagk::failf("arities(%d) is %s; an arity must be a whole number of at least 1", j + 1, Shown(a).text);
+      dagk::failf("arities(%d) is %s; an arity must be a whole number of at least 1", j + 1, dagk::numberText(a).c_str());
     arities[static_cast<size_t>(j)] = static_cast<int32_t>(a);
   }
 
@@ -130,7 +121,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     requireRealNumeric(prhs[IN_ESS], "ess");
     ess = dagk::firstValue(prhs[IN_ESS], "ess");
     if (kind == dagk::ScoreKind::BDeu && !(ess > 0.0 && std::isfinite(ess)))
-      dagk::failf("ess is %s; it must be a positive finite number", Shown(ess).text);
+      dagk::failf("ess is %s; it must be a positive finite number", dagk::numberText(ess).c_str());
   }
 
   std::vector<int32_t> child(static_cast<size_t>(m));
@@ -187,7 +178,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     if (firstBad[s] >= 0) {
       const size_t i = static_cast<size_t>(firstBad[s]);
       dagk::failf("data(%zu,%zu) is %s; the values of column %zu must be whole numbers 1..%d (its arity)",
-                  i + 1, col + 1, Shown(dagk::valueAt(data, col * nRec + i)).text, col + 1, arities[col]);
+                  i + 1, col + 1, dagk::numberText(dagk::valueAt(data, col * nRec + i)).c_str(), col + 1, arities[col]);
     }
     columns[col] = codes.get() + s * nRec;
   }
