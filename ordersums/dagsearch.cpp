@@ -82,19 +82,9 @@ double bestDag(const FamilyList& f, int32_t* chosen, BestDagTimes* times, const 
   const std::vector<std::vector<size_t>> byNode = familiesByNode(f);
 
   Stopwatch clock;
-  if (progress) {
-    char line[160];
-    std::snprintf(line, sizeof line, "%d nodes, %zu families: best parent sets, then best sinks",
-                  n, f.count);
-    progress(line);
-  }
+  reportStart(progress, f, "best parent sets, then best sinks");
   std::unique_ptr<double[]> best(new double[static_cast<size_t>(n) * half]);
-  for (int32_t i = 0; i < n; ++i) {
-    double* column = best.get() + static_cast<size_t>(i) * half;
-    fillParallel(column, half, kLogZero, threads);
-    for (size_t k : byNode[i]) column[compactRow(f.parents[k], i)] = f.weight[k];
-    subsetTransform(column, n - 1, TransformForm::kMax, TransformDirection::kSubsets, threads);
-  }
+  nodeSubsetTables(f, byNode, TransformForm::kMax, best.get(), threads);
   t.transforms = reportStage(progress, "best parent sets (subset maxima)", clock, clock);
 
   Stopwatch sinkClock;

@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "ordersums/subsettransforms.h"
+
 namespace dagk {
 
 // count families; family f is node child[f] (0-based) with the parent set parents[f] (bit j for
@@ -28,6 +30,13 @@ std::vector<std::vector<size_t>> familiesByNode(const FamilyList& f);
 // Sets x[0..count) to value, split over threads for big tables.
 void fillParallel(double* x, size_t count, double value, int threads);
 
+// Column i of `tables` (2^(n-1) rows a column, in the compact layout of the subset sums, without
+// the rows that hold node i): each of node i's families' weights at its parent set, -Inf where it
+// has none, then, for every candidate set U, the log-space sum (kSum) or the best (kMax) of the
+// weights of node i's families within U.
+void nodeSubsetTables(const FamilyList& f, const std::vector<std::vector<size_t>>& byNode,
+                      TransformForm form, double* tables, int threads);
+
 // Called on the calling thread after each stage with a line such as "forward sums: 1.20 s".
 using Progress = std::function<void(const char* line)>;
 
@@ -42,6 +51,9 @@ class Stopwatch {
  private:
   std::chrono::steady_clock::time_point start_;
 };
+
+// Reports a kernel's first line, "<n> nodes, <count> families: <plan>", through progress (when set).
+void reportStart(const Progress& progress, const FamilyList& f, const char* plan);
 
 // Reports "<what>: <seconds> s (<total> s in all)" through progress (when set), the seconds of
 // `clock` and of `total`, and returns the seconds of `clock`.

@@ -41,20 +41,10 @@ double orderPosteriors(const FamilyList& f, double* post, double* famPost, Poste
 
   // alpha_i(U) = log of the sum of the weights of node i's parent sets within U.
   Stopwatch clock;
-  if (progress) {
-    char line[160];
-    std::snprintf(line, sizeof line, "%d nodes, %zu families: node terms, then the order sums",
-                  n, f.count);
-    progress(line);
-  }
-  // Left unfilled by new[]: every column is filled right before it is used.
+  reportStart(progress, f, "node terms, then the order sums");
+  // Left unfilled by new[]: nodeSubsetTables fills every column.
   std::unique_ptr<double[]> alpha(new double[static_cast<size_t>(n) * half]);
-  for (int32_t i = 0; i < n; ++i) {
-    double* column = alpha.get() + static_cast<size_t>(i) * half;
-    fillParallel(column, half, kLogZero, threads);
-    for (size_t k : byNode[i]) column[compactRow(f.parents[k], i)] = f.weight[k];
-    subsetTransform(column, n - 1, TransformForm::kSum, TransformDirection::kSubsets, threads);
-  }
+  nodeSubsetTables(f, byNode, TransformForm::kSum, alpha.get(), threads);
   t.transforms = reportStage(progress, "node terms (subset sums)", clock, clock);
 
   Stopwatch forwardClock;
