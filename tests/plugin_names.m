@@ -1,8 +1,10 @@
-## names = plugin_names ()
-## The plug-ins the package index lists (package/INDEX), in its order.
-function names = plugin_names ()
-  text = fileread (fullfile (getenv ("DAGK_SOURCE_DIR"), "package", "INDEX"));
-  lines = strsplit (text, "\n");
-  ## Function names stand on lines that open with a blank; category lines do not.
-  names = strtrim (lines(strncmp (lines, " ", 1)));
+## [names, families] = plugin_names ()
+## The plug-ins of plugins.txt at the top of the repository, in its order, and the family of each.
+function [names, families] = plugin_names ()
+  file = fullfile (fileparts (fileparts (mfilename ("fullpath"))), "plugins.txt");
+  lines = strtrim (strsplit (fileread (file), "\n"));
+  lines = lines(strncmp (lines, "plugin ", 7));
+  words = cellfun (@(l) strsplit (l), lines, "UniformOutput", false);
+  names = cellfun (@(w) w{2}, words, "UniformOutput", false);
+  families = cellfun (@(w) w{3}, words, "UniformOutput", false);
 endfunction
