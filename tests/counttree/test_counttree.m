@@ -5,17 +5,6 @@
 %! d = [1 1 1; 1 2 1; 2 2 2];
 %! a = [2 2 2];
 
-%!function assert_refused (f, msg)
-%!  try
-%!    f ();
-%!  catch err
-%!    assert (isempty (strfind (err.message, msg)), false, ...
-%!            sprintf ("got \"%s\", wanted \"%s\"", err.message, msg));
-%!    return;
-%!  end_try_catch
-%!  error ("call was not refused; wanted \"%s\"", msg);
-%!endfunction
-
 %!function t = direct_count (data, vars, ar)
 %!  if (numel (vars) == 1)
 %!    t = accumarray (data(:, vars), 1, [ar 1]);
@@ -114,11 +103,11 @@
 %!   @() growCountTree ([1 3; 1 1], [2 2]),        "data value 3 in row 1, column 2 is not a whole number from 1 to its arity 2"
 %!   @() growCountTree ([1 0], [2 2]),             "data value 0 in row 1, column 2"
 %!   @() growCountTree ([1 1.5], [2 2]),           "data value 1.5 in row 1, column 2"
-%!   @() growCountTree ([NaN 1], [2 2]),           "data value NaN in row 1, column 1"
-%!   @() growCountTree ([-Inf 1], [2 2]),          "data value -Inf in row 1, column 1"
+%!   @() growCountTree ([NaN 1], [2 2]),           "data value nan in row 1, column 1"
+%!   @() growCountTree ([-Inf 1], [2 2]),          "data value -inf in row 1, column 1"
 %!   @() growCountTree (d, [2 2]),                 "arities has 2 elements but data has 3 columns"
 %!   @() growCountTree (d, [2 0 2]),               "arity 0 of column 2 is not from 1"
-%!   @() growCountTree (d, [2 NaN 2]),             "arity NaN of column 2"
+%!   @() growCountTree (d, [2 NaN 2]),             "arity nan of column 2"
 %!   @() growCountTree (d, [2 2 3e9]),             "arity 3000000000 of column 3"
 %!   @() growCountTree ("abc", a),                 "data must be a numeric array, not of class char"
 %!   @() growCountTree ({1}, 1),                   "data must be a numeric array, not of class cell"
@@ -129,7 +118,7 @@
 %!   @() growCountTree (ones (3e4, 1), 4e5),       "need more than 2147483647 scratch entries"
 %! };
 %! for i = 1:rows (cases)
-%!   assert_refused (cases{i, 1}, cases{i, 2});
+%!   assert_refused (cases{i, 1}, cases{i, 2}, "part");
 %! endfor
 
 %!test
@@ -137,7 +126,7 @@
 %! cases = {
 %!   @() queryCountTree (h, 4, 2),                 "query variable 4 is not from 1 to 3"
 %!   @() queryCountTree (h, 0, 2),                 "query variable 0 is not from 1 to 3"
-%!   @() queryCountTree (h, NaN, 2),               "query variable NaN is not from 1 to 3"
+%!   @() queryCountTree (h, NaN, 2),               "query variable nan is not from 1 to 3"
 %!   @() queryCountTree (h, [1 1], [2 2]),         "query variable 1 is repeated"
 %!   @() queryCountTree (h, [2 1], [2 2]),         "query variables must be increasing, but 1 follows 2"
 %!   @() queryCountTree (h, [1 2], [2 3]),         "arity 3 given for query variable 2 differs from its arity 2 in the tree"
@@ -156,13 +145,13 @@
 %!   @() printCountTree ("x"),                     "must be a numeric array"
 %! };
 %! for i = 1:rows (cases)
-%!   assert_refused (cases{i, 1}, cases{i, 2});
+%!   assert_refused (cases{i, 1}, cases{i, 2}, "part");
 %! endfor
 
 %!test
 %! ## tables are limited to 2^31 - 1 cells and to 4096 variables
 %! h = growCountTree (ones (1, 4), [2000 2000 2000 1]);
-%! assert_refused (@() queryCountTree (h, [1 2 3], [2000 2000 2000]), "more than 2147483647 cells");
+%! assert_refused (@() queryCountTree (h, [1 2 3], [2000 2000 2000]), "more than 2147483647 cells", "part");
 %! h = growCountTree (ones (2, 5000), ones (1, 5000));
-%! assert_refused (@() queryCountTree (h, 1:4097, ones (1, 4097)), "4097 query variables given; at most 4096");
+%! assert_refused (@() queryCountTree (h, 1:4097, ones (1, 4097)), "4097 query variables given; at most 4096", "part");
 %! assert (queryCountTree (h, 1:4096, ones (1, 4096)), 2);
