@@ -15,7 +15,7 @@
 %!    cmd = sprintf ("%s '%s'", cmd, varargin{i});
 %!  endfor
 %!  [status, out] = system ([cmd " 2>&1"]);
-%!  assert (status, 0, out);
+%!  assert (status == 0, "%s", out);
 %!endfunction
 
 ## Every entry unit (a source that defines mexFunction) of a family is listed, every listed
@@ -101,7 +101,7 @@
 %! text = fileread (fullfile (getenv ("DAGK_SOURCE_DIR"), "README.md"));
 %! block = regexp (text, '<!-- mex recipe: [^\n]*-->\n```sh\n(.*?)```\n<!-- end of mex recipe -->', ...
 %!                 "tokens", "once");
-%! assert (numel (block), 1, "README.md has no recipe between the markers");
+%! assert (! isempty (block), "README.md has no recipe between the markers");
 %! assert (block{1}, run_tool ("mex-recipe"));
 
 ## The fuzzer makes well-formed calls of every plug-in, not only arbitrary ones.
