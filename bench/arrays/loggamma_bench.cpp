@@ -3,7 +3,6 @@
 #include <omp.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,23 +10,14 @@
 #include <vector>
 
 #include "arrays/loggamma.h"
+#include "bench/timing.h"
 
 namespace {
 
+using dagk::bench::bestSeconds;
+
 constexpr size_t kValues = 10000000;
 constexpr int kRepeats = 7;
-
-template <class Fn>
-double bestSeconds(Fn fn) {
-  double best = 1e300;
-  for (int r = 0; r < kRepeats; ++r) {
-    const auto t0 = std::chrono::steady_clock::now();
-    fn();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-  }
-  return best;
-}
 
 }  // namespace
 
@@ -37,18 +27,18 @@ int main() {
   std::vector<double> x(kValues), out(kValues), ref(kValues);
   for (double& v : x) v = std::max(dist(rng), 1e-300);
 
-  const double libc = bestSeconds([&] {
+  const double libc = bestSeconds(kRepeats, [&] {
     for (size_t k = 0; k < kValues; ++k) ref[k] = std::lgamma(x[k]);
   });
-  const double single = bestSeconds([&] {
+  const double single = bestSeconds(kRepeats, [&] {
     for (size_t k = 0; k < kValues; ++k) out[k] = dagk::evalLogGamma(x[k]);
   });
   const int threads = omp_get_max_threads();
   omp_set_num_threads(1);
-  const double arrayOne = bestSeconds([&] { dagk::logGammaArray(x.data(), out.data(), kValues); });
+  const double arrayOne = bestSeconds(kRepeats, [&] { dagk::logGammaArray(x.data(), out.data(), kValues); });
   omp_set_num_threads(threads);
-  const double threaded = bestSeconds([&] { dagk::logGammaArray(x.data(), out.data(), kValues); });
-  const double multi5 = bestSeconds([&] { dagk::multiLogGammaArray(x.data(), 5, out.data(), kValues); });
+  const double threaded = bestSeconds(kRepeats, [&] { dagk::logGammaArray(x.data(), out.data(), kValues); });
+  const double multi5 = bestSeconds(kRepeats, [&] { dagk::multiLogGammaArray(x.data(), 5, out.data(), kValues); });
 
   double worst = 0;
   for (size_t k = 0; k < kValues; ++k) {
