@@ -114,3 +114,11 @@
 %! known = cellfun (@(c) c{1}, known, "UniformOutput", false);
 %! missing = setdiff (plugin_names (), known);
 %! assert (isempty (missing), ["fuzz_call.m has no well-formed call of: " strjoin(missing, ", ")]);
+
+## The valgrind check's representative run calls every plug-in on well-formed input itself.
+%!test
+%! text = fileread (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "robustness", "valgrind_run.m"));
+%! called = regexp (text, '\<(\w+) \(', "tokens");
+%! called = cellfun (@(c) c{1}, called, "UniformOutput", false);
+%! missing = setdiff (plugin_names (), called);
+%! assert (isempty (missing), ["valgrind_run.m does not call: " strjoin(missing, ", ")]);
