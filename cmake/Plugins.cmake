@@ -1,5 +1,6 @@
 # Reads plugins.txt, the one list of plug-ins and kernel libraries, into variables that the family
 # folders see:
+#   DAGK_CXX_FLAGS                 the flags every route adds (the language standard left to CMake)
 #   DAGK_FAMILIES                  the family folders, in the list's order
 #   DAGK_PLUGINS                   every plug-in, in the list's order
 #   DAGK_PLUGIN_<name>_FAMILY      its family
@@ -12,6 +13,7 @@ set(DAGK_PLUGIN_LIST "${PROJECT_SOURCE_DIR}/plugins.txt")
 # A changed list reconfigures the build.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${DAGK_PLUGIN_LIST}")
 
+set(DAGK_CXX_FLAGS "")
 set(DAGK_FAMILIES "")
 set(DAGK_PLUGINS "")
 file(STRINGS "${DAGK_PLUGIN_LIST}" _dagk_lines)
@@ -23,7 +25,12 @@ foreach(line IN LISTS _dagk_lines)
   string(REGEX REPLACE "[ \t]+" ";" words "${line}")
   list(GET words 0 kind)
   list(LENGTH words n)
-  if(kind STREQUAL "family" AND n GREATER_EQUAL 3)
+  if(kind STREQUAL "flags")
+    list(SUBLIST words 1 -1 DAGK_CXX_FLAGS)
+    list(FILTER DAGK_CXX_FLAGS EXCLUDE REGEX "^-std=")
+  elseif(kind STREQUAL "threads")
+    # For the builds without CMake: here find_package gives the thread library its flags.
+  elseif(kind STREQUAL "family" AND n GREATER_EQUAL 3)
     list(GET words 1 family)
     list(APPEND DAGK_FAMILIES ${family})
   elseif(kind STREQUAL "library" AND n GREATER_EQUAL 4)
