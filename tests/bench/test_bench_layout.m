@@ -1,5 +1,6 @@
 ## tools/bench finds each benchmark family by its entry bench/<family>/bench_<family>.m, a
-## function of the build folder; the shared timing helper times what it is given.
+## function whose first argument is the build folder; the shared timing helper times what it is
+## given.
 
 ## Every folder of bench/ is a family with its entry, and the runner lists exactly those.
 %!test
@@ -16,8 +17,8 @@
 %!     continue;
 %!   endif
 %!   head = regexp (fileread (entry), '^\s*function\s+([^\n]*)', "tokens", "once", "lineanchors");
-%!   if (isempty (head) || isempty (regexp (head{1}, ['^bench_' f{1} '\s*\(\s*\w+\s*\)\s*$'], "once")))
-%!     problems{end+1} = sprintf ("bench_%s.m is not a function of one argument, the build folder", f{1});
+%!   if (isempty (head) || isempty (regexp (head{1}, ['^bench_' f{1} '\s*\(\s*\w+\s*(,[^)]*)?\)\s*$'], "once")))
+%!     problems{end+1} = sprintf ("bench_%s.m is not a function bench_%s (build, ...)", f{1}, f{1});
 %!   endif
 %! endfor
 %! [status, out] = system (sprintf ("'%s/tools/bench' --list", top));

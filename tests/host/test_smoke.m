@@ -35,6 +35,8 @@
 
 %!test
 %! calls = smoke_calls ();
+%! missing = setdiff (plugin_names (), calls(:, 1));
+%! assert (isempty (missing), ["no smoke call of: " strjoin(missing, ", ")]);
 %! assert (sort (calls(:, 1)'), sort (plugin_names ()));
 %! mexDir = getenv ("DAGK_MEX_DIR");
 %! problems = {};

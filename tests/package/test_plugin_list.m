@@ -94,15 +94,19 @@
 %! assert (numel (from), 1);
 %! rows = regexp (text(from + 1:end), '^\| `(\w+)` \|', "tokens", "once");
 %! rows = rows(! cellfun (@isempty, rows));
-%! assert (cellfun (@(r) r{1}, rows, "UniformOutput", false), plugin_names ());
+%! rows = cellfun (@(r) r{1}, rows, "UniformOutput", false);
+%! missing = setdiff (plugin_names (), rows);
+%! assert (isempty (missing), ["the README's table has no row of: " strjoin(missing, ", ")]);
+%! assert (rows, plugin_names ());
 
 ## The README's MATLAB recipe is the one tools/mex-recipe writes from the list.
 %!test
 %! text = fileread (fullfile (getenv ("DAGK_SOURCE_DIR"), "README.md"));
 %! block = regexp (text, '<!-- mex recipe: [^\n]*-->\n```sh\n(.*?)```\n<!-- end of mex recipe -->', ...
 %!                 "tokens", "once");
-%! assert (! isempty (block), "README.md has no recipe between the markers");
-%! assert (block{1}, run_tool ("mex-recipe"));
+%! assert (! isempty (block), "README.md has no recipe between the markers: run tools/mex-recipe --readme");
+%! assert (strcmp (block{1}, run_tool ("mex-recipe")),
+%!         "the README's recipe is not the one of the list: run tools/mex-recipe --readme");
 
 ## The fuzzer makes well-formed calls of every plug-in, not only arbitrary ones.
 %!test
