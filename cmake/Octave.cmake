@@ -29,11 +29,16 @@ target_link_libraries(dagk_mex INTERFACE octinterp octave)
 target_link_options(dagk_mex INTERFACE -Wl,-Bsymbolic)
 
 # dagk_add_plugin(<name> SOURCES <entry unit> [more] [LIBS <kernel libraries>])
+# (dagk_add_family_plugins() calls it for each plug-in of plugins.txt; only those are plug-ins.)
 # Builds <name>.mex into DAGK_MEX_DIR, with a run path of $ORIGIN so that a shared library placed
 # beside the modules is found, and copies the help file <name>.m (when there is one next to the
 # entry unit) beside the module, the only place where Octave's help looks for it.
 function(dagk_add_plugin name)
   cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  # The package index, the tests and the fuzzer know a plug-in only from the list.
+  if(NOT name IN_LIST DAGK_PLUGINS)
+    message(FATAL_ERROR "${name} is not in plugins.txt: give it a plugin line there")
+  endif()
   add_library(${name} MODULE ${P_SOURCES})
   set_target_properties(${name} PROPERTIES
     PREFIX "" SUFFIX ".mex"
@@ -46,5 +51,4 @@ function(dagk_add_plugin name)
     add_custom_command(TARGET ${name} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy_if_different "${help}" "${DAGK_MEX_DIR}/${name}.m")
   endif()
-  set_property(GLOBAL APPEND PROPERTY DAGK_PLUGINS ${name})
 endfunction()

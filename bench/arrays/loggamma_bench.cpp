@@ -1,7 +1,6 @@
 // Per-element cost of the log-gamma kernel against the C library's lgamma on the same 1e7
 // values in (0, 100): one thread each, and the kernel's threaded array form.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,24 +9,15 @@
 #include <vector>
 
 #include "arrays/loggamma.h"
+#include "bench/timing.h"
 #include "host/threads.h"
 
 namespace {
 
+using dagk::bench::bestSeconds;
+
 constexpr size_t kValues = 10000000;
 constexpr int kRepeats = 7;
-
-template <class Fn>
-double bestSeconds(Fn fn) {
-  double best = 1e300;
-  for (int r = 0; r < kRepeats; ++r) {
-    const auto t0 = std::chrono::steady_clock::now();
-    fn();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-  }
-  return best;
-}
 
 }  // namespace
 
@@ -37,10 +27,10 @@ int main() {
   std::vector<double> x(kValues), out(kValues), ref(kValues);
   for (double& v : x) v = std::max(dist(rng), 1e-300);
 
-  const double libc = bestSeconds([&] {
+  const double libc = bestSeconds(kRepeats, [&] {
     for (size_t k = 0; k < kValues; ++k) ref[k] = std::lgamma(x[k]);
   });
-  const double single = bestSeconds([&] {
+  const double single = bestSeconds(kRepeats, [&] {
     for (size_t k = 0; k < kValues; ++k) out[k] = dagk::evalLogGamma(x[k]);
   });
   // The array form takes its thread count from OMP_NUM_THREADS at every call.
@@ -48,13 +38,13 @@ int main() {
   const char* given = std::getenv("OMP_NUM_THREADS");
   const std::string saved = given != nullptr ? given : "";
   setenv("OMP_NUM_THREADS", "1", 1);
-  const double arrayOne = bestSeconds([&] { dagk::logGammaArray(x.data(), out.data(), kValues); });
+  const double arrayOne = bestSeconds(kRepeats, [&] { dagk::logGammaArray(x.data(), out.data(), kValues); });
   if (given != nullptr)
     setenv("OMP_NUM_THREADS", saved.c_str(), 1);
   else
     unsetenv("OMP_NUM_THREADS");
-  const double threaded = bestSeconds([&] { dagk::logGammaArray(x.data(), out.data(), kValues); });
-  const double multi5 = bestSeconds([&] { dagk::multiLogGammaArray(x.data(), 5, out.data(), kValues); });
+  const double threaded = bestSeconds(kRepeats, [&] { dagk::logGammaArray(x.data(), out.data(), kValues); });
+  const double multi5 = bestSeconds(kRepeats, [&] { dagk::multiLogGammaArray(x.data(), 5, out.data(), kValues); });
 
   double worst = 0;
   for (size_t k = 0; k < kValues; ++k) {

@@ -1,7 +1,7 @@
 ## bench_counttree (build): times growCountTree and queryCountTree on 1e5 records of 12
 ## correlated variables against counting the same tables with accumarray. build is the build
 ## folder (its mex/ holds the plug-ins, bench/counttree/tree_size reports the tree's memory).
-##   octave-cli --eval "bench_counttree ('build')"   (from the top of the repository)
+## tools/bench runs it.
 function bench_counttree (build)
   addpath (fullfile (build, "mex"));
   nRecords = 1e5;
@@ -23,11 +23,9 @@ function bench_counttree (build)
 
   growCountTree (data, arities, 1);            # load the plug-ins once
   queryCountTree (growCountTree ([1 1], [1 1], 1), 1, 1);
-  buildTimes = zeros (1, 5);
-  for i = 1:numel (buildTimes)
-    t0 = tic (); h = growCountTree (data, arities, 0); buildTimes(i) = toc (t0);
-  endfor
+  [~, buildTimes] = bench_time (@() growCountTree (data, arities, 0), 5);
   tBuild = median (buildTimes);
+  h = growCountTree (data, arities, 0);
 
   file = [tempname() ".bin"];
   fid = fopen (file, "wb");
@@ -54,6 +52,7 @@ function bench_counttree (build)
       vars = sort (randperm (nVars, k));
       ar = arities(vars);
       sz = [ar ones(1, k == 1)];
+      ## Timed in line: a call through a function handle would add as much as a query costs.
       t0 = tic ();
       for r = 1:nRepeat
         a = queryCountTree (h, vars, ar);
@@ -76,17 +75,23 @@ function bench_counttree (build)
   for i = 1:nMixed
     sets{i} = sort (randperm (nVars, 1 + mod (i, 3)));
   endfor
-  t0 = tic ();
-  h = growCountTree (data, arities, 0);
-  for i = 1:nMixed
-    queryCountTree (h, sets{i}, arities(sets{i}));
-  endfor
-  tTreeAll = toc (t0);
-  t0 = tic ();
-  for i = 1:nMixed
-    accumarray (data(:, sets{i}), 1, [arities(sets{i}) ones(1, numel (sets{i}) == 1)]);
-  endfor
-  tAccAll = toc (t0);
+  tTreeAll = bench_time (@() build_and_query (data, arities, sets), 1);
+  tAccAll = bench_time (@() accumarray_tables (data, arities, sets), 1);
   printf ("build + %d queries: %.1f ms; %d accumarray tables: %.1f ms; ratio %.1fx\n", ...
           nMixed, 1e3 * tTreeAll, nMixed, 1e3 * tAccAll, tAccAll / tTreeAll);
+endfunction
+
+## The tree built anew, then one table per variable set read from it.
+function build_and_query (data, arities, sets)
+  h = growCountTree (data, arities, 0);
+  for i = 1:numel (sets)
+    queryCountTree (h, sets{i}, arities(sets{i}));
+  endfor
+endfunction
+
+## The same tables counted from the data by accumarray.
+function accumarray_tables (data, arities, sets)
+  for i = 1:numel (sets)
+    accumarray (data(:, sets{i}), 1, [arities(sets{i}) ones(1, numel (sets{i}) == 1)]);
+  endfor
 endfunction

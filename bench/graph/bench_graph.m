@@ -1,7 +1,61 @@
-## Times the graph plug-ins per call against Octave code doing the same work, in one run:
-##   octave-cli --norc --quiet bench/graph/bench_graph.m <build>/mex
-## (or with DAGK_MEX_DIR set). Prints microseconds per call and the ratio Octave / plug-in.
-1;
+## bench_graph (build)
+## Times the graph plug-ins of build/mex per call against Octave code doing the same work.
+## Prints microseconds per call and the ratio Octave / plug-in. tools/bench runs it.
+function bench_graph (build)
+  addpath (fullfile (build, "mex"));
+  reps = 5;  # each loop runs this often; the fastest run counts, as the least disturbed one
+  rand ("seed", 2024);
+  n = 200;
+  pairs = 400;
+  for density = [0.05 0.1]
+    p = randperm (n);
+    A = zeros (n);
+    A(p, p) = triu (rand (n) < density, 1);
+    S = randi (n, 1, pairs);
+    T = randi (n, 1, pairs);
+    [ea, eb] = find (A);
+    E = [ea, eb](randi (numel (ea), 1, pairs), :);  # existing edges, for the flips
+    for name = {"loopIfAdded", "loopIfFlipped"}
+      if (strcmp (name{1}, "loopIfAdded"))
+        plug = @loopIfAdded;  oct = @octAdded;  src = S;  dst = T;
+      else
+        plug = @loopIfFlipped;  oct = @octFlipped;  src = E(:, 1).';  dst = E(:, 2).';
+      endif
+      got = call_pairs (plug, A, src, dst);
+      want = call_pairs (oct, A, src, dst);
+      tPlug = bench_time (@() call_pairs (plug, A, src, dst), reps);
+      tOct = bench_time (@() call_pairs (oct, A, src, dst), reps);
+      if (! isequal (got, want))
+        error ("%s disagrees with the Octave search", name{1});
+      endif
+      report (sprintf ("%s n=%d d=%.2f (%d%% ones)", name{1}, n, density, round (100 * mean (got))),
+              tPlug, tOct, pairs);
+    endfor
+  endfor
+
+  graphs = 1e4;
+  n = 20;
+  mask = ! eye (n);
+  L = ceil ((n^2 - n) / 8);
+  pad = 8 * L - (n^2 - n);
+  weights = 2 .^ (7:-1:0);
+  G = cell (1, graphs);
+  for i = 1:graphs
+    G{i} = double (rand (n) < rand ());
+  endfor
+  texts = cellfun (@graphToText, G, "UniformOutput", false);
+  assert (octave_pack (G, mask, pad, weights, L), texts);
+  assert (octave_unpack (texts, n, mask, weights), unpack_all (texts, n));
+  tm = [bench_time(@() pack_all (G), reps), ...
+        bench_time(@() octave_pack (G, mask, pad, weights, L), reps), ...
+        bench_time(@() unpack_all (texts, n), reps), ...
+        bench_time(@() octave_unpack (texts, n, mask, weights), reps), ...
+        bench_time(@() fingerprint_all (G), reps), ...
+        bench_time(@() octave_keys (G, mask), reps)];
+  report ("graphToText 20x20", tm(1), tm(2), graphs);
+  report ("textToGraph 20x20", tm(3), tm(4), graphs);
+  report ("graphFingerprint 20x20 (md5 key)", tm(5), tm(6), graphs);
+endfunction
 
 function c = octAdded (A, s, t)
   ## Breadth-first search from t for s, over entries equal to 1, with a visited set.
@@ -40,109 +94,60 @@ function c = octFlipped (A, s, t)
   c = 0;
 endfunction
 
+## The answers of f for every pair (src(i), dst(i)) on the graph A.
+function got = call_pairs (f, A, src, dst)
+  got = zeros (1, numel (src));
+  for i = 1:numel (src)
+    got(i) = f (A, src(i), dst(i));
+  endfor
+endfunction
+
+## The timed loops over the graphs: the plug-ins, then Octave code doing the same work.
+function s = pack_all (G)
+  s = cell (size (G));
+  for i = 1:numel (G)
+    s{i} = graphToText (G{i});
+  endfor
+endfunction
+
+function B = unpack_all (texts, n)
+  B = cell (size (texts));
+  for i = 1:numel (texts)
+    B{i} = textToGraph (texts{i}, n);
+  endfor
+endfunction
+
+function fingerprint_all (G)
+  for i = 1:numel (G)
+    h = graphFingerprint (G{i});
+  endfor
+endfunction
+
+function t = octave_pack (G, mask, pad, weights, L)
+  t = cell (size (G));
+  for i = 1:numel (G)
+    bits = [G{i}(mask); zeros(pad, 1)];
+    t{i} = char (mod (weights * reshape (bits, 8, L) + 1, 256));
+  endfor
+endfunction
+
+function C = octave_unpack (texts, n, mask, weights)
+  C = cell (size (texts));
+  for i = 1:numel (texts)
+    bytes = mod (double (texts{i}) - 1, 256);
+    bits = mod (floor (bytes ./ weights.'), 2);
+    C{i} = zeros (n);
+    C{i}(mask) = bits(1:n^2 - n);
+  endfor
+endfunction
+
+function octave_keys (G, mask)
+  for i = 1:numel (G)
+    key = hash ("md5", char (48 + G{i}(mask).'));
+  endfor
+endfunction
+
 function report (what, tPlugin, tOctave, calls)
   printf ("%-34s plug-in %8.2f us   Octave %8.2f us   ratio %6.1f\n", what,
           1e6 * tPlugin / calls, 1e6 * tOctave / calls, tOctave / tPlugin);
 endfunction
-
-args = argv ();
-if (! isempty (args))
-  addpath (args{end});
-elseif (! isempty (getenv ("DAGK_MEX_DIR")))
-  addpath (getenv ("DAGK_MEX_DIR"));
-endif
-
-reps = 5;  # each loop runs this often; the fastest run counts, as the least disturbed one
-rand ("seed", 2024);
-n = 200;
-pairs = 400;
-for density = [0.05 0.1]
-  p = randperm (n);
-  A = zeros (n);
-  A(p, p) = triu (rand (n) < density, 1);
-  S = randi (n, 1, pairs);
-  T = randi (n, 1, pairs);
-  [ea, eb] = find (A);
-  E = [ea, eb](randi (numel (ea), 1, pairs), :);  # existing edges, for the flips
-  for name = {"loopIfAdded", "loopIfFlipped"}
-    if (strcmp (name{1}, "loopIfAdded"))
-      plug = @loopIfAdded;  oct = @octAdded;  src = S;  dst = T;
-    else
-      plug = @loopIfFlipped;  oct = @octFlipped;  src = E(:, 1).';  dst = E(:, 2).';
-    endif
-    got = zeros (1, pairs);  want = zeros (1, pairs);
-    tPlug = tOct = Inf;
-    for rep = 1:reps
-      tic;
-      for i = 1:pairs
-        got(i) = plug (A, src(i), dst(i));
-      endfor
-      tPlug = min (tPlug, toc);
-      tic;
-      for i = 1:pairs
-        want(i) = oct (A, src(i), dst(i));
-      endfor
-      tOct = min (tOct, toc);
-    endfor
-    if (! isequal (got, want))
-      error ("%s disagrees with the Octave search", name{1});
-    endif
-    report (sprintf ("%s n=%d d=%.2f (%d%% ones)", name{1}, n, density, round (100 * mean (got))),
-            tPlug, tOct, pairs);
-  endfor
-endfor
-
-graphs = 1e4;
-n = 20;
-mask = ! eye (n);
-L = ceil ((n^2 - n) / 8);
-pad = 8 * L - (n^2 - n);
-weights = 2 .^ (7:-1:0);
-G = cell (1, graphs);
-for i = 1:graphs
-  G{i} = double (rand (n) < rand ());
-endfor
-texts = cellfun (@graphToText, G, "UniformOutput", false);
-tm = zeros (reps, 6);
-for rep = 1:reps
-  tic;
-  for i = 1:graphs
-    s = graphToText (G{i});
-  endfor
-  tm(rep, 1) = toc;
-  tic;
-  for i = 1:graphs
-    bits = [G{i}(mask); zeros(pad, 1)];
-    t = char (mod (weights * reshape (bits, 8, L) + 1, 256));
-  endfor
-  tm(rep, 2) = toc;
-  tic;
-  for i = 1:graphs
-    B = textToGraph (texts{i}, n);
-  endfor
-  tm(rep, 3) = toc;
-  tic;
-  for i = 1:graphs
-    bytes = mod (double (texts{i}) - 1, 256);
-    bits = mod (floor (bytes ./ weights.'), 2);
-    C = zeros (n);
-    C(mask) = bits(1:n^2 - n);
-  endfor
-  tm(rep, 4) = toc;
-  tic;
-  for i = 1:graphs
-    h = graphFingerprint (G{i});
-  endfor
-  tm(rep, 5) = toc;
-  tic;
-  for i = 1:graphs
-    key = hash ("md5", char (48 + G{i}(mask).'));
-  endfor
-  tm(rep, 6) = toc;
-endfor
-assert (t, s);
-assert (C, B);
-tm = min (tm, [], 1);
-report ("graphToText 20x20", tm(1), tm(2), graphs);
-report ("textToGraph 20x20", tm(3), tm(4), graphs);
-report ("graphFingerprint 20x20 (md5 key)", tm(5), tm(6), graphs);

@@ -5,42 +5,30 @@
 // on that table on one thread and on all threads.
 // Usage: logstep_bench [n]
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <vector>
 
+#include "bench/timing.h"
 #include "ordersums/logspace.h"
 #include "ordersums/subsetsums.h"
 #include "host/threads.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using dagk::bench::bestSeconds;
 
 constexpr int kRepeats = 5;
 constexpr int kMaxBenchNodes = 24;
-
-// Fastest of kRepeats runs, in seconds.
-template <typename F>
-double bestSeconds(F run) {
-  double best = 1e30;
-  for (int r = 0; r < kRepeats; ++r) {
-    const auto t0 = Clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
-  }
-  return best;
-}
 
 double sink = 0;  // keeps the timed loops from being dropped
 
 // Independent: every step's input is known in advance, so steps overlap in the processor.
 double independentNs(const std::vector<double>& d) {
   std::vector<double> out(d.size());
-  const double s = bestSeconds([&] {
+  const double s = bestSeconds(kRepeats, [&] {
     for (size_t i = 0; i < d.size(); ++i) out[i] = std::log(std::exp(d[i]) + 1.0);
   });
   sink += out[d.size() / 2];
@@ -51,7 +39,7 @@ double independentNs(const std::vector<double>& d) {
 // dependency without changing d (it cannot be folded away without fast-math).
 double chainedNs(const std::vector<double>& d) {
   double x = 0;
-  const double s = bestSeconds([&] {
+  const double s = bestSeconds(kRepeats, [&] {
     for (size_t i = 0; i < d.size(); ++i) x = std::log(std::exp(d[i] + 0.0 * x) + 1.0);
   });
   sink += x;
@@ -112,9 +100,9 @@ int main(int argc, char** argv) {
   const int all = dagk::threadCount(0);
   for (int threads : {1, all}) {
     const double fwd =
-        bestSeconds([&] { dagk::forwardOrderSums(alpha.data(), n, sums.data(), threads); });
+        bestSeconds(kRepeats, [&] { dagk::forwardOrderSums(alpha.data(), n, sums.data(), threads); });
     const double bwd =
-        bestSeconds([&] { dagk::backwardOrderSums(alpha.data(), n, sums.data(), threads); });
+        bestSeconds(kRepeats, [&] { dagk::backwardOrderSums(alpha.data(), n, sums.data(), threads); });
     std::printf("n = %d, %2d threads: forward %.2f ns/step (%.2fx the limit), "
                 "backward %.2f ns/step (%.2fx)\n",
                 n, threads, fwd / nominal * 1e9, fwd / nominal * 1e9 / limit,

@@ -5,9 +5,6 @@
 function t = timeOrderSums (n, repeats)
   randn ("seed", n);
   alpha = randn (2^n, n);
-  t = [Inf Inf];
-  for r = 1:repeats
-    tic;  forwardOrderSums (alpha);  t(1) = min (t(1), toc);
-    tic;  backwardOrderSums (alpha);  t(2) = min (t(2), toc);
-  endfor
+  t = [bench_time(@() forwardOrderSums (alpha), repeats), ...
+       bench_time(@() backwardOrderSums (alpha), repeats)];
 endfunction

@@ -25,7 +25,7 @@
 %! cases = {[2 2 2], [2 1 2], 6;   # all twos: 1 + 1 + 4
 %!          [2 1 2], [2 1 2], 4;   # ones and twos: weights 1, 2, 2
 %!          [3 4],   [2 3],   8;   # general: 1 + 1 + 2*3
-%!          [1 3],   [1 3],   7;   # a 3 after a 1 still selects the general rule
+%!          [1 3],   [1 3],   3;   # a 3 after a 1 still selects the general rule: 1 + 2*1
 %!          [3 1],   [3 1],   3;
 %!          [2 2],   [3 1],   3;   # all twos: (3 - 1) * 1 steps past the end
 %!          [2 1],   [3 1],   2;   # ones and twos: any subscript but 1 counts as 2
@@ -36,7 +36,7 @@
 %!          [3 4],   [2.9 1], 2;   # truncation toward zero
 %!          [0 -4],  [2 2],   4};  # sizes of at most 2 that are not 1 keep the all-twos rule
 %! for k = 1:rows (cases)
-%!   assert (tupleToLinear (cases{k, 1}, cases{k, 2}), cases{k, 3}, sprintf ("case %d", k));
+%!   assert ([k, tupleToLinear(cases{k, 1}, cases{k, 2})], [k, cases{k, 3}]);   # k names the case
 %! endfor
 
 %!test

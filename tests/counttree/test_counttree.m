@@ -5,17 +5,6 @@
 %! d = [1 1 1; 1 2 1; 2 2 2];
 %! a = [2 2 2];
 
-%!function assert_refused (f, msg)
-%!  try
-%!    f ();
-%!  catch err
-%!    assert (isempty (strfind (err.message, msg)), false, ...
-%!            sprintf ("got \"%s\", wanted \"%s\"", err.message, msg));
-%!    return;
-%!  end_try_catch
-%!  error ("call was not refused; wanted \"%s\"", msg);
-%!endfunction
-
 %!function t = direct_count (data, vars, ar)
 %!  if (numel (vars) == 1)
 %!    t = accumarray (data(:, vars), 1, [ar 1]);
@@ -129,7 +118,7 @@
 %!   @() growCountTree (ones (3e4, 1), 4e5),       "need more than 2147483647 scratch entries"
 %! };
 %! for i = 1:rows (cases)
-%!   assert_refused (cases{i, 1}, cases{i, 2});
+%!   assert_refused (cases{i, 1}, cases{i, 2}, "part");
 %! endfor
 
 %!test
@@ -156,13 +145,13 @@
 %!   @() printCountTree ("x"),                     "must be a numeric array"
 %! };
 %! for i = 1:rows (cases)
-%!   assert_refused (cases{i, 1}, cases{i, 2});
+%!   assert_refused (cases{i, 1}, cases{i, 2}, "part");
 %! endfor
 
 %!test
 %! ## tables are limited to 2^31 - 1 cells and to 4096 variables
 %! h = growCountTree (ones (1, 4), [2000 2000 2000 1]);
-%! assert_refused (@() queryCountTree (h, [1 2 3], [2000 2000 2000]), "more than 2147483647 cells");
+%! assert_refused (@() queryCountTree (h, [1 2 3], [2000 2000 2000]), "more than 2147483647 cells", "part");
 %! h = growCountTree (ones (2, 5000), ones (1, 5000));
-%! assert_refused (@() queryCountTree (h, 1:4097, ones (1, 4097)), "4097 query variables given; at most 4096");
+%! assert_refused (@() queryCountTree (h, 1:4097, ones (1, 4097)), "4097 query variables given; at most 4096", "part");
 %! assert (queryCountTree (h, 1:4096, ones (1, 4096)), 2);

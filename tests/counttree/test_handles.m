@@ -12,7 +12,8 @@
 %!   assert (queryCountTree (h(p+1), p + 1, 2), [1; 3]);
 %! endfor
 %! h2 = growCountTree ([1; 1; 2], 2, 1);
-%! assert_stale (h(2));
+%! assert_refused ({@() queryCountTree(h(2), 1, 2), @() printCountTree(h(2))}, ...
+%!                 "is stale: its pool has been rebuilt or emptied", "part");
 %! assert (queryCountTree (h2, 1, 2), [2; 1]);
 %! for p = [0 2 3 4]
 %!   assert (queryCountTree (h(p+1), p + 1, 2), [1; 3]);
@@ -23,12 +24,15 @@
 %! a = growCountTree ([1; 2; 2], 2, 0);
 %! b = growCountTree ([1; 2; 2], 2, 3);
 %! clear growCountTree
-%! assert_stale (a);
-%! assert_stale (b);
+%! assert_refused ({@() queryCountTree(a, 1, 2), @() printCountTree(a)}, ...
+%!                 "is stale: its pool has been rebuilt or emptied", "part");
+%! assert_refused ({@() queryCountTree(b, 1, 2), @() printCountTree(b)}, ...
+%!                 "is stale: its pool has been rebuilt or emptied", "part");
 %! c = growCountTree ([1; 1; 2], 2, 0);
 %! assert (c > b);
 %! assert (queryCountTree (c, 1, 2), [2; 1]);
-%! assert_stale (a);
+%! assert_refused ({@() queryCountTree(a, 1, 2), @() printCountTree(a)}, ...
+%!                 "is stale: its pool has been rebuilt or emptied", "part");
 
 ## clear all also clears the caller's variables, so it runs in a function of its own.
 %!function clear_all ()
@@ -39,8 +43,10 @@
 %! a = growCountTree ([1; 2; 2], 2, 0);
 %! b = growCountTree ([2; 2; 2], 2, 4);
 %! clear_all ();
-%! assert_stale (a);
-%! assert_stale (b);
+%! assert_refused ({@() queryCountTree(a, 1, 2), @() printCountTree(a)}, ...
+%!                 "is stale: its pool has been rebuilt or emptied", "part");
+%! assert_refused ({@() queryCountTree(b, 1, 2), @() printCountTree(b)}, ...
+%!                 "is stale: its pool has been rebuilt or emptied", "part");
 %! c = growCountTree ([1; 1; 2], 2, 4);
 %! assert (c > b);
 %! assert (queryCountTree (c, 1, 2), [2; 1]);

@@ -39,7 +39,7 @@
 %!   else
 %!     got = loopIfFlipped (A, s, t);
 %!   endif
-%!   assert (got, want, sprintf ("case %d", c));
+%!   assert ([c, got], [c, want]);         # the case number shows in a failure
 %!   assert (class (got), "double");
 %!   assert (size (got), [1 1]);
 %! endfor
@@ -100,24 +100,24 @@
 %! assert (loopIfAdded (A, int8 (2), 1), 1);
 
 %!test
-%! expect_error (@() loopIfAdded (zeros (3, 4), 1, 2), "loopIfAdded: dag must be a square adjacency matrix");
-%! expect_error (@() loopIfFlipped (zeros (3, 4), 1, 2), "loopIfFlipped: dag must be a square adjacency matrix");
-%! expect_error (@() loopIfAdded (zeros (3), 1), "loopIfAdded: isCyclic(dag,source,sink)");
-%! expect_error (@() loopIfAdded (zeros (3), 1, 2, 3), "loopIfAdded: isCyclic(dag,source,sink)");
-%! expect_error (@() loopIfFlipped (zeros (3), 1), "loopIfFlipped: loopIfFlipped(dag,source,sink)");
-%! expect_error (@() loopIfFlipped (zeros (3), 1, 2, 3), "loopIfFlipped: loopIfFlipped(dag,source,sink)");
-%! expect_error (@() loopIfAdded (zeros (3), 0, 2),
-%!               "loopIfAdded: source 0 names no node: expected a node number from 1 to 3");
-%! expect_error (@() loopIfFlipped (zeros (3), 1, 4),
-%!               "loopIfFlipped: sink 4 names no node: expected a node number from 1 to 3");
-%! expect_error (@() loopIfFlipped (zeros (3), NaN, 1),
-%!               "loopIfFlipped: source NaN names no node: expected a node number from 1 to 3");
-%! expect_error (@() loopIfAdded (zeros (3), 1, 1e10),
-%!               "loopIfAdded: sink 10000000000 names no node: expected a node number from 1 to 3");
-%! expect_error (@() loopIfAdded (zeros (0), 1, 1),
-%!               "loopIfAdded: source 1 names no node: the graph has no nodes");
-%! expect_error (@() loopIfAdded (zeros (3), [], 1), "loopIfAdded: source must not be empty");
-%! expect_error (@() loopIfAdded ({zeros(3)}, 1, 2),
-%!               "loopIfAdded: the adjacency matrix must be a numeric array, not of class cell");
-%! expect_error (@() loopIfFlipped (sparse (zeros (3)), 1, 2),
-%!               "loopIfFlipped: the adjacency matrix must be a full (not sparse) numeric array");
+%! assert_refused (@() loopIfAdded (zeros (3, 4), 1, 2), "loopIfAdded: dag must be a square adjacency matrix");
+%! assert_refused (@() loopIfFlipped (zeros (3, 4), 1, 2), "loopIfFlipped: dag must be a square adjacency matrix");
+%! assert_refused (@() loopIfAdded (zeros (3), 1), "loopIfAdded: isCyclic(dag,source,sink)");
+%! assert_refused (@() loopIfAdded (zeros (3), 1, 2, 3), "loopIfAdded: isCyclic(dag,source,sink)");
+%! assert_refused (@() loopIfFlipped (zeros (3), 1), "loopIfFlipped: loopIfFlipped(dag,source,sink)");
+%! assert_refused (@() loopIfFlipped (zeros (3), 1, 2, 3), "loopIfFlipped: loopIfFlipped(dag,source,sink)");
+%! assert_refused (@() loopIfAdded (zeros (3), 0, 2),
+%!                 "loopIfAdded: source 0 names no node: expected a node number from 1 to 3");
+%! assert_refused (@() loopIfFlipped (zeros (3), 1, 4),
+%!                 "loopIfFlipped: sink 4 names no node: expected a node number from 1 to 3");
+%! assert_refused (@() loopIfFlipped (zeros (3), NaN, 1),
+%!                 "loopIfFlipped: source NaN names no node: expected a node number from 1 to 3");
+%! assert_refused (@() loopIfAdded (zeros (3), 1, 1e10),
+%!                 "loopIfAdded: sink 10000000000 names no node: expected a node number from 1 to 3");
+%! assert_refused (@() loopIfAdded (zeros (0), 1, 1),
+%!                 "loopIfAdded: source 1 names no node: the graph has no nodes");
+%! assert_refused (@() loopIfAdded (zeros (3), [], 1), "loopIfAdded: source must not be empty");
+%! assert_refused (@() loopIfAdded ({zeros(3)}, 1, 2),
+%!                 "loopIfAdded: the adjacency matrix must be a numeric array, not of class cell");
+%! assert_refused (@() loopIfFlipped (sparse (zeros (3)), 1, 2),
+%!                 "loopIfFlipped: the adjacency matrix must be a full (not sparse) numeric array");

@@ -65,20 +65,20 @@
 
 %!test
 %! u = "extendParentSets: usage: extendParentSets( currentValidFamilies, newNode)";
-%! expect_error (@() extendParentSets (), u);
-%! expect_error (@() extendParentSets (uint32 (1)), u);
+%! assert_refused (@() extendParentSets (), u);
+%! assert_refused (@() extendParentSets (uint32 (1)), u);
 %! msg = @(i, v) sprintf (["extendParentSets: currentValidFamilies element %d is %s; ", ...
 %!                         "a mask must be a whole number from 0 to 4294967295"], i, v);
-%! expect_error (@() extendParentSets ([0 1.5], 1), msg (2, "1.5"));
-%! expect_error (@() extendParentSets ([-1 0], 1), msg (1, "-1"));
-%! expect_error (@() extendParentSets (2^32, 1), msg (1, "4294967296"));
-%! expect_error (@() extendParentSets ([0 NaN], 1), msg (2, "NaN"));
-%! expect_error (@() extendParentSets (Inf, 1), msg (1, "Inf"));
-%! expect_error (@() extendParentSets (int8 (-3), 1), msg (1, "-3"));
-%! expect_error (@() extendParentSets ("ab", 1),
-%!               "extendParentSets: currentValidFamilies must be a numeric array, not of class char");
-%! expect_error (@() extendParentSets ({1}, 1),
-%!               "extendParentSets: currentValidFamilies must be a numeric array, not of class cell");
-%! expect_error (@() extendParentSets (sparse (1), 1),
-%!               "extendParentSets: currentValidFamilies must be a full (not sparse) numeric array");
-%! expect_error (@() extendParentSets (uint32 (1), []), "extendParentSets: newNode must not be empty");
+%! assert_refused (@() extendParentSets ([0 1.5], 1), msg (2, "1.5"));
+%! assert_refused (@() extendParentSets ([-1 0], 1), msg (1, "-1"));
+%! assert_refused (@() extendParentSets (2^32, 1), msg (1, "4294967296"));
+%! assert_refused (@() extendParentSets ([0 NaN], 1), msg (2, "NaN"));
+%! assert_refused (@() extendParentSets (Inf, 1), msg (1, "Inf"));
+%! assert_refused (@() extendParentSets (int8 (-3), 1), msg (1, "-3"));
+%! assert_refused (@() extendParentSets ("ab", 1),
+%!                 "extendParentSets: currentValidFamilies must be a numeric array, not of class char");
+%! assert_refused (@() extendParentSets ({1}, 1),
+%!                 "extendParentSets: currentValidFamilies must be a numeric array, not of class cell");
+%! assert_refused (@() extendParentSets (sparse (1), 1),
+%!                 "extendParentSets: currentValidFamilies must be a full (not sparse) numeric array");
+%! assert_refused (@() extendParentSets (uint32 (1), []), "extendParentSets: newNode must not be empty");

@@ -64,10 +64,10 @@
 %! endfor
 
 %!test
-%! expect_error (@() graphFingerprint (zeros (2, 3)), "graphFingerprint: Input matrix must be square");
-%! expect_error (@() graphFingerprint (),
-%!               "graphFingerprint: usage: [fingerprint, bytes] = graphFingerprint(adjacencyMatrix)");
-%! expect_error (@() graphFingerprint (struct ("a", 1)),
-%!               "graphFingerprint: the adjacency matrix must be a numeric array, not of class struct");
-%! expect_error (@() graphFingerprint (@sin),
-%!               "graphFingerprint: the adjacency matrix must be a numeric array, not of class function_handle");
+%! assert_refused (@() graphFingerprint (zeros (2, 3)), "graphFingerprint: Input matrix must be square");
+%! assert_refused (@() graphFingerprint (),
+%!                 "graphFingerprint: usage: [fingerprint, bytes] = graphFingerprint(adjacencyMatrix)");
+%! assert_refused (@() graphFingerprint (struct ("a", 1)),
+%!                 "graphFingerprint: the adjacency matrix must be a numeric array, not of class struct");
+%! assert_refused (@() graphFingerprint (@sin),
+%!                 "graphFingerprint: the adjacency matrix must be a numeric array, not of class function_handle");

@@ -73,28 +73,28 @@
 %! assert (graphToText (A + 0i), s);
 
 %!test
-%! expect_error (@() graphToText (zeros (2, 3)), "graphToText: Input matrix must be square");
-%! expect_error (@() graphToText (), "graphToText: usage: text = graphToText(adjacencyMatrix)");
-%! expect_error (@() graphToText ({1}),
-%!               "graphToText: the adjacency matrix must be a numeric array, not of class cell");
-%! expect_error (@() graphToText ("ab"),
-%!               "graphToText: the adjacency matrix must be a numeric array, not of class char");
-%! expect_error (@() graphToText (sparse ([0 1; 0 0])),
-%!               "graphToText: the adjacency matrix must be a full (not sparse) numeric array");
-%! expect_error (@() textToGraph ("A"), "textToGraph: textToGraph(string, nNodes)");
-%! expect_error (@() textToGraph (), "textToGraph: textToGraph(string, nNodes)");
-%! expect_error (@() textToGraph ("A", 4),
-%!               "textToGraph: string holds 1 characters; a graph of 4 nodes needs 2");
-%! expect_error (@() textToGraph ("", 2),
-%!               "textToGraph: string holds 0 characters; a graph of 2 nodes needs 1");
-%! expect_error (@() textToGraph ("A", -1),
-%!               "textToGraph: nNodes -1 must be a node count from 0 to 46340 (n^2 below 2^31)");
-%! expect_error (@() textToGraph ("A", 46341),
-%!               "textToGraph: nNodes 46341 must be a node count from 0 to 46340 (n^2 below 2^31)");
-%! expect_error (@() textToGraph ("A", NaN),
-%!               "textToGraph: nNodes NaN must be a node count from 0 to 46340 (n^2 below 2^31)");
-%! expect_error (@() textToGraph ([65 65], 2),
-%!               "textToGraph: string must be a character array (a packed graph text), not of class double");
-%! expect_error (@() textToGraph ("A", []), "textToGraph: nNodes must not be empty");
-%! expect_error (@() textToGraph ("A", "2"),
-%!               "textToGraph: nNodes must be a numeric array, not of class char");
+%! assert_refused (@() graphToText (zeros (2, 3)), "graphToText: Input matrix must be square");
+%! assert_refused (@() graphToText (), "graphToText: usage: text = graphToText(adjacencyMatrix)");
+%! assert_refused (@() graphToText ({1}),
+%!                 "graphToText: the adjacency matrix must be a numeric array, not of class cell");
+%! assert_refused (@() graphToText ("ab"),
+%!                 "graphToText: the adjacency matrix must be a numeric array, not of class char");
+%! assert_refused (@() graphToText (sparse ([0 1; 0 0])),
+%!                 "graphToText: the adjacency matrix must be a full (not sparse) numeric array");
+%! assert_refused (@() textToGraph ("A"), "textToGraph: textToGraph(string, nNodes)");
+%! assert_refused (@() textToGraph (), "textToGraph: textToGraph(string, nNodes)");
+%! assert_refused (@() textToGraph ("A", 4),
+%!                 "textToGraph: string holds 1 characters; a graph of 4 nodes needs 2");
+%! assert_refused (@() textToGraph ("", 2),
+%!                 "textToGraph: string holds 0 characters; a graph of 2 nodes needs 1");
+%! assert_refused (@() textToGraph ("A", -1),
+%!                 "textToGraph: nNodes -1 must be a node count from 0 to 46340 (n^2 below 2^31)");
+%! assert_refused (@() textToGraph ("A", 46341),
+%!                 "textToGraph: nNodes 46341 must be a node count from 0 to 46340 (n^2 below 2^31)");
+%! assert_refused (@() textToGraph ("A", NaN),
+%!                 "textToGraph: nNodes NaN must be a node count from 0 to 46340 (n^2 below 2^31)");
+%! assert_refused (@() textToGraph ([65 65], 2),
+%!                 "textToGraph: string must be a character array (a packed graph text), not of class double");
+%! assert_refused (@() textToGraph ("A", []), "textToGraph: nNodes must not be empty");
+%! assert_refused (@() textToGraph ("A", "2"),
+%!                 "textToGraph: nNodes must be a numeric array, not of class char");

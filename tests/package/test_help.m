@@ -1,7 +1,6 @@
 ## Every plug-in has its help beside its module: help starts with a usage line naming it.
 %!test
 %! names = plugin_names ();
-%! assert (numel (names), 23);
 %! mexDir = getenv ("DAGK_MEX_DIR");
 %! problems = {};
 %! for i = 1:numel (names)
@@ -30,7 +29,7 @@
 %! endfor
 %! assert (isempty (problems), strjoin (problems, "\n"));
 
-## The index lists every module of the output folder, and nothing else.
+## The list names every module of the output folder, and nothing else.
 %!test
 %! modules = dir (fullfile (getenv ("DAGK_MEX_DIR"), "*.mex"));
 %! built = sort (regexprep ({modules.name}, '\.mex$', ""));

@@ -16,7 +16,7 @@
 %!  onPath = any (strcmp (instDir, strsplit (path (), pathsep ())));
 %!  unwind_protect
 %!    [status, out] = system (sprintf ("'%s/tools/make-package' '%s' 2>&1", source, scratch));
-%!    assert (status, 0, out);
+%!    assert (status == 0, "%s", out);
 %!    tarball = strtrim (out);
 %!    assert (isfile (tarball), out);
 %!    ## Only the package's own modules may answer.

@@ -75,13 +75,10 @@ function status = fuzz_batch (seed, batch, ncalls, first, last, logfile, verbose
   fclose (log);
 endfunction
 
-## The plug-ins that are built, among the nineteen.
+## The plug-ins of the list (plugin_names) that are built.
 function names = available_plugins ()
-  all = {"growCountTree", "queryCountTree", "printCountTree", "treeSlotCount", "pairLogSum", ...
-         "vectorLogSum", "forwardOrderSums", "backwardOrderSums", "combineOrderSums", ...
-         "graphToText", "textToGraph", "graphFingerprint", "loopIfAdded", "loopIfFlipped", ...
-         "extendParentSets", "logGammaFn", "tupleToLinear", "valueTally", "evidenceSlice"};
-  names = all(cellfun (@(n) exist (n) == 3, all));
+  names = plugin_names ();
+  names = names(cellfun (@(n) exist (n) == 3, names));
 endfunction
 
 ## Arguments with their references filled in: the first output of an earlier step of the call,

@@ -170,6 +170,24 @@ function steps = valid_steps (name)
       steps = {step(name, args, 1)};
     case "evidenceSlice"
       steps = {step(name, evidence_args (), 1)};
+    case "familyScores"
+      [d, ar] = tree_data ();
+      n = columns (d);
+      m = randi ([0 6]);
+      child = randi (max (n, 1), m, 1);
+      parents = zeros (m, randi ([0 3]));
+      for f = 1:m        # distinct parents that are not the child, padded with zeros
+        others = setdiff (randperm (max (n, 1)), child(f));
+        k = min (columns (parents), numel (others));
+        parents(f, 1:k) = others(1:k);
+      endfor
+      steps = {step(name, {d, ar, child, parents, fuzz_pick({"bdeu", "k2", "bic"}), 1 + rand (1)}, 1)};
+    case "subsetTransform"
+      steps = {step(name, {log_values([2^randi([0 8]), 1]), fuzz_pick({"sum", "max"}), ...
+                           fuzz_pick({"subsets", "supersets"})}, randi ([1 2]))};
+    case {"orderPosteriors", "bestDag"}
+      [n, child, parents] = exact_families ();
+      steps = {step(name, {n, child, parents, log_values([1, numel(child)])}, randi ([1 3]))};
     otherwise
       steps = {step(name, wild_args (), 1)};
   endswitch
@@ -182,6 +200,21 @@ function [d, ar] = tree_data (maxcols = 6, maxrows = 25)
   d = zeros (randi ([0 maxrows]), c);
   for v = 1:c
     d(:, v) = randi (ar(v), rows (d), 1);
+  endfor
+endfunction
+
+## Every parent set of at most two parents for each of up to five nodes, as node masks.
+function [n, child, parents] = exact_families ()
+  n = randi ([0 5]);
+  child = [];
+  parents = [];
+  for i = 1:n
+    for mask = 0:2^n - 1
+      if (! bitget (mask, i) && sum (bitget (mask, 1:n)) <= 2)
+        child(end + 1) = i;
+        parents(end + 1) = mask;
+      endif
+    endfor
   endfor
 endfunction
 

@@ -33,6 +33,16 @@ function valgrind_run (logdir)
   ev = cell (1, 7);
   ev{7} = 2;
   evidenceSlice (struct ("CPT", sparse ((1:6)'), "sizes", [2 3]), [4 7], ev);
+  data = randi (3, 300, 5);
+  familyScores (data, [3 3 3 3 3], [1; 2; 5], [0 0; 1 3; 2 4], "bdeu", 1);
+  familyScores (data, [3 3 3 3 3], 4, [1 2], "bic");
+  [y, arg] = subsetTransform (randn (2^5, 1), "max", "subsets");
+  subsetTransform (randn (2^5, 1), "sum", "supersets");
+  child = [1 2 2 3 3 3];
+  parents = [0 0 1 0 1 3];
+  weights = randn (1, 6);
+  [post, logZ, famPost] = orderPosteriors (3, child, parents, weights);
+  [chosen, score] = bestDag (3, child, parents, weights);
   here = fileparts (mfilename ("fullpath"));
   fuzz_corpus (fullfile (here, "corpus.txt"), 1, Inf, fullfile (logdir, "corpus.log"), false, true);
   for b = 1:3
