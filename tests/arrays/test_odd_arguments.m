@@ -49,35 +49,7 @@
 %!     endfor
 %!   endfor
 %! endfor
-%! problems = {};
-%! for name = {"logGammaFn", "tupleToLinear", "valueTally", "evidenceSlice"}
-%!   f = str2func (name{1});
-%!   answered = [0 0];
-%!   for c = 1:numel (calls)
-%!     args = calls{c};
-%!     try
-%!       r = f (args{:});
-%!     catch err
-%!       answered(2)++;
-%!       if (! strncmp (err.message, [name{1} ": "], numel (name{1}) + 2))
-%!         problems{end+1} = sprintf ("%s, call %d: refused by another: %s", name{1}, c, err.message);
-%!       endif
-%!       continue;
-%!     end_try_catch
-%!     answered(1)++;
-%!     why = wrong_result (name{1}, r, args);
-%!     if (isempty (why) && ! isequaln (f (args{:}), r))
-%!       why = "differs on a second call";
-%!     endif
-%!     if (! isempty (why))
-%!       problems{end+1} = sprintf ("%s, call %d: %s", name{1}, c, why);
-%!     endif
-%!   endfor
-%!   ## Odd arguments that some plug-in accepts must reach its computing code too.
-%!   if (answered(1) == 0)
-%!     problems{end+1} = sprintf ("%s accepted none of the calls", name{1});
-%!   endif
-%! endfor
+%! problems = check_odd_calls ({"logGammaFn", "tupleToLinear", "valueTally", "evidenceSlice"}, calls, @wrong_result);
 %! assert (isempty (problems), strjoin (problems, "\n"));
 
 %!test

@@ -98,31 +98,5 @@
 %!     endfor
 %!   endfor
 %! endfor
-%! problems = {};
-%! for name = {"pairLogSum", "vectorLogSum", "forwardOrderSums", "backwardOrderSums", "combineOrderSums"}
-%!   f = str2func (name{1});
-%!   answered = 0;
-%!   for c = 1:numel (calls)
-%!     args = calls{c};
-%!     try
-%!       r = f (args{:});
-%!     catch err
-%!       if (! strncmp (err.message, [name{1} ": "], numel (name{1}) + 2))
-%!         problems{end+1} = sprintf ("%s, call %d: refused by another: %s", name{1}, c, err.message);
-%!       endif
-%!       continue;
-%!     end_try_catch
-%!     answered++;
-%!     why = wrong_result (name{1}, r, args);
-%!     if (isempty (why) && ! isequaln (f (args{:}), r))
-%!       why = "differs on a second call";
-%!     endif
-%!     if (! isempty (why))
-%!       problems{end+1} = sprintf ("%s, call %d: %s", name{1}, c, why);
-%!     endif
-%!   endfor
-%!   if (answered == 0)
-%!     problems{end+1} = sprintf ("%s accepted none of the calls", name{1});
-%!   endif
-%! endfor
+%! problems = check_odd_calls ({"pairLogSum", "vectorLogSum", "forwardOrderSums", "backwardOrderSums", "combineOrderSums"}, calls, @wrong_result);
 %! assert (isempty (problems), strjoin (problems, "\n"));
