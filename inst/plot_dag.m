@@ -46,11 +46,7 @@ function [dotFile, picture] = plot_dag (dag, names, file, varargin)
     error ("plot_dag: DAG must be a square matrix");
   endif
   n = rows (dag);
-  if (isempty (names))
-    names = arrayfun (@(j) sprintf ("X%d", j), 1:n, "uniformoutput", false);
-  elseif (! iscellstr (names) || numel (names) != n)
-    error ("plot_dag: NAMES must be a cell of %d names, one per node", n);
-  endif
+  names = node_names ("plot_dag", names, n);
   if (! ischar (file) || ! isrow (file))
     error ("plot_dag: FILE must be a file name");
   endif

@@ -31,11 +31,7 @@ function picture = plot_posteriors (post, names, file, varargin)
     error ("plot_posteriors: POST must be a non-empty square real matrix");
   endif
   n = rows (post);
-  if (isempty (names))
-    names = arrayfun (@(j) sprintf ("X%d", j), 1:n, "uniformoutput", false);
-  elseif (! iscellstr (names) || numel (names) != n)
-    error ("plot_posteriors: NAMES must be a cell of %d names, one per node", n);
-  endif
+  names = node_names ("plot_posteriors", names, n);
   if (! ischar (file) || ! isrow (file))
     error ("plot_posteriors: FILE must be a file name");
   endif

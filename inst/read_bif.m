@@ -49,12 +49,7 @@ function net = read_bif (file)
   if (! ischar (file) || ! (isrow (file) || isempty (file)))
     error ("read_bif: FILE must be a file name");
   endif
-  [fid, msg] = fopen (file, "r");
-  if (fid < 0)
-    error ("read_bif: cannot open '%s': %s", file, msg);
-  endif
-  txt = fread (fid, Inf, "*char")';
-  fclose (fid);
+  txt = char (file_bytes ("read_bif", file));
   [tok, ln, punct] = tokenize (txt);
   [vars, blocks] = parse (tok, ln, punct);
   net = assemble (vars, blocks);
