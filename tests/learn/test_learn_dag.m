@@ -146,18 +146,13 @@
 %!assert (learn_dag ([1 1; 2 1; 1 1; 2 1]), false (2))
 %!assert (learn_dag (sample_six (500, 1), "max_parents", 0), false (6))
 
-## "exact" runs the exact learner where it is installed, and is refused clearly where not.
+## "exact" gives the exact learner's graph, scored as score_dag scores it, no worse than climbing.
 %!test
 %! data = sample_six (300, 7);
-%! here = fileparts (which ("learn_dag"));
-%! if (exist (fullfile (here, "private", "exact_best_dag.m"), "file"))
-%!   [dag, info] = learn_dag (data, "method", "exact", "max_parents", 2);
-%!   assert (info.score, score_dag (dag, data), 1e-9 * abs (info.score));
-%!   [~, climbed] = learn_dag (data, "max_parents", 2);
-%!   assert (info.score >= climbed.score - 1e-9 * abs (info.score));
-%! else
-%!   fail ('learn_dag (data, "method", "exact")', 'method "exact" is not installed');
-%! endif
+%! [dag, info] = learn_dag (data, "method", "exact", "max_parents", 2);
+%! assert (info.score, score_dag (dag, data), 1e-9 * abs (info.score));
+%! [~, climbed] = learn_dag (data, "max_parents", 2);
+%! assert (info.score >= climbed.score - 1e-9 * abs (info.score));
 
 ## Refusals name what is wrong.
 %!error <learn_dag: data\(2,1\) is 3, outside 1..2 \(the arity of column 1\)> learn_dag ([1 1; 3 2], "arity", [2 2])

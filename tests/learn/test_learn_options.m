@@ -1,14 +1,8 @@
-## The option parsing the learning functions share: what its callers rely on. It is a private
-## function of the package, so the tests call it from its own folder.
+## The option parsing the learning functions share: what its callers rely on. It is an internal
+## function of the package, in its dagk namespace.
 
 %!function varargout = call_options (varargin)
-%!  here = pwd ();
-%!  unwind_protect
-%!    cd (fullfile (getenv ("DAGK_SOURCE_DIR"), "inst", "private"));
-%!    [varargout{1:nargout}] = learn_options (varargin{:});
-%!  unwind_protect_cleanup
-%!    cd (here);
-%!  end_unwind_protect
+%!  [varargout{1:nargout}] = dagk.learn_options (varargin{:});
 %!endfunction
 
 ## Defaults, names in any case, a caller's own options kept as fields ([] when not given), the

@@ -42,8 +42,9 @@
 %!    out = evalc ("help queryCountTree");
 %!    assert (! isempty (strfind (out, prefix)));
 %!    assert (! isempty (strfind (out, "queryCountTree (")));
-%!    ## The package's functions, with their private helpers, beside the plug-ins they call.
-%!    for name = {"learn_dag", "score_dag"}
+%!    ## The package's functions, one of each part (PKG_ADD puts the parts on the path), beside
+%!    ## the plug-ins they call; their internals answer from the dagk namespace.
+%!    for name = {"learn_dag", "edge_posteriors", "fit_cpts", "read_bif"}
 %!      where = which (name{1});
 %!      assert (strncmp (where, prefix, numel (prefix)), sprintf ("%s comes from %s", name{1}, where));
 %!      out = evalc (sprintf ("help %s", name{1}));

@@ -56,8 +56,8 @@
 %! endfor
 %! assert (isempty (problems), strjoin (problems, "\n"));
 
-## The package index: the plug-ins under their family's heading in the list's order, then every
-## function of inst/ (not its private folder), sorted.
+## The package index: the plug-ins under their family's heading in the list's order, then the
+## functions of each part of inst/ under the part's heading (not the +dagk internals), sorted.
 %!test
 %! top = tempname ();
 %! mkdir (top);
@@ -66,26 +66,44 @@
 %!   fputs (fid, ["# a comment\nfamily b  Second heading\nfamily a  First one\n", ...
 %!                "library la static a/k.cpp\nplugin zeta a la\nplugin beta b -\nplugin alpha a -\n"]);
 %!   fclose (fid);
-%!   mkdir (fullfile (top, "inst"));
-%!   mkdir (fullfile (top, "inst", "private"));
-%!   for f = {"inst/zz_last.m", "inst/learn_it.m", "inst/private/helper.m", "inst/notes.txt"}
+%!   for d = {"inst", "inst/learning", "inst/files", "inst/+dagk"}
+%!     mkdir (fullfile (top, d{1}));
+%!   endfor
+%!   for f = {"inst/files/zz_last.m", "inst/learning/learn_it.m", "inst/files/read_it.m", ...
+%!            "inst/+dagk/helper.m", "inst/learning/notes.txt"}
 %!     fclose (fopen (fullfile (top, f{1}), "w"));
 %!   endfor
 %!   index = strsplit (strtrim (run_tool ("make-index", top)), "\n");
 %!   assert (index, {"dagkernels >> Inner loops of learning Bayesian-network structures", ...
 %!                   "Second heading", " beta", "First one", " zeta", " alpha", ...
-%!                   "Structure learning and networks", " learn_it", " zz_last"});
+%!                   "Learning a structure", " learn_it", "Files and pictures", " read_it", " zz_last"});
 %! unwind_protect_cleanup
 %!   confirm_recursive_rmdir (false, "local");
 %!   rmdir (top, "s");
 %! end_unwind_protect
 
-## The index of this repository names each listed plug-in once, and nothing else but inst/.
+## The index of this repository names each listed plug-in once and every function of inst/'s
+## parts; the parts are the folders PKG_ADD puts on the path, and no function lies outside them.
 %!test
+%! source = getenv ("DAGK_SOURCE_DIR");
 %! index = strsplit (run_tool ("make-index"), "\n");
 %! listed = strtrim (index(strncmp (index, " ", 1)));
-%! inst = dir (fullfile (getenv ("DAGK_SOURCE_DIR"), "inst", "*.m"));
-%! assert (listed, [plugin_names(), sort(regexprep ({inst.name}, '\.m$', ""))]);
+%! parts = regexp (fileread (fullfile (source, "inst", "PKG_ADD")), '\{([^}]*)\}', "tokens", "once");
+%! parts = regexp (parts{1}, '"(\w+)"', "tokens");
+%! parts = cellfun (@(t) t{1}, parts, "UniformOutput", false);
+%! folders = dir (fullfile (source, "inst"));
+%! folders = {folders([folders.isdir] & ! strncmp ({folders.name}, ".", 1) ...
+%!                    & ! strncmp ({folders.name}, "+", 1)).name};
+%! assert (sort (parts), sort (folders));
+%! assert (isempty (dir (fullfile (source, "inst", "*.m"))));
+%! functions = {};
+%! for p = parts
+%!   f = dir (fullfile (source, "inst", p{1}, "*.m"));
+%!   functions = [functions, sort(regexprep ({f.name}, '\.m$', ""))];
+%! endfor
+%! assert (listed, [plugin_names(), functions]);
+%! assert (fileread (fullfile (source, "inst", "PKG_DEL")), ...
+%!         regexprep (fileread (fullfile (source, "inst", "PKG_DEL")), '\{[^}]*\}', ["{" strjoin(strcat ('"', parts, '"'), ", ") "}"]));
 
 ## The README's table of plug-ins follows the list, row for row.
 %!test

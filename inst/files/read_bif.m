@@ -49,7 +49,7 @@ function net = read_bif (file)
   if (! ischar (file) || ! (isrow (file) || isempty (file)))
     error ("read_bif: FILE must be a file name");
   endif
-  txt = char (file_bytes ("read_bif", file));
+  txt = char (dagk.file_bytes ("read_bif", file));
   [tok, ln, punct] = tokenize (txt);
   [vars, blocks] = parse (tok, ln, punct);
   net = assemble (vars, blocks);

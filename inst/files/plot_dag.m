@@ -46,7 +46,7 @@ function [dotFile, picture] = plot_dag (dag, names, file, varargin)
     error ("plot_dag: DAG must be a square matrix");
   endif
   n = rows (dag);
-  names = node_names ("plot_dag", names, n);
+  names = dagk.node_names ("plot_dag", names, n);
   if (! ischar (file) || ! isrow (file))
     error ("plot_dag: FILE must be a file name");
   endif

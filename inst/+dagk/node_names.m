@@ -1,4 +1,4 @@
-## names = node_names (caller, names, n)
+## names = dagk.node_names (caller, names, n)
 ## The names of n nodes as a caller of the package takes them: empty gives "X1", "X2", ...;
 ## otherwise a cell of n texts, refused in `caller`'s name when it is not one.
 function names = node_names (caller, names, n)

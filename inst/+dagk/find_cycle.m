@@ -1,4 +1,4 @@
-## cycle = find_cycle (g)
+## cycle = dagk.find_cycle (g)
 ## A directed cycle of the graph g (n x n, g(i, j) true for i -> j) as a list of nodes, the
 ## first repeated at the end, or [] when g is acyclic.
 ##

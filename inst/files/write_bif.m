@@ -33,7 +33,7 @@ function write_bif (net, file)
   if (! ischar (file) || ! isrow (file))
     error ("write_bif: FILE must be a file name");
   endif
-  check_bn (net, "write_bif");
+  dagk.check_bn (net, "write_bif");
   names = net.names;
   states = net.states;
   name = "unknown";

@@ -1,4 +1,4 @@
-## order = check_bn (net, caller)
+## order = dagk.check_bn (net, caller)
 ## Refuses a network struct that read_bif could not have made, with a message naming the first
 ## fault, and returns a topological order of its nodes (parents before children).
 function order = check_bn (net, caller)

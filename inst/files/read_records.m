@@ -63,7 +63,7 @@ function [data, names, levels, kept] = read_records (file, varargin)
     error ("read_records: FILE must be a file name");
   endif
   [delim, dropMissing] = options (varargin);
-  txt = file_bytes ("read_records", file);
+  txt = dagk.file_bytes ("read_records", file);
 
   ## The text stays bytes (uint8) throughout: 8 of them make one uint64 key below.
   if (numel (txt) >= 3 && all (txt(1:3) == [239 187 191]))

@@ -31,7 +31,7 @@ function picture = plot_posteriors (post, names, file, varargin)
     error ("plot_posteriors: POST must be a non-empty square real matrix");
   endif
   n = rows (post);
-  names = node_names ("plot_posteriors", names, n);
+  names = dagk.node_names ("plot_posteriors", names, n);
   if (! ischar (file) || ! isrow (file))
     error ("plot_posteriors: FILE must be a file name");
   endif

@@ -1,4 +1,4 @@
-## [dag, info] = exact_best_dag (data, opts)
+## [dag, info] = dagk.exact_best_dag (data, opts)
 ## The highest-scoring DAG under opts (arity, score, ess, max_parents, blacklist, whitelist,
 ## verbose), by dynamic programming over subsets (the bestDag plug-in) on the scores of every
 ## family that exact_families lists. Ties: among the parent sets of a node of equal score, the
@@ -10,7 +10,7 @@ function [dag, info] = exact_best_dag (data, opts)
   n = columns (data);
   verbose = ! isempty (opts.verbose) && opts.verbose;
   clock = tic ();
-  [child, parents, masks] = exact_families ("learn_dag", n, opts);
+  [child, parents, masks] = dagk.exact_families ("learn_dag", n, opts);
   scores = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
   info.families = numel (child);
   info.time.scores = toc (clock);

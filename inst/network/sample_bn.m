@@ -33,7 +33,7 @@ function data = sample_bn (net, nRecords, seed)
   if (nargin < 2 || nargin > 3)
     print_usage ();
   endif
-  order = check_bn (net, "sample_bn");
+  order = dagk.check_bn (net, "sample_bn");
   if (! isnumeric (nRecords) || ! isscalar (nRecords) || ! isreal (nRecords)
       || ! (nRecords >= 0) || nRecords != fix (nRecords) || isinf (nRecords))
     error ("sample_bn: NRECORDS must be a whole number of at least 0");

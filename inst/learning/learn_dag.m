@@ -69,7 +69,7 @@ function [dag, info] = learn_dag (data, varargin)
   clock0 = tic ();
   allowed = {"arity", "method", "score", "ess", "max_parents", "blacklist", "whitelist", ...
              "start", "restarts", "seed", "perturb", "tabu_length", "tabu_steps", "verbose"};
-  [data, opts] = learn_options ("learn_dag", data, allowed, varargin{:});
+  [data, opts] = dagk.learn_options ("learn_dag", data, allowed, varargin{:});
   [N, n] = size (data);
   ## Records times the families of the first round: above this the work takes seconds.
   kLongWork = 1e8;
@@ -155,20 +155,16 @@ function t = tolerance (score)
   t = 1e-9 * max (1, abs (score));
 endfunction
 
-## The exact learner, where installed: [dag, exactInfo] = exact_best_dag (data, opts) gives the
+## The exact learner: [dag, exactInfo] = dagk.exact_best_dag (data, opts) gives the
 ## highest-scoring DAG under the parsed options (arity, score, ess, max_parents, blacklist,
 ## whitelist); its own info is kept as info.exact, and the score is taken again here, as
 ## score_dag gives it, so that both methods report the same quantity.
 function [dag, info] = learn_exact (data, opts, info, clock0)
-  here = fileparts (mfilename ("fullpath"));
-  if (! exist (fullfile (here, "private", "exact_best_dag.m"), "file"))
-    error ("learn_dag: method \"exact\" is not installed; use \"hill-climb\" or \"tabu\"");
-  endif
   clock1 = tic ();
-  [dag, exactInfo] = exact_best_dag (data, opts);
+  [dag, exactInfo] = dagk.exact_best_dag (data, opts);
   dag = logical (dag);
   info.time.search = toc (clock1);
-  info.node_scores = family_scores_of (dag, data, opts);
+  info.node_scores = dagk.family_scores_of (dag, data, opts);
   info.score = sum (info.node_scores);
   info.exact = exactInfo;
   info.time.total = toc (clock0);

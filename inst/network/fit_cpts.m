@@ -68,7 +68,7 @@ function net = fit_cpts (dag, data, varargin)
   data = double (data);
 
   ess = 1;
-  names = node_names ("fit_cpts", [], n);
+  names = dagk.node_names ("fit_cpts", [], n);
   states = [];
   arity = [];
   if (mod (numel (varargin), 2))

@@ -58,7 +58,7 @@ function [post, info] = edge_posteriors (data, varargin)
   clock0 = tic ();
   allowed = {"arity", "score", "ess", "max_parents", "blacklist", "whitelist", "prior", ...
              "family_posteriors", "verbose"};
-  [data, opts] = learn_options ("edge_posteriors", data, allowed, varargin{:});
+  [data, opts] = dagk.learn_options ("edge_posteriors", data, allowed, varargin{:});
   n = columns (data);
   ## From this many variables on, the run takes a second or more.
   kLongRun = 18;
@@ -80,7 +80,7 @@ function [post, info] = edge_posteriors (data, varargin)
     error ("edge_posteriors: family_posteriors must be true or false");
   endif
 
-  [child, parents, masks] = exact_families ("edge_posteriors", n, opts);
+  [child, parents, masks] = dagk.exact_families ("edge_posteriors", n, opts);
   scores = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
   if (strcmpi (prior, "size"))
     sizes = sum (parents > 0, 2);

@@ -1,4 +1,4 @@
-## perNode = family_scores_of (dag, data, opts)
+## perNode = dagk.family_scores_of (dag, data, opts)
 ## Each node's family score under the graph dag (1 x n), in one familyScores call.
 function perNode = family_scores_of (dag, data, opts)
   n = columns (data);

@@ -1,4 +1,4 @@
-## [data, opts] = learn_options (caller, data, allowed, varargin)
+## [data, opts] = dagk.learn_options (caller, data, allowed, varargin)
 ## Checks the data and the name-value options shared by the structure-learning functions.
 ##
 ## caller names the function in messages; allowed is a cell of the option names the caller takes
@@ -81,7 +81,7 @@ function [data, opts] = learn_options (caller, data, allowed, varargin)
     [i, j] = find (both, 1);
     error ("%s: the edge %d -> %d is both required (whitelist) and forbidden (blacklist)", caller, i, j);
   endif
-  cycle = find_cycle (opts.whitelist);
+  cycle = dagk.find_cycle (opts.whitelist);
   if (! isempty (cycle))
     error ("%s: the whitelist has a cycle: %s", caller, path_text (cycle));
   endif
@@ -92,7 +92,7 @@ function [data, opts] = learn_options (caller, data, allowed, varargin)
   opts.start = take (given, "start", []);
   if (! isempty (opts.start))
     opts.start = edge_matrix (caller, "start", opts.start, n);
-    cycle = find_cycle (opts.start);
+    cycle = dagk.find_cycle (opts.start);
     if (! isempty (cycle))
       error ("%s: the start graph has a cycle: %s", caller, path_text (cycle));
     endif
@@ -101,7 +101,7 @@ function [data, opts] = learn_options (caller, data, allowed, varargin)
       [i, j] = find (bad, 1);
       error ("%s: the start graph has the edge %d -> %d, which the blacklist forbids", caller, i, j);
     endif
-    cycle = find_cycle (opts.start | opts.whitelist);
+    cycle = dagk.find_cycle (opts.start | opts.whitelist);
     if (! isempty (cycle))
       error ("%s: the start graph with the whitelist's edges added has a cycle: %s", caller,
              path_text (cycle));

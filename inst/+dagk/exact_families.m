@@ -1,4 +1,4 @@
-## [child, parents, masks] = exact_families (caller, n, opts)
+## [child, parents, masks] = dagk.exact_families (caller, n, opts)
 ## Every family the exact learners weigh: for each node, each parent set of at most
 ## opts.max_parents nodes that holds all of its whitelisted parents and none of its blacklisted
 ## ones. Node by node, sets by size, and sets of one size in the order of nchoosek. child is
