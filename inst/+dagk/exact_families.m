@@ -7,7 +7,8 @@ function [child, parents, masks] = exact_families (caller, n, opts)
   ## Masks of 32 bits, and tables of 2^(n-1) rows per node.
   kMostNodes = 30;
   if (n > kMostNodes)
-    error ("%s: %d variables are more than the %d that exact learning takes", caller, n, kMostNodes);
+    dagk.fail (caller, "too_many_variables",
+               "%d variables are more than the %d that exact learning takes", n, kMostNodes);
   endif
   k = min (opts.max_parents, n - 1);
   ## A list beyond this many families would take minutes to score and gigabytes to hold.
@@ -19,8 +20,9 @@ function [child, parents, masks] = exact_families (caller, n, opts)
     total += sum (arrayfun (@(s) nchoosek (numel (free), s), 0:min (room, numel (free))));
   endfor
   if (total > kMostFamilies)
-    error ("%s: %d variables with max_parents %g give %d parent sets to score, more than %d; lower max_parents",
-           caller, n, opts.max_parents, total, kMostFamilies);
+    dagk.fail (caller, "too_many_families",
+               "%d variables with max_parents %g give %d parent sets to score, more than %d; lower max_parents",
+               n, opts.max_parents, total, kMostFamilies);
   endif
   child = zeros (total, 1);
   parents = zeros (total, max (k, 0));

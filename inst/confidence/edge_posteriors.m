@@ -71,13 +71,13 @@ function [post, info] = edge_posteriors (data, varargin)
     prior = "size";
   endif
   if (! ischar (prior) || ! any (strcmpi (prior, {"size", "uniform"})))
-    error ("edge_posteriors: prior must be \"size\" or \"uniform\"");
+    dagk.fail ("edge_posteriors", "option_value", "prior must be \"size\" or \"uniform\"");
   endif
   wantFamilies = opts.family_posteriors;
   if (isempty (wantFamilies))
     wantFamilies = false;
   elseif (! ((islogical (wantFamilies) || isnumeric (wantFamilies)) && isscalar (wantFamilies)))
-    error ("edge_posteriors: family_posteriors must be true or false");
+    dagk.fail ("edge_posteriors", "option_value", "family_posteriors must be true or false");
   endif
 
   [child, parents, masks] = dagk.exact_families ("edge_posteriors", n, opts);

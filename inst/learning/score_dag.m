@@ -38,14 +38,15 @@ function [total, perNode] = score_dag (dag, data, varargin)
   [data, opts] = dagk.learn_options ("score_dag", data, {"arity", "score", "ess"}, varargin{:});
   n = columns (data);
   if (! ((isnumeric (dag) || islogical (dag)) && isequal (size (dag), [n, n])))
-    error ("score_dag: dag must be %d x %d (one row and column per column of data), not %s",
-           n, n, mat2str (size (dag)));
+    dagk.fail ("score_dag", "dag_size",
+               "dag must be %d x %d (one row and column per column of data), not %s", n, n,
+               mat2str (size (dag)));
   endif
   dag = logical (dag);
   cycle = dagk.find_cycle (dag);
   if (! isempty (cycle))
-    error ("score_dag: dag has a cycle: %s",
-           strjoin (arrayfun (@num2str, cycle, "UniformOutput", false), " -> "));
+    dagk.fail ("score_dag", "cycle", "dag has a cycle: %s",
+               strjoin (arrayfun (@num2str, cycle, "UniformOutput", false), " -> "));
   endif
   perNode = dagk.family_scores_of (dag, data, opts);
   total = sum (perNode);
