@@ -59,3 +59,23 @@ function sets = sets_of (v, s)
     sets = nchoosek (v, s);
   endif
 endfunction
+
+## Every family of 3 nodes with at most 2 parents, in the listed order; then the constraints.
+%!test
+%! opts = struct ("max_parents", 2, "blacklist", false (3), "whitelist", false (3));
+%! [child, parents, masks] = dagk.exact_families ("learn_dag", 3, opts);
+%! assert (child', [1 1 1 1 2 2 2 2 3 3 3 3]);
+%! assert (parents, [0 0; 2 0; 3 0; 2 3; 0 0; 1 0; 3 0; 1 3; 0 0; 1 0; 2 0; 1 2]);
+%! assert (masks', [0 2 4 6 0 1 4 5 0 1 2 3]);
+%! opts.whitelist(1, 3) = true;
+%! opts.blacklist(2, 3) = true;
+%! [child, parents] = dagk.exact_families ("learn_dag", 3, opts);
+%! assert (parents(child == 3, :), [1 0]);
+%! opts.max_parents = 0;
+%! opts.whitelist(:) = false;
+%! [child, parents] = dagk.exact_families ("learn_dag", 3, opts);
+%! assert (child', 1:3);
+%! assert (size (parents), [3 0]);
+
+%!error <learn_dag: 31 variables are more than the 30 that exact learning takes> dagk.exact_families ("learn_dag", 31, struct ("max_parents", 3))
+%!error <edge_posteriors: 30 variables with max_parents Inf give .* parent sets to score, more than 33554432> dagk.exact_families ("edge_posteriors", 30, struct ("max_parents", Inf, "blacklist", false (30), "whitelist", false (30)))

@@ -18,8 +18,8 @@
 ##   restarts     0 (at most kMostRestarts); seed: 1; perturb: [] (the caller picks the number of
 ##                random moves of a restart; at most kMostPerturb)
 ##   tabu_length  moves an edge stays tabu: 10, fewer below 9 variables (see tabu_length_for);
-##                tabu_steps: 30 (moves without a better score before tabu search stops; at most
-##                kMostTabuSteps)
+##                tabu_steps: 30 or 4 per variable, whichever is more (moves without a better
+##                score before tabu search stops; at most kMostTabuSteps)
 ##   verbose      true or false, or [] when not given: the caller decides by the size of the work
 ## Any other allowed option is kept as a field of its own name, [] when not given.
 ## Every refusal goes through dagk.fail: identifiers dagkernels:<caller>:<reason>.
@@ -110,7 +110,8 @@ function [data, opts] = learn_options (caller, data, allowed, varargin)
   endif
   opts.tabu_length = whole_option (caller, "tabu_length",
                                    take (given, "tabu_length", tabu_length_for (n)), Inf);
-  opts.tabu_steps = whole_option (caller, "tabu_steps", take (given, "tabu_steps", 30),
+  opts.tabu_steps = whole_option (caller, "tabu_steps",
+                                  take (given, "tabu_steps", tabu_steps_for (n, kMostTabuSteps)),
                                   kMostTabuSteps);
 
   opts.verbose = take (given, "verbose", []);
@@ -139,6 +140,15 @@ endfunction
 function k = tabu_length_for (n)
   kTabuLength = 10;
   k = max (1, min (kTabuLength, floor (n * (n - 1) / 6)));
+endfunction
+
+## Moves without a better graph before tabu search stops: a fixed number finds the optimum on a
+## few variables but stops short on tens of them, where a way out of a local optimum takes more
+## moves; 4 per variable, at least 30.
+function k = tabu_steps_for (n, most)
+  kLeastSteps = 30;
+  kStepsPerVariable = 4;
+  k = min (most, max (kLeastSteps, kStepsPerVariable * n));
 endfunction
 
 function v = take (given, name, default)
