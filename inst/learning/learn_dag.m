@@ -21,7 +21,7 @@
 ## dynamic programming over subsets (the @code{bestDag} plug-in; up to 30 variables, 26 in 24 GB
 ## of memory); among equal scores a node takes the parent set listed first (the smaller set,
 ## then @code{nchoosek} order), and of two directions of an edge that score the same, the
-## lower-numbered node is the parent.
+## lower-numbered node is the parent (below).
 ## @var{info}.exact then holds the number of families scored, the programme's own sum of the
 ## score and the time of its stages.
 ## @item @qcode{"score"}
@@ -54,10 +54,12 @@
 ##
 ## Moves that score the same (to within rounding, a relative 10^-9) are taken in a fixed order:
 ## an addition before a deletion before a reversal, and within a kind the move whose parent has
-## the lower number, then the one whose child has.  So of two directions of an edge that score
-## the same, as BDeu and BIC score the two directions of a lone edge, the lower-numbered node
-## becomes the parent (the common convention, which reads naturally on files whose columns
-## follow the network), and the same data and options always give the same graph.
+## the lower number, then the one whose child has; so the same data and options always give the
+## same graph.  Of two directions of an edge that score the same, the lower-numbered node is the
+## parent (the common convention, which reads naturally on files whose columns follow the
+## network): every method's graph ends with each edge whose reversal leaves the score as it is
+## (a covered edge: the child's other parents are the parent's parents, which BDeu and BIC score
+## the same both ways) pointing from the lower-numbered node, when the lists allow it.
 ##
 ## @var{info} holds: @code{score} (the network score of @var{dag}, as @code{score_dag} gives it),
 ## @code{node_scores} (1 x n), @code{moves} (the number of moves made), @code{move_list} (one
@@ -168,9 +170,8 @@ function [dag, info] = learn_dag (data, varargin)
   endif
   info.time.restarts = toc (clock1);
 
-  dag = best.G;
-  info.score = best.score;
-  info.node_scores = best.nodeScore;
+  [dag, info.node_scores] = dagk.orient_ties (best.G, data, opts, best.nodeScore);
+  info.score = sum (info.node_scores);
   info.moves = rows (S.moveList);
   info.move_list = S.moveList;
   info.families_scored = S.families;
@@ -212,7 +213,8 @@ function [dag, info] = learn_exact (data, opts, info, clock0)
   [dag, exactInfo] = dagk.exact_best_dag (data, opts);
   dag = logical (dag);
   info.time.search = toc (clock1);
-  info.node_scores = dagk.family_scores_of (dag, data, opts);
+  [dag, info.node_scores] = dagk.orient_ties (dag, data, opts,
+                                              dagk.family_scores_of (dag, data, opts));
   info.score = sum (info.node_scores);
   info.exact = exactInfo;
   info.time.total = toc (clock0);
@@ -505,11 +507,11 @@ endfunction
 %! assert (isequal (learn_dag (chain), dag));
 %! assert (isequal (learn_dag (uint8 (chain)), dag));
 
-## Of two directions that score the same, the lower-numbered node is the parent, by hill
-## climbing and by tabu search alike.
+## Of two directions that score the same, the lower-numbered node is the parent, by every
+## method; a chain learnt from its columns in reverse order runs down the numbering too.
 %!test
 %! x = chain(:, 1);
-%! for method = {"hill-climb", "tabu"}
+%! for method = {"hill-climb", "tabu", "exact"}
 %!   assert (learn_dag ([x x], "method", method{1}), logical ([0 1; 0 0]));
 %!   g = learn_dag ([x x x], "method", method{1}, "max_parents", 1);
 %!   assert (nnz (g) == 2 && nnz (tril (g)) == 0);
