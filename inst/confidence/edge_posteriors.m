@@ -31,7 +31,7 @@
 ## true to return the posterior of each node's parent sets in @var{info} (default false).
 ## @item @qcode{"verbose"}
 ## print one line per stage (scores, subset sums, forward and backward sums, each node) with its
-## time.  On by default when the work is long (an estimate above 2 s: from about 24 variables
+## time.  On by default when the work is long (an estimate above 2 s: from about 23 variables
 ## at 10,000 records, sooner with more records or parents); @code{false} silences it.
 ## @end table
 ##
