@@ -46,6 +46,10 @@
 ## refused with the amount it needs.  The sums run in a fixed order, so the result is the same on
 ## any number of threads.
 ##
+## Errors carry identifiers @code{dagkernels:edge_posteriors:<reason>}: data and options as
+## @code{learn_dag} refuses them, an unknown prior, more than 30 variables, or more parent sets
+## than can be scored (lower @qcode{"max_parents"}).
+##
 ## @example
 ## data = [1 1 1; 2 2 2; 2 2 1; 1 1 1; 2 2 2; 1 2 2];
 ## [post, info] = edge_posteriors (data, "max_parents", 2);

@@ -21,8 +21,9 @@
 ## node given its parents in @var{dag}, so that @var{total} = sum (@var{perNode}).  Scores come
 ## from @code{familyScores}, counted straight from the data; no count tree is built or changed.
 ##
-## Errors name what is wrong: a graph that is not n x n or has a cycle (the cycle is named),
-## data values that are not whole numbers in 1..arity (row and column named), an arity vector of
+## Errors name what is wrong, with identifiers @code{dagkernels:score_dag:<reason>}: a graph that
+## is not n x n or has a cycle (the cycle is named), data as @code{learn_dag} refuses them (values
+## that are not whole numbers in 1..arity, row and column named; NaN; text), an arity vector of
 ## the wrong length, an option that does not exist.
 ##
 ## @example
