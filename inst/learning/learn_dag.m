@@ -36,7 +36,7 @@
 ## after the search, restart it this many times (default 0, at most 10,000) from the best graph
 ## so far changed by @qcode{"perturb"} random moves (default: as many as there are variables;
 ## at most 10,000); the random moves come from @qcode{"seed"} (default 1), so the same seed gives
-## the same result.  The caller's random number state is left as it was.  When the first restart
+## the same result.  The caller's random number state is left as it was.  When the second restart
 ## shows that all of them will take more than 2 s, a line says how long they will take (unless
 ## @qcode{"verbose"} is @code{false}), and progress follows every 5 s.
 ## @item @qcode{"verbose"}
@@ -144,19 +144,23 @@ function [dag, info] = learn_dag (data, varargin)
       rand ("state", opts.seed);
       shown = -Inf;
       for r = 1:opts.restarts
+        clock2 = tic ();
         S = shake (S, best.G, perturb, data, opts);
         [S, found] = search (S, data, opts);
         info.restart_scores(r) = found.score;
         if (found.score > best.score + tolerance (best.score))
           best = found;
         endif
-        if (r == 1 && r < opts.restarts && ! opts.verbose && ! quietAsked
-            && toc (clock1) * opts.restarts > kLongSeconds)
-          ## Restarts cost about the same each: the first one tells how long they will take.
-          printf ("learn_dag: %d restarts will take about %s (the first took %.2f s)\n",
-                  opts.restarts, duration_text (toc (clock1) * opts.restarts), toc (clock1));
-          fflush (stdout);
-          opts.verbose = true;
+        ## The first restart fills the cache of families; from the second on, each costs about
+        ## the same, so the second tells how long the rest will take.
+        if (r == 2 && r < opts.restarts && ! opts.verbose && ! quietAsked)
+          total = toc (clock1) + (opts.restarts - r) * toc (clock2);
+          if (total > kLongSeconds)
+            printf ("learn_dag: %d restarts will take about %s (the second took %.2f s)\n",
+                    opts.restarts, duration_text (total), toc (clock2));
+            fflush (stdout);
+            opts.verbose = true;
+          endif
         endif
         if (opts.verbose && (toc (clock1) > shown + kProgressSeconds || r == opts.restarts))
           shown = toc (clock1);
