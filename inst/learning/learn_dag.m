@@ -191,7 +191,7 @@ function progress (opts, fmt, since, varargin)
   endif
 endfunction
 
-## "about 40 s", "about 12 min", "about 3.5 h".
+## A duration as a reader takes it in: "40 s", "12 min", "3.5 h".
 function t = duration_text (seconds)
   if (seconds < 120)
     t = sprintf ("%.0f s", seconds);
@@ -440,16 +440,16 @@ endfunction
 function [kind, i, j, gain] = best_move (add, del, rev, tol)
   n = rows (add);
   ## Transposed, the matrices' elements run through i first, then j: the order of the rule.
-  all = [add.'(:); del.'(:); rev.'(:)];
-  gain = max ([all; -Inf]);
+  moves = [add.'(:); del.'(:); rev.'(:)];
+  gain = max ([moves; -Inf]);
   kind = i = j = 0;
   if (gain == -Inf)
     return;
   endif
-  at = find (all >= gain - tol, 1);
+  at = find (moves >= gain - tol, 1);
   kind = floor ((at - 1) / (n * n)) + 1;
   [j, i] = ind2sub ([n, n], at - (kind - 1) * n * n);
-  gain = all(at);
+  gain = moves(at);
 endfunction
 
 ## The state moved to the graph G changed by `count` random allowed moves (fewer when few are
