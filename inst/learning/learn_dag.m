@@ -15,7 +15,7 @@
 ## graph seen, until @qcode{"tabu_steps"} moves bring no better graph; the best graph seen is
 ## returned.  The defaults serve at every number of variables n: @qcode{"tabu_length"} 10, but
 ## at most a third of the n (n - 1) / 2 node pairs (and at least 1: 2 moves for 4 variables), and
-## @qcode{"tabu_steps"} 30 or 4 n, whichever is more (at most 10,000).  When every allowed move
+## @qcode{"tabu_steps"} 4 n, but at least 30 and at most 100 (a given value at most 10,000).  When every allowed move
 ## is tabu, the least bad of them is made.
 ## @qcode{"exact"}: the highest-scoring DAG under the parent limit, by
 ## dynamic programming over subsets (the @code{bestDag} plug-in; up to 30 variables, 26 in 24 GB
