@@ -16,6 +16,7 @@
 %!   [~, rank] = ismember (r.truth.states{j}, r.levels{j});
 %!   assert (r.data(:, j), rank(sampled(:, j))(:));
 %! endfor
+%! assert (r.method, "exact");
 %! assert (r.compare.recovered + r.compare.reversed >= 18);
 %! assert (r.compare.shd <= 16);
 %! assert (nnz (r.post > 0.5 & ! r.truth.dag & ! r.truth.dag') <= 4);
