@@ -39,7 +39,7 @@
 %!   fclose (fid);
 %! endif
 %! if (isempty (file_in_path (getenv ("PATH"), "dot")))
-%!   printf ("Graphviz dot is not installed: learned.png is not checked\n");
+%!   printf ("Graphviz dot is not installed: edges.png is not checked\n");
 %! else
 %!   img = imread (r.files.png);
 %!   assert (rows (img) > 200 && columns (img) > 200);
