@@ -1,7 +1,9 @@
 ## [data, opts] = dagk.learn_options (caller, data, allowed, varargin)
 ## Checks the data and the name-value options shared by the structure-learning functions.
 ##
-## caller names the function in messages; allowed is a cell of the option names the caller takes
+## caller names the function in messages, or is {caller, first} when the caller's options begin
+## at its argument first rather than 2 (score_dag's after the graph and the data: 3), so that a
+## refusal names the right argument; allowed is a cell of the option names the caller takes
 ## (any other name is refused by dagk.parse_options, naming it and the allowed ones). Names are
 ## matched without regard to case. data comes back as given, after dagk.check_records has checked
 ## every value to be a whole number 1..arity (the first bad one named with its row and column).
@@ -29,12 +31,16 @@ function [data, opts] = learn_options (caller, data, allowed, varargin)
   kMostPerturb = 10000;
   kMostTabuSteps = 10000;
 
+  first = 2;
+  if (iscell (caller))
+    [caller, first] = caller{:};
+  endif
   allowed = strrep (lower (allowed), "-", "_");
   defaults = struct ();
   for k = 1:numel (allowed)
     defaults.(allowed{k}) = [];
   endfor
-  [~, given] = dagk.parse_options (caller, defaults, varargin, 2);
+  [~, given] = dagk.parse_options (caller, defaults, varargin, first);
   opts = struct ();
   opts.arity = dagk.check_records (caller, data, take (given, "arity", []));
   n = columns (data);
