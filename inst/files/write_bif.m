@@ -12,8 +12,10 @@
 ## @code{table} line for a variable without parents, otherwise one line per parent configuration
 ## with the parents in increasing node order and the first parent changing fastest.  Each value
 ## is written with 15 significant digits, or 17 where 15 would not give the same double back,
-## so that @code{read_bif} reads the same tables.  The file is written only once every check
-## has passed.
+## so that @code{read_bif} reads the same tables, bit for bit.  The file is written only once
+## every check has passed, into a scratch file beside @var{file} that replaces it only when all
+## of it reached the disk: a failed write (a full disk, say) is an error and leaves an existing
+## @var{file} as it was.  A folder, device or pipe is refused as @var{file}.
 ##
 ## Names and states must be BIF words: non-empty, without blanks, quotes or any of
 ## @code{@{ @} ( ) [ ] , ; |}, and not starting with @code{//} or @code{/*}.  A name that is not
@@ -31,7 +33,7 @@ function write_bif (net, file)
     print_usage ();
   endif
   if (! ischar (file) || ! isrow (file))
-    error ("write_bif: FILE must be a file name");
+    dagk.fail ("write_bif", "file", "FILE must be a file name");
   endif
   dagk.check_bn (net, "write_bif");
   names = net.names;
@@ -65,27 +67,25 @@ function write_bif (net, file)
       continue;
     endif
     rp = cellfun ("numel", states(pa));
-    q = prod (rp);
-    lines = cell (1, q);
-    sub = cell (1, numel (pa));
+    q = dagk.table_columns ("write_bif", names{i}, r, rp);
+    ## One line per configuration, first parent fastest: the parents' state names and the
+    ## values go into one cell, a column per line, for one sprintf.
+    np = numel (pa);
+    sub = cell (1, np);
     [sub{:}] = ind2sub ([rp, 1], 1:q);
-    for c = 1:q
-      config = arrayfun (@(p) states{pa(p)}{sub{p}(c)}, 1:numel (pa), "uniformoutput", false);
-      lines{c} = sprintf ("  (%s) %s;\n", strjoin (config, ", "), strjoin (text(:, c)', ", "));
+    cells = cell (np + r, q);
+    for p = 1:np
+      cells(p, :) = states{pa(p)}(sub{p});
     endfor
+    cells(np + 1:end, :) = text;
+    format = ["  (", strjoin(repmat ({"%s"}, 1, np), ", "), ") ", ...
+              strjoin(repmat ({"%s"}, 1, r), ", "), ";\n"];
+    lines = sprintf (format, cells{:});
     out{end+1} = sprintf ("probability ( %s | %s ) {\n%s}\n", names{i}, ...
-                          strjoin (names(pa), ", "), [lines{:}]);
+                          strjoin (names(pa), ", "), lines);
   endfor
 
-  [fid, msg] = fopen (file, "w");
-  if (fid < 0)
-    error ("write_bif: cannot open '%s' for writing: %s", file, msg);
-  endif
-  count = fputs (fid, [out{:}]);
-  status = fclose (fid);
-  if (count < 0 || status != 0)
-    error ("write_bif: could not write all of '%s'", file);
-  endif
+  dagk.write_file ("write_bif", file, [out{:}]);
 endfunction
 
 ## The shortest of 15 or 17 significant digits that reads back as the same double.
@@ -101,10 +101,10 @@ function check_word (w, what)
   if (! ischar (w) || ! isrow (w) || any (isspace (w)) || any (ismember (w, '{}()[],;|"'))
       || strncmp (w, "//", 2) || strncmp (w, "/*", 2))
     if (ischar (w))
-      error ("write_bif: %s '%s' cannot be written in BIF (no blanks, quotes or {}()[],;|)", ...
-             what, w);
+      dagk.fail ("write_bif", "not_a_word",
+                 "%s '%s' cannot be written in BIF (no blanks, quotes or {}()[],;|)", what, w);
     endif
-    error ("write_bif: %s must be a character string", what);
+    dagk.fail ("write_bif", "not_a_word", "%s must be a character string", what);
   endif
 endfunction
 

@@ -68,6 +68,6 @@
 %! fail ("fit_cpts ([0 1; 0 0], d, 'ess', 0)", "\"ess\" must be a positive scalar");
 %! fail ("fit_cpts ([0 1; 0 0], d, 'names', {'a'})", "\"names\" must be a cell of 2 names");
 %! fail ("fit_cpts ([0 1; 0 0], d, 'states', {{'a','b'}, {'c'}})", "record 1, column 2 holds 2; values must be whole numbers 1..1");
-%! fail ("fit_cpts ([0 1; 0 0], d, 'size', 1)", "unknown option 'size'");
+%! fail ("fit_cpts ([0 1; 0 0], d, 'size', 1)", 'option "size" does not exist');
 %! wide = false (4); wide(1:3, 4) = true;
 %! fail ("fit_cpts (wide, ones (2, 4), 'arity', [1000 1000 1000 2])", "more than 2\\^27");

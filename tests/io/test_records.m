@@ -166,7 +166,7 @@
 %! endfor
 %! assert (read_error ("a\n1\n", "delimiter", "|"), "read_records: \"delimiter\" must be \",\", \"\\t\", \";\" or \"auto\"");
 %! assert (read_error ("a\n1\n", "missing", "keep"), "read_records: \"missing\" must be \"error\" or \"drop\"");
-%! assert (read_error ("a\n1\n", "colour", 1), "read_records: unknown option 'colour'");
+%! assert (read_error ("a\n1\n", "colour", 1), 'read_records: option "colour" does not exist; the options are: delimiter, missing');
 %! assert (read_error ("a\n1\n", "missing"), "read_records: options come in name, value pairs");
 
 %!error <cannot open> read_records (fullfile (tempdir (), "no such file.csv"))
