@@ -386,7 +386,11 @@ function [code, levels] = codes (txt, start, len, nc)
   levelCol = u(:, 1);
   levelText = values(present(firstLevel));
   intLevel = intCol(levelCol);
-  levelText(intLevel) = strsplit (sprintf ("%d\n", u(intLevel, 2)), "\n")(1:nnz (intLevel));
+  if (any (intLevel))
+    written = sprintf ("%d\n", u(intLevel, 2));
+    ends = find (written == 10);
+    levelText(intLevel) = mat2cell (written(written != 10), 1, diff ([0, ends]) - 1);
+  endif
   perCol = accumarray (levelCol, 1, [nc 1]);
   offset = cumsum ([0; perCol(1:end-1)]);
   valueCode = zeros (numel (values), 1);
