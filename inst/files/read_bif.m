@@ -402,7 +402,7 @@ function net = assemble (vars, blocks)
     endif
     r = arity(child);
     rp = arity(pa);
-    q = dagk.table_columns ("read_bif", B.child, r, rp);
+    q = dagk.table_columns ("read_bif", B.child, r, rp, B.line);
     table = NaN (r, q);
     entryLine = zeros (1, q);
     defaultValues = [];
