@@ -70,7 +70,7 @@ function picture = plot_posteriors (post, names, file, varargin)
   if (useGnuplot)
     graphics_toolkit (fig, "gnuplot");
     device = "-dpngcairo";
-    shown_as = @gnuplot_text;
+    shown_as = @dagk.gnuplot_text;
     ## gnuplot started without a locale (LANG unset) cannot convert the degree sign of its
     ## default encoding and says so on every start: it gets a UTF-8 character type.
     locale = with_character_type ();
@@ -145,21 +145,6 @@ function picture = plot_posteriors (post, names, file, varargin)
   endif
   dagk.write_file ("plot_posteriors", file, dagk.file_bytes ("plot_posteriors", scratch));
   picture = file;
-endfunction
-
-## Caller's text as gnuplot takes it inside a double-quoted string: every byte but letters,
-## digits, blanks and a few plain signs as an octal escape, so that no quote, line break,
-## backslash or @ of the caller's can end the string, start a command or be read as markup.
-function s = gnuplot_text (s)
-  bytes = double (s);
-  plain = isalnum (s) | s == " " | any (s == ".,:_-+()=/'"(:), 1) & bytes < 128;
-  parts = cell (1, numel (s));
-  parts(plain) = num2cell (s(plain));
-  parts(! plain) = arrayfun (@(b) sprintf ("\\%03o", b), bytes(! plain), "uniformoutput", false);
-  s = [parts{:}];
-  if (isempty (s))
-    s = "";
-  endif
 endfunction
 
 ## Sets LC_CTYPE for child processes when no locale is set, and puts the environment back when

@@ -114,6 +114,8 @@ endfunction
 ## entries so that they may come before the variables they name.
 function [vars, blocks] = parse (tok, ln, punct)
   nt = numel (tok);
+  ## Every closing brace, for the end of a probability block without a search from each block.
+  braceClose = find (punct & strcmp (tok, "}"));
   vars = struct ("name", {}, "states", {}, "line", {});
   blocks = struct ("child", {}, "parents", {}, "entries", {}, "line", {}, "rows", {});
   k = 1;
@@ -314,7 +316,7 @@ function [vars, blocks] = parse (tok, ln, punct)
   ## and every error, is left to the token by token reading that follows.
   function [rows, k] = rows_at_once (k, np)
     rows = struct ("states", {cell(np, 0)}, "values", zeros (0, 0), "line", zeros (1, 0));
-    closeAt = k - 1 + find (punct(k:nt) & strcmp (tok(k:nt), "}"), 1);
+    closeAt = braceClose(find (braceClose >= k, 1));
     if (np == 0 || isempty (closeAt) || ! is (k, "("))
       return;
     endif
@@ -372,12 +374,20 @@ function net = assemble (vars, blocks)
   endif
   states = {vars.states};
   arity = cellfun ("numel", states);
+  ## Every block's child and parents looked up at once (0: not declared).
+  [~, childOf] = ismember ({blocks.child}, names);
+  parentCount = cellfun ("numel", {blocks.parents});
+  [~, parentOf] = ismember ([blocks.parents], names);
+  parentFrom = cumsum ([0, parentCount]);
   dag = false (n);
   cpt = cell (1, n);
   blockOf = zeros (1, n);
   for b = 1:numel (blocks)
     B = blocks(b);
-    child = find (strcmp (names, B.child));
+    child = childOf(b);
+    if (child == 0)
+      child = [];
+    endif
     if (isempty (child))
       dagk.fail ("read_bif", "malformed", "line %d: probability of '%s', which is not a declared variable", ...
              B.line, B.child);
@@ -389,7 +399,10 @@ function net = assemble (vars, blocks)
     np = numel (B.parents);
     pa = zeros (1, np);
     for p = 1:np
-      found = find (strcmp (names, B.parents{p}));
+      found = parentOf(parentFrom(b) + p);
+      if (found == 0)
+        found = [];
+      endif
       if (isempty (found))
         dagk.fail ("read_bif", "malformed", "line %d: parent '%s' of '%s' is not a declared variable", ...
                B.line, B.parents{p}, B.child);

@@ -43,27 +43,31 @@ function write_bif (net, file)
     name = net.name;
   endif
   check_word (name, "the network name");
-  for i = 1:numel (names)
-    check_word (names{i}, "variable name");
-    for s = 1:numel (states{i})
-      check_word (states{i}{s}, sprintf ("state name of '%s'", names{i}));
-    endfor
+  bad = find (! bif_words (names), 1);
+  if (! isempty (bad))
+    check_word (names{bad}, "variable name");
+  endif
+  for i = find (! cellfun (@(s) all (bif_words (s)), states), 1)
+    bad = find (! bif_words (states{i}), 1);
+    check_word (states{i}{bad}, sprintf ("state name of '%s'", names{i}));
   endfor
 
-  out = {sprintf("network %s {\n}\n", name)};
-  for i = 1:numel (names)
-    out{end+1} = sprintf ("variable %s {\n  type discrete [ %d ] { %s };\n}\n", names{i}, ...
-                          numel (states{i}), strjoin (states{i}, ", "));
+  n = numel (names);
+  out = cell (1, 2 * n + 1);
+  out{1} = sprintf ("network %s {\n}\n", name);
+  for i = 1:n
+    out{1 + i} = sprintf ("variable %s {\n  type discrete [ %d ] { %s };\n}\n", names{i}, ...
+                          numel (states{i}), comma_list (states{i}));
   endfor
   dag = logical (net.dag);
-  for i = 1:numel (names)
+  for i = 1:n
     pa = find (dag(:, i))';
     r = numel (states{i});
     t = reshape (double (net.cpt{i}), r, []);
     text = numbers (t);
     if (isempty (pa))
-      out{end+1} = sprintf ("probability ( %s ) {\n  table %s;\n}\n", names{i}, ...
-                            strjoin (text', ", "));
+      out{1 + n + i} = sprintf ("probability ( %s ) {\n  table %s;\n}\n", names{i}, ...
+                                comma_list (text));
       continue;
     endif
     rp = cellfun ("numel", states(pa));
@@ -78,11 +82,11 @@ function write_bif (net, file)
       cells(p, :) = states{pa(p)}(sub{p});
     endfor
     cells(np + 1:end, :) = text;
-    format = ["  (", strjoin(repmat ({"%s"}, 1, np), ", "), ") ", ...
-              strjoin(repmat ({"%s"}, 1, r), ", "), ";\n"];
+    slot = "%s, ";
+    format = ["  (", repeated(slot, np), ") ", repeated(slot, r), ";\n"];
     lines = sprintf (format, cells{:});
-    out{end+1} = sprintf ("probability ( %s | %s ) {\n%s}\n", names{i}, ...
-                          strjoin (names(pa), ", "), lines);
+    out{1 + n + i} = sprintf ("probability ( %s | %s ) {\n%s}\n", names{i}, ...
+                              comma_list (names(pa)), lines);
   endfor
 
   dagk.write_file ("write_bif", file, [out{:}]);
@@ -94,6 +98,27 @@ function text = numbers (t)
   inexact = str2double (text) != t;
   if (any (inexact(:)))
     text(inexact) = strsplit (sprintf ("%.17g\n", t(inexact))(1:end-1), "\n");
+  endif
+endfunction
+
+## k copies of "%s, " without the last ", ".
+function t = repeated (slot, k)
+  t = reshape (slot(ones (1, k), :)', 1, [])(1:end-2);
+endfunction
+
+function t = comma_list (c)
+  t = sprintf ("%s, ", c{:})(1:end-2);
+endfunction
+
+## Whether each text of a cell is a BIF word (see check_word), all at once.
+function ok = bif_words (c)
+  ok = cellfun ("isclass", c, "char") & cellfun ("size", c, 1) == 1 & ! cellfun ("isempty", c);
+  if (all (ok))
+    joined = [c{:}];
+    owner = repelem (1:numel (c), cellfun ("length", c));
+    badChar = isspace (joined) | any (joined == '{}()[],;|"'(:), 1);
+    ok(owner(badChar)) = false;
+    ok &= ! (strncmp (c, "//", 2) | strncmp (c, "/*", 2));
   endif
 endfunction
 
