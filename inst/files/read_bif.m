@@ -58,56 +58,87 @@ function net = read_bif (file)
 endfunction
 
 ## Words are runs of anything but blanks, brackets, commas, semicolons, bars and quotes, so that
-## state names such as <5, 12+, >=7.5 or Asy/Patch stay whole.
+## state names such as <5, 12+, >=7.5 or Asy/Patch stay whole.  The bytes are classed all at
+## once; only quotes and comment marks are taken one after the other, since each decides what
+## the next one means.  The text need not be UTF-8: bytes above 127 are letters of words.
 function [tok, ln, punct] = tokenize (txt)
   bom = char ([239 187 191]);
   if (strncmp (txt, bom, 3))
     txt = txt(4:end);
   endif
-  pat = '/\*[\s\S]*?\*/|/\*|//[^\n]*|"[^"\n]*"|"|[{}()\[\],;|]|[^\s{}()\[\],;|"]+';
-  ## Octave's regexp refuses text that is not valid UTF-8 (a Latin-1 comment, say): the pattern
-  ## runs over a copy whose other bytes are letters, and the tokens are cut from the file's
-  ## own bytes.
-  high = double (txt) > 127;
-  ascii = txt;
-  ascii(high) = "a";
-  [tok, st, en] = regexp (ascii, pat, "match", "start", "end");
-  if (any (high))
-    upTo = cumsum (high);
-    mended = find (upTo(en) - upTo(st) + high(st) > 0);
-    tok(mended) = arrayfun (@(a, b) txt(a:b), st(mended), en(mended), "uniformoutput", false);
-  endif
+  n = numel (txt);
   newlines = find (txt == "\n");
-  if (isempty (newlines))
-    ln = ones (size (st));
-  else
-    ln = 1 + lookup (newlines, st);
+  line_at = @(p) 1 + lookup (newlines, p);
+  isPunct = ismember (txt, "{}()[],;|");
+  ## Not isspace: on bytes above 127 it answers by their UTF-8 reading.
+  isBlank = txt == " " | (txt >= 9 & txt <= 13);
+  wordByte = ! (isPunct | isBlank | txt == '"');
+  slash = txt == "/";
+  star = txt == "*";
+  ## A comment mark starts a comment only where a token could start (inside a word it is part
+  ## of the word, as in Asy/Patch).
+  tokenStart = [true, ! wordByte(1:end-1)];
+  openBlock = find (slash(1:end-1) & star(2:end) & tokenStart(1:end-1));
+  openLine = find (slash(1:end-1) & slash(2:end) & tokenStart(1:end-1));
+  closeBlock = find (star(1:end-1) & slash(2:end));
+  quotes = find (txt == '"');
+  dead = false (1, n);
+  spans = zeros (0, 2);
+  [events, order] = sort ([openBlock, openLine, quotes]);
+  kinds = [ones(1, numel (openBlock)), 2 * ones(1, numel (openLine)), 3 * ones(1, numel (quotes))](order);
+  pos = 1;
+  for e = 1:numel (events)
+    p = events(e);
+    if (p < pos)
+      continue;
+    endif
+    switch (kinds(e))
+      case 1
+        c = closeBlock(find (closeBlock >= p + 2, 1));
+        if (isempty (c))
+          dagk.fail ("read_bif", "malformed", "line %d: comment not closed", line_at (p));
+        endif
+        dead(p:c + 1) = true;
+        pos = c + 2;
+      case 2
+        c = newlines(find (newlines > p, 1));
+        if (isempty (c))
+          c = n + 1;
+        endif
+        dead(p:c - 1) = true;
+        pos = c;
+      case 3
+        c = quotes(find (quotes > p, 1));
+        if (isempty (c) || any (newlines > p & newlines < c))
+          dagk.fail ("read_bif", "malformed", "line %d: quoted name not closed on its line",
+                     line_at (p));
+        endif
+        spans(end+1, :) = [p, c];
+        pos = c + 1;
+    endswitch
+  endfor
+  inQuote = false (1, n);
+  if (! isempty (spans))
+    marks = zeros (1, n + 1);
+    marks(spans(:, 1)) += 1;
+    marks(spans(:, 2) + 1) -= 1;
+    inQuote = cumsum (marks(1:n)) > 0;
   endif
-  if (isempty (tok))
-    punct = false (size (tok));
-    return;
-  endif
-  first = ascii(st);
-  len = en - st + 1;
-  lineComment = strncmp (tok, "//", 2);
-  blockComment = strncmp (tok, "/*", 2);
-  closed = len >= 4 & ascii(max (en - 1, 1)) == "*" & ascii(en) == "/";
-  open = find (blockComment & ! closed, 1);
-  if (! isempty (open))
-    dagk.fail ("read_bif", "malformed", "line %d: comment not closed", ln(open));
-  endif
-  stray = find (strcmp (tok, '"'), 1);
-  if (! isempty (stray))
-    dagk.fail ("read_bif", "malformed", "line %d: quoted name not closed on its line", ln(stray));
-  endif
-  keep = ! (lineComment | blockComment);
-  tok = tok(keep);
-  ln = ln(keep);
-  first = first(keep);
-  len = len(keep);
-  quoted = first == '"';
-  punct = len == 1 & ! quoted & ismember (first, "{}()[],;|");
-  tok(quoted) = cellfun (@(t) t(2:end-1), tok(quoted), "uniformoutput", false);
+  live = ! (dead | inQuote);
+  word = wordByte & live;
+  wordFirst = find (word & ! [false, word(1:end-1)]);
+  wordLast = find (word & ! [word(2:end), false]);
+  punctAt = find (isPunct & live);
+  st = [wordFirst, punctAt, spans(:, 1)'];
+  from = [wordFirst, punctAt, spans(:, 1)' + 1];
+  len = [wordLast - wordFirst + 1, ones(1, numel (punctAt)), (spans(:, 2) - spans(:, 1))' - 1];
+  punct = [false(1, numel (wordFirst)), true(1, numel (punctAt)), false(1, rows (spans))];
+  [st, order] = sort (st);
+  from = from(order);
+  len = len(order);
+  punct = punct(order);
+  tok = dagk.text_pieces (txt, from, len)';
+  ln = line_at (st);
 endfunction
 
 ## One pass over the tokens.  Variables are kept as declared; probability blocks keep their raw

@@ -130,7 +130,7 @@ function [data, names, levels, kept] = read_records (file, varargin)
   start = reshape (start, nc, []);
   len = reshape (len, nc, []);
 
-  names = texts (txt, start(:, 1), len(:, 1))';
+  names = dagk.text_pieces (txt, start(:, 1), len(:, 1))';
   emptyName = find (cellfun ("isempty", names), 1);
   if (! isempty (emptyName))
     dagk.fail ("read_records", "empty_name", "column %d of the header has no name", emptyName);
@@ -308,26 +308,6 @@ function [start, len] = trim_fields (txt, start, len, quoted)
   endfor
 endfunction
 
-## The fields as a cell of char rows, cut from one copy of their bytes.
-function c = texts (txt, start, len)
-  start = start(:)';
-  len = len(:)';
-  total = sum (len);
-  if (total == 0)
-    c = repmat ({""}, numel (len), 1);
-    return;
-  endif
-  ## Byte positions of every field one after the other: a step of 1 within a field and a jump
-  ## to the next field's start between them.
-  step = ones (1, total);
-  at = cumsum ([1, len(1:end-1)]);
-  full = len > 0;
-  step(at(full)) = start(full) - [0, start(full)(1:end-1) + len(full)(1:end-1) - 1];
-  bytes = char (txt(cumsum (step)));
-  c = mat2cell (bytes, 1, len)';
-  c(len == 0) = {""};
-endfunction
-
 ## Codes (0 for a missing value) of the fields of every column at once, and each column's
 ## levels.  Distinct (column, text) pairs are found from their first 8 bytes as one uint64 key
 ## (the file holds no NUL, so zero filling past the end cannot make two strings alike), then the
@@ -352,7 +332,7 @@ function [code, levels] = codes (txt, start, len, nc)
   from = 0;
   while (! isempty (long))
     if (numel (long) <= kFewLong && from > 0)
-      tails = texts (txt, start(long) + from, len(long) - from);
+      tails = dagk.text_pieces (txt, start(long) + from, len(long) - from);
       [~, ~, tailId] = unique (tails);
       [~, ~, sub] = unique ([group(long), tailId(:)], "rows");
       group(long) = max (group) + sub;
@@ -366,7 +346,7 @@ function [code, levels] = codes (txt, start, len, nc)
     long = long(len(long) > from);
   endwhile
   [~, first, group] = unique (group, "first");
-  values = texts (txt, start(first), len(first));
+  values = dagk.text_pieces (txt, start(first), len(first));
   vcol = col(first);
   isMissing = ismember (values, {"", "NA", "?"});
   whole = whole_numbers (values);

@@ -116,14 +116,14 @@ function ok = bif_words (c)
   if (all (ok))
     joined = [c{:}];
     owner = repelem (1:numel (c), cellfun ("length", c));
-    badChar = isspace (joined) | any (joined == '{}()[],;|"'(:), 1);
+    badChar = joined == " " | (joined >= 9 & joined <= 13) | any (joined == '{}()[],;|"'(:), 1);
     ok(owner(badChar)) = false;
     ok &= ! (strncmp (c, "//", 2) | strncmp (c, "/*", 2));
   endif
 endfunction
 
 function check_word (w, what)
-  if (! ischar (w) || ! isrow (w) || any (isspace (w)) || any (ismember (w, '{}()[],;|"'))
+  if (! ischar (w) || ! isrow (w) || any (w == " " | (w >= 9 & w <= 13)) || any (ismember (w, '{}()[],;|"'))
       || strncmp (w, "//", 2) || strncmp (w, "/*", 2))
     if (ischar (w))
       dagk.fail ("write_bif", "not_a_word",

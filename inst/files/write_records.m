@@ -149,11 +149,17 @@ function block = padded_block (text, separator, j)
   block = block';
 endfunction
 
+## The blanks read_records trims from an unquoted field (not isspace, which reads bytes above
+## 127 as UTF-8).
+function yes = is_blank (c)
+  yes = c == " " || (c >= 9 && c <= 13);
+endfunction
+
 function text = quoted (text, delim)
   for k = 1:numel (text)
     t = text{k};
     if (isempty (t) || any (t == delim | t == '"' | t == "\n" | t == "\r")
-        || isspace (t(1)) || isspace (t(end)))
+        || is_blank (t(1)) || is_blank (t(end)))
       text{k} = ['"', strrep(t, '"', '""'), '"'];
     endif
   endfor
