@@ -9,8 +9,8 @@
 ## of column names.  With @var{levels} (a 1 x columns cell of cells of text, such as
 ## @code{read_records} returns or the @code{states} of a network), code c of column j is written
 ## as @code{levels@{j@}@{c@}}; without it, the codes are written as numbers.  A name or value
-## that holds the delimiter, a quote, a line break or blanks at either end is written in double
-## quotes with its quotes doubled.
+## that holds a delimiter (any of the three), a quote, a line break or blanks at either end is
+## written in double quotes with its quotes doubled.
 ## @var{d} is "," (the default), "\t" or ";".  Lines end with LF.
 ##
 ## The file is written only after every check has passed, into a scratch file beside @var{file}
@@ -155,10 +155,12 @@ function yes = is_blank (c)
   yes = c == " " || (c >= 9 && c <= 13);
 endfunction
 
+## Any of the delimiters is quoted whichever is in use, so that read_records' "auto" finds the
+## one in use outside quotes.
 function text = quoted (text, delim)
   for k = 1:numel (text)
     t = text{k};
-    if (isempty (t) || any (t == delim | t == '"' | t == "\n" | t == "\r")
+    if (isempty (t) || any (t == delim | t == "," | t == ";" | t == "\t" | t == '"' | t == "\n" | t == "\r")
         || is_blank (t(1)) || is_blank (t(end)))
       text{k} = ['"', strrep(t, '"', '""'), '"'];
     endif
