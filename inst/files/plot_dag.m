@@ -158,6 +158,32 @@ function s = quote (s)
   s = strrep (s, "\n", "\\n");
 endfunction
 
+%!test
+%! file = [tempname() ".dot"];
+%! [dotFile, picture] = plot_dag (logical ([0 1; 0 0]), {"a \"b\"", "c\\d"}, file, ...
+%!                               "weights", [0 0.8; 0 0], "title", "t");
+%! txt = fileread (file);
+%! delete (file);
+%! assert (dotFile, file);
+%! assert (picture, "");
+%! assert (! isempty (strfind (txt, 'n1 [label="a \"b\""];')));
+%! assert (! isempty (strfind (txt, 'n2 [label="c\\d"];')));
+%! assert (! isempty (strfind (txt, 'n1 -> n2 [penwidth=3.30, label="0.80"];')));
+%!test
+%! if (isempty (file_in_path (getenv ("PATH"), "dot")))
+%!   return;
+%! endif
+%! file = [tempname() ".svg"];
+%! [dotFile, picture] = plot_dag (logical ([0 1; 0 0]), [], file);
+%! assert (picture, file);
+%! assert (! isempty (strfind (fileread (file), "<svg")));
+%! delete (file);
+%! delete (dotFile);
+%!error <plot_dag: DAG must be a square matrix> plot_dag (ones (2, 3), [], "g.dot")
+%!error <plot_dag: NAMES\{1\} and NAMES\{2\} are both 'a'> plot_dag (eye (2), {"a", "a"}, "g.dot")
+%!error <plot_dag: FILE must end in .dot, .gv, .png or .svg> plot_dag (eye (2), [], "g.pdf")
+%!error <plot_dag: cannot open '[^']*g.dot' for writing> plot_dag (eye (2), [], fullfile (tempname (), "g.dot"))
+
 %!demo
 %! ## A small garden network with edge posteriors, drawn into a scratch folder.
 %! dag = logical ([0 1 1 0; 0 0 0 1; 0 0 0 1; 0 0 0 0]);

@@ -173,6 +173,22 @@ function close_figure (fig, previous)
   endif
 endfunction
 
+%!test
+%! if (isempty (file_in_path (getenv ("PATH"), "gnuplot")))
+%!   return;
+%! endif
+%! file = [tempname() ".png"];
+%! assert (plot_posteriors ([0 0.7; 0.2 0], {'a" ; system "x', "b\nc"}, file, "title", 'q"\'), file);
+%! fid = fopen (file, "r");
+%! head = fread (fid, 8, "uint8")';
+%! fclose (fid);
+%! delete (file);
+%! assert (head, [137 80 78 71 13 10 26 10]);
+%!error <plot_posteriors: POST must be a non-empty square real matrix> plot_posteriors (ones (2, 3), [], "p.png")
+%!error <plot_posteriors: FILE must end in .png> plot_posteriors (eye (2), [], "p.svg")
+%!error <plot_posteriors: option "colour" does not exist> plot_posteriors (eye (2), [], "p.png", "colour", 1)
+%!error <plot_posteriors: NAMES\{1\} and NAMES\{2\} are both 'a'> plot_posteriors (eye (2), {"a", "a"}, "p.png")
+
 %!demo
 %! ## Posteriors of a chain a -> b -> c with some doubt about the directions.
 %! post = [0 0.62 0.05; 0.35 0 0.81; 0.02 0.15 0];

@@ -607,6 +607,30 @@ function [table, entryLine] = put_rows (B, table, entryLine, states, names, pa, 
   entryLine(col) = R.line;
 endfunction
 
+%!function net = bif_of (text)
+%!  file = [tempname() ".bif"];
+%!  fid = fopen (file, "w");
+%!  fwrite (fid, text);
+%!  fclose (fid);
+%!  unwind_protect
+%!    net = read_bif (file);
+%!  unwind_protect_cleanup
+%!    delete (file);
+%!  end_unwind_protect
+%!endfunction
+%!shared head
+%! head = "variable a { type discrete [ 2 ] { y, n }; }\nvariable b { type discrete [ 2 ] { y, n }; }\n";
+%!test
+%! net = bif_of ([head "probability ( a ) { table 0.2, 0.8; }\nprobability ( b | a ) { (n) 0.4, 0.6; default 0.9, 0.1; }\n"]);
+%! assert (net.names, {"a", "b"});
+%! assert (net.dag, logical ([0 1; 0 0]));
+%! assert (net.cpt, {[0.2; 0.8], [0.9 0.4; 0.1 0.6]});
+%!error <read_bif: line 4: the table of 'b' has no entry for \(n\)> bif_of ([head "probability ( a ) { table 0.5, 0.5; }\nprobability ( b | a ) { (y) 0.5, 0.5; }\n"])
+%!error <read_bif: line 4: a second table for 'a'> bif_of ([head "probability ( a ) { table 0.5, 0.5;\n table 0.5, 0.5; }\nprobability ( b ) { table 1, 0; }\n"])
+%!error <read_bif: line 3: '0.3\+1e-4i' is not a real number> bif_of ([head "probability ( a ) { table 0.3+1e-4i, 0.7; }\n"])
+%!error <read_bif: line 3: the network has a cycle through 'a': a -. b -. a> bif_of ([head "probability ( a | b ) { (y) 0.5, 0.5; (n) 1, 0; }\nprobability ( b | a ) { (y) 0.5, 0.5; (n) 1, 0; }\n"])
+%!error <read_bif: '/dev/zero' is not a regular file> read_bif ("/dev/zero")
+
 %!demo
 %! ## A two-variable network written to a scratch file and read back.
 %! file = [tempname() ".bif"];

@@ -411,6 +411,43 @@ function n = line_of (txt, pos)
   n = 1 + nnz (txt(1:pos - 1) == 10);
 endfunction
 
+%!function file = csv_file (text)
+%!  file = [tempname() ".csv"];
+%!  fid = fopen (file, "w");
+%!  fwrite (fid, text);
+%!  fclose (fid);
+%!endfunction
+%!test
+%! ## Names sorted by character code, integers by value; blanks of unquoted fields dropped.
+%! file = csv_file ("w,n\nrain, 10\nsun,9\n\"rain\",007\n");
+%! [data, names, levels, kept] = read_records (file);
+%! delete (file);
+%! assert (names, {"w", "n"});
+%! assert (levels, {{"rain", "sun"}, {"7", "9", "10"}});
+%! assert (data, [1 3; 2 2; 1 1]);
+%! assert (kept, true (3, 1));
+%!test
+%! file = csv_file ("a;b\r\nx;NA\r\ny;2\r\n");
+%! [data, ~, levels, kept] = read_records (file, "missing", "drop");
+%! [kdata] = read_records (file, "missing", "keep");
+%! delete (file);
+%! assert (data, [1 1]);
+%! assert (levels, {{"y"}, {"2"}});
+%! assert (kept, [false; true]);
+%! assert (kdata, [1 NaN; 2 1]);
+%!test
+%! file = csv_file ("a,b\n1,2\n3\n");
+%! try
+%!   read_records (file);
+%! catch err
+%!   assert (err.identifier, "dagkernels:read_records:field_count");
+%!   assert (err.message, "read_records: record 2 (line 3) has 1 fields; the header has 2");
+%! end_try_catch
+%! delete (file);
+%!error <read_records: cannot open> read_records (tempname ())
+%!error <read_records: '/dev/zero' is not a regular file> read_records ("/dev/zero")
+%!error <read_records: option "color" does not exist> read_records ("x.csv", "color", 1)
+
 %!demo
 %! ## Three records with category names, one of them quoted, and an integer column.
 %! file = [tempname() ".csv"];

@@ -133,6 +133,24 @@ function check_word (w, what)
   endif
 endfunction
 
+%!shared net
+%! net.names = {"rain", "grass"};
+%! net.states = {{"yes", "no"}, {"wet", "dry"}};
+%! net.dag = logical ([0 1; 0 0]);
+%! net.cpt = {[0.2; 0.8], [1/3 0.2; 2/3 0.8]};
+%!test
+%! file = [tempname() ".bif"];
+%! write_bif (net, file);
+%! txt = fileread (file);
+%! assert (! isempty (strfind (txt, "probability ( grass | rain ) {\n  (yes) 0.33333333333333331, 0.66666666666666663;\n  (no) 0.2, 0.8;\n}")));
+%! back = read_bif (file);
+%! assert (back.cpt, net.cpt);             # the same bits
+%! delete (file);
+%!error <write_bif: variable name 'b c' cannot be written in BIF> write_bif (setfield (net, "names", {"a", "b c"}), "x.bif")
+%!error <write_bif: NET.names\{1\} and NET.names\{2\} are both 'a'> write_bif (setfield (net, "names", {"a", "a"}), "x.bif")
+%!error <write_bif: '/dev/full' is not a regular file> write_bif (net, "/dev/full")
+%!error <write_bif: NET.dag has a cycle> write_bif (setfield (setfield (net, "dag", logical ([0 1; 1 0])), "cpt", {[0.5 0.5; 0.5 0.5], [0.5 0.5; 0.5 0.5]}), "x.bif")
+
 %!demo
 %! ## Rain makes the grass wet; the network is written, shown and read back.
 %! net.names = {"rain", "grass"};

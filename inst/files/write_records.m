@@ -176,6 +176,22 @@ function yes = is_whole_number (t)
   yes = ! isempty (digits) && numel (digits) <= 15 && all (digits >= "0" & digits <= "9");
 endfunction
 
+%!test
+%! file = [tempname() ".csv"];
+%! write_records (file, [1 2; 2 1], {"a", "b c"}, {{" x", "y"}, {"p,q", "r"}});
+%! assert (fileread (file), "a,b c\n\" x\",r\ny,\"p,q\"\n");
+%! [data, names, levels] = read_records (file);
+%! assert (names, {"a", "b c"});
+%! assert (levels, {{" x", "y"}, {"p,q", "r"}});
+%! assert (data, [1 2; 2 1]);
+%! write_records (file, [3 -1], {"u", "v"}, "delimiter", "\t");
+%! assert (fileread (file), "u\tv\n3\t-1\n");
+%! delete (file);
+%!error <write_records: level 2 of column 1 \('NA'\) would read back as a missing value> write_records ("x.csv", [1; 2], {"a"}, {{"x", "NA"}})
+%!error <write_records: code 3 in record 1 of column 1 is not within 1..2> write_records ("x.csv", 3, {"a"}, {{"x", "y"}})
+%!error <write_records: '/dev/full' is not a regular file> write_records ("/dev/full", 1, {"a"})
+%!error <write_records: option "colour" does not exist> write_records ("x.csv", 1, {"a"}, {{"x"}}, "colour", 1)
+
 %!demo
 %! ## Records of a small network written as CSV and read back.
 %! net.names = {"rain", "grass"};
