@@ -347,7 +347,8 @@ function [vars, blocks] = parse (tok, ln, punct)
   ## and every error, is left to the token by token reading that follows.
   function [rows, k] = rows_at_once (k, np)
     rows = struct ("states", {cell(np, 0)}, "values", zeros (0, 0), "line", zeros (1, 0));
-    closeAt = braceClose(find (braceClose >= k, 1));
+    next = lookup (braceClose, k - 1) + 1;
+    closeAt = braceClose(next(next <= numel (braceClose)));
     if (np == 0 || isempty (closeAt) || ! is (k, "("))
       return;
     endif
