@@ -5,8 +5,8 @@
 ## renders it as PNG or SVG.
 ##
 ## @var{dag} is n x n; each nonzero @code{dag(i, j)} is an edge i -> j.  @var{names} is a
-## 1 x n cell of node labels (or [] for "X1", "X2", ...); any text is fine, it is escaped
-## for DOT.  @var{file} names the output:
+## 1 x n cell of node labels (or [] for "X1", "X2", ...), non-empty and no two alike; any text
+## is fine, it is escaped for DOT.  @var{file} names the output:
 ## @itemize
 ## @item @file{name.dot}: the DOT text only;
 ## @item @file{name.png} or @file{name.svg}: the DOT text goes to @file{name.dot} beside it, and

@@ -26,14 +26,21 @@
 ## @code{network} block are read over; @code{/* */} and @code{//} comments, CRLF line ends
 ## and a UTF-8 byte-order mark are accepted.  Names may be double-quoted.
 ##
-## Each distribution must sum to one within 1e-3 (files round their values); it is then
-## divided by its sum, so that the tables sum to one to rounding.
+## Each distribution must sum to one within 1e-3 (files round their values).  One whose sum
+## differs from 1 by more than the rounding of the sum itself is divided by its sum, so that the
+## tables sum to one to rounding; the others are kept as written, so that a file of
+## @code{write_bif} reads back as the same bits.
 ##
 ## A malformed file is refused with an error that names the line: unknown keywords, a missing
 ## bracket or semicolon, a state count that differs from the declared one, an unknown variable or
-## state, a parent configuration given twice or not at all, a value that is not a probability,
-## a distribution that does not sum to one, a variable without a table, a table of more than
-## 2^27 entries, and a cycle.
+## state, a parent configuration given twice or not at all, a second @code{table} or
+## @code{default} line, a value that is not a real number (0.3+1e-4i) or not a probability, a
+## distribution that does not sum to one, a variable without a table, a table of more than
+## 2^27 entries, and a cycle.  A name that is not a regular file (a folder, pipe or device) is
+## refused before it is opened, and a file larger than the memory its read needs (about 60
+## bytes per byte) before it is read.  Each error carries an identifier
+## @code{dagkernels:read_bif:<reason>}.  The lines of a table are read all at once: a table of
+## 10^5 lines takes a few seconds.
 ##
 ## @example
 ## net = read_bif ("asia.bif");

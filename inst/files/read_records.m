@@ -16,37 +16,45 @@
 ## @item any other column holds category names: its levels are the distinct names sorted by
 ## character code (as @code{sort} orders strings), so "High" comes before "low".
 ## @end itemize
-## The codes therefore do not depend on the order of the records.  Blanks around a field are
-## dropped.
+## The codes therefore do not depend on the order of the records.  Blanks around an unquoted
+## field are dropped; a quoted field is kept exactly as written, blanks and line breaks included
+## (so " x " and "x" are two levels).
 ##
-## Missing values are an empty field, @code{NA} and @code{?}.  By default the first one is
-## refused with an error naming its record, line and column.  With @code{"missing", "drop"}
-## every record holding one is left out; @var{kept} (records x 1 logical, over the records of
-## the file) tells which records remain, and the levels are those of the records kept.
+## Missing values are an empty field, @code{NA} and @code{?} (also when quoted).  By default the
+## first one is refused with an error naming its record, line and column, and the option that
+## reads such files.  With @code{"missing", "drop"} every record holding one is left out;
+## @var{kept} (records x 1 logical, over the records of the file) tells which records remain,
+## and the levels are those of the records kept.  With @code{"missing", "keep"} every record
+## stays and a missing value is NaN in @var{data} (for fitting that handles them).
 ##
 ## Options:
 ## @table @code
 ## @item "delimiter"
 ## the field separator: "," , "\t" (tab), ";" or "auto" (the default: a tab if the header line
-## holds one, else a comma if it holds one, else a semicolon if it holds one, else a comma).
+## holds one outside quotes, else a comma if it holds one, else a semicolon if it holds one,
+## else a comma).
 ## @item "missing"
-## "error" (the default) or "drop".
+## "error" (the default), "drop" or "keep".
 ## @end table
 ##
 ## Fields may be enclosed in double quotes; a quoted field may hold the delimiter, line breaks
 ## and doubled quotes ("" for one quote).  A quote inside an unquoted field, or text after a
-## closing quote, is refused.  Missing values are recognised after the quotes are taken off.
-## Line ends may be LF or CRLF, and a UTF-8 byte-order mark at the start is skipped.  Blank
-## lines are skipped.  Records are numbered from 1 after the header, blank lines not counted; line
-## numbers count every line of the file.
+## closing quote, is refused.  Line ends may be LF, CRLF or CR alone (a file without any LF);
+## a UTF-8 byte-order mark at the start is skipped.  Blank lines are skipped.  Records are
+## numbered from 1 after the header, blank lines not counted; line numbers count every line of
+## the file.  @code{write_records} writes files that read back as the same names and levels.
 ##
-## Errors: a file that cannot be opened or is empty; a header with an empty or repeated name; a
-## record whose field count differs from the header's ("record 12 (line 13) has 4 fields; the
-## header has 5"); a missing value (without @code{"missing", "drop"}); a quote out of place or not
-## closed.
+## Errors: a name that is not a regular file (a folder, a pipe, a device: refused before it is
+## opened, so that a pipe cannot block the session), a file larger than the memory its read
+## needs (about 40 bytes per byte of file; refused with the figures before it is read), an
+## empty file; a header with an empty or repeated name; a record whose field count differs from
+## the header's ("record 12 (line 13) has 4 fields; the header has 5"); a missing value (without
+## @code{"missing", "drop"} or @code{"keep"}); a quote out of place or not closed.  Each error
+## carries an identifier @code{dagkernels:read_records:<reason>}.
 ##
-## The work is done on the whole text at once (vectorised), so a million records of 20
-## columns take seconds.
+## The work is done on the whole text at once (vectorised, all columns together), in time that
+## grows with the file's bytes: a million records of 20 columns take seconds, and so do a field
+## of megabytes or a million columns.
 ##
 ## @example
 ## [data, names, levels] = read_records ("garden.csv");
@@ -74,6 +82,8 @@ function [data, names, levels, kept] = read_records (file, varargin)
     dagk.fail ("read_records", "missing", "\"missing\" must be \"error\", \"drop\" or \"keep\"");
   endif
   missingRule = lower (missingRule);
+  ## Memory the read needs per byte of file, at most (the text, its field table and the keys).
+  kBytesPerByte = 40;
   txt = dagk.file_bytes ("read_records", file, kBytesPerByte);
 
   ## The text stays bytes (uint8) throughout: 8 of them make one uint64 key below.
@@ -174,11 +184,6 @@ function [data, names, levels, kept] = read_records (file, varargin)
         endfor
     endswitch
   endif
-endfunction
-
-## Memory the read needs per byte of file, at most (the text, its field table and the keys).
-function b = kBytesPerByte ()
-  b = 40;
 endfunction
 
 ## CRLF line ends become LF and, in a file without any LF, CR line ends too; a CR inside a quoted

@@ -10,7 +10,8 @@
 ##
 ## The variables are drawn one at a time in a topological order (parents first), all records at
 ## once: each record's parent states pick a column of the table, and one uniform number per
-## record picks the state from that column's cumulative sums.
+## record picks the state from that column's cumulative sums (for many states, by one sort of
+## the records among the sums, so that the time does not grow with the states per record).
 ##
 ## With @var{seed} (a real scalar), the same network, size and seed always give the same records.
 ## The uniform generator's state is saved, set from @var{seed} for the draw, and put back
@@ -21,7 +22,8 @@
 ##
 ## The tables are checked as @code{write_bif} checks them (sizes, probabilities, sums, no
 ## cycle); @var{nRecords} must be a whole number
-## of at least 0, and the result may hold at most 2^31 - 1 values.
+## of at least 0, the result may hold at most 2^31 - 1 values, and a draw that needs more memory
+## than the system can give is refused at once with the figures.
 ##
 ## @example
 ## net = read_bif ("asia.bif");
