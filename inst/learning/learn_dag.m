@@ -510,6 +510,7 @@ endfunction
 %! assert (info.moves, rows (info.move_list));
 %! assert (isequal (learn_dag (chain), dag));
 %! assert (isequal (learn_dag (uint8 (chain)), dag));
+%! assert (evalc ("learn_dag (chain);"), "");                # short work prints nothing
 
 ## Of two directions that score the same, the lower-numbered node is the parent, by every
 ## method; a chain learnt from its columns in reverse order runs down the numbering too.
