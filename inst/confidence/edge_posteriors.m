@@ -81,7 +81,8 @@ function [post, info] = edge_posteriors (data, varargin)
   wantFamilies = opts.family_posteriors;
   if (isempty (wantFamilies))
     wantFamilies = false;
-  elseif (! ((islogical (wantFamilies) || isnumeric (wantFamilies)) && isscalar (wantFamilies)))
+  elseif (! ((islogical (wantFamilies) || (isnumeric (wantFamilies) && isreal (wantFamilies)))
+             && isscalar (wantFamilies) && (wantFamilies == 0 || wantFamilies == 1)))
     dagk.fail ("edge_posteriors", "option_value", "family_posteriors must be true or false");
   endif
 
@@ -148,6 +149,7 @@ endfunction
 %!error <Invalid call> edge_posteriors ()
 %!error <edge_posteriors: prior must be "size" or "uniform"> edge_posteriors ([1 1; 2 2], "prior", "flat")
 %!error <edge_posteriors: family_posteriors must be true or false> edge_posteriors ([1 1; 2 2], "family_posteriors", "yes")
+%!error <edge_posteriors: family_posteriors must be true or false> edge_posteriors ([1 1; 2 2], "family_posteriors", NaN)
 %!error <edge_posteriors: option "start" does not exist> edge_posteriors ([1 1; 2 2], "start", false (2))
 %!error <edge_posteriors: data\(1,2\) is NaN, a missing value> edge_posteriors ([1 NaN; 2 2])
 %!error <edge_posteriors: 31 variables are more than the 30> edge_posteriors (ones (2, 31))
