@@ -6,8 +6,9 @@
 ##
 ## arity is [] for "each column's largest value", or one arity per column; the arities come back
 ## as a 1 x n double row. The records are never converted as a whole: integer classes are checked
-## by their column minima and maxima in their own class, floating-point ones a block of columns
-## at a time, so that a check costs a pass over the data and a few megabytes besides it.
+## by their column minima and maxima in their own class, floating-point ones a block of at most
+## 2^20 elements (whole columns, or parts of a long one) at a time, so that a check costs a pass
+## over the data and a few megabytes besides it.
 ##
 ## Refused in caller's name, with identifiers dagkernels:<caller>:<reason>: text in place of
 ## records (data_text, pointing to read_records), any other non-matrix (data_class), no records
