@@ -1,0 +1,223 @@
+## [dags, scores, families] = dagk.boot_search (data, index, opts, report)
+## Greedy search (hill climbing or tabu search from the start graph, without restarts) on many
+## samples of one data set at once: the graph learn_dag (sample, ...) finds on each, with far
+## fewer and larger familyScores calls.
+##
+## index is records x G, column g the record numbers of sample g; opts the options as
+## dagk.learn_options parses them (method "hill-climb" or "tabu", restarts 0, arity that of the
+## whole data). The samples' columns sit side by side in one matrix of records x (n G), sample g's
+## variable j in column (g - 1) n + j, so that one familyScores call scores the families every
+## sample's step needs, spread over the threads; the steps themselves are array operations over
+## all samples. Each sample follows learn_dag's rules move for move (the same scores, the same
+## choice among equal gains, the same stopping rules), so the graphs are the ones learn_dag gives
+## on each sample. report (optional) is called as report (steps, searching) after every step.
+##
+## dags is n x n x G logical, scores 1 x G (each graph's score on its own sample), families the
+## number of families scored.
+function [dags, scores, families] = boot_search (data, index, opts, report)
+  if (nargin < 4)
+    report = [];
+  endif
+  [N, n] = size (data);
+  G = columns (index);
+  S.n = n;
+  S.data = stack_samples (data, index, opts.arity);
+  S.arity = repmat (opts.arity, 1, G);
+  S.families = 0;
+  start = opts.whitelist;
+  if (! isempty (opts.start))
+    start |= opts.start;
+  endif
+  S.G = repmat (start, [1, 1, G]);
+  S.R = repmat (closure (start), [1, 1, G]);
+  S.nodeScore = zeros (1, n, G);
+  S.around = -Inf (n, n, G);
+  [cols, reps] = ndgrid (1:n, 1:G);
+  S = rescore (S, cols(:)', reps(:)', opts);
+
+  isTabu = strcmp (opts.method, "tabu");
+  bestG = S.G;
+  bestScore = total (S, 1:G);
+  active = true (1, G);
+  step = zeros (1, G);
+  sinceBest = zeros (1, G);
+  if (isTabu)
+    lastChanged = -Inf (n, n, G);
+  endif
+  steps = 0;
+  while (any (active))
+    A = find (active);
+    now = total (S, A);
+    [add, del, rev] = move_deltas (S, A);
+    if (isTabu)
+      ## A tabu edge may still move when the move beats the best graph seen.
+      tabu = (reshape (step(A), 1, 1, []) - lastChanged(:, :, A)) <= opts.tabu_length;
+      tabu = tabu | permute (tabu, [2, 1, 3]);
+      beats = reshape (bestScore(A) - now + tolerance (bestScore(A)), 1, 1, []);
+      add(tabu & add <= beats) = -Inf;
+      del(tabu & del <= beats) = -Inf;
+      rev(tabu & rev <= beats) = -Inf;
+    endif
+    nn = n * n;
+    [gain, at] = max ([reshape(add, nn, []); reshape(del, nn, []); reshape(rev, nn, [])], [], 1);
+    stop = gain == -Inf | (! isTabu & gain <= tolerance (now));
+    active(A(stop)) = false;
+    A = A(! stop);
+    at = at(! stop);
+    if (isempty (A))
+      break;
+    endif
+    kind = floor ((at - 1) / nn) + 1;
+    [i, j] = ind2sub ([n, n], at - (kind - 1) * nn);
+    for m = 1:numel (A)
+      S = apply_move (S, A(m), kind(m), i(m), j(m));
+    endfor
+    flip = kind == 3;
+    S = rescore (S, [j, i(flip)], [A, A(flip)], opts);
+    step(A) += 1;
+    if (isTabu)
+      lastChanged(sub2ind (size (lastChanged), i, j, A)) = step(A);
+    endif
+    now = total (S, A);
+    better = now > bestScore(A) + tolerance (bestScore(A));
+    won = A(better);
+    bestG(:, :, won) = S.G(:, :, won);
+    bestScore(won) = now(better);
+    sinceBest(won) = 0;
+    lost = A(! better);
+    sinceBest(lost) += 1;
+    if (isTabu)
+      active(lost(sinceBest(lost) >= opts.tabu_steps)) = false;
+    else
+      active(lost) = false;
+    endif
+    steps += 1;
+    if (! isempty (report))
+      report (steps, nnz (active));
+    endif
+  endwhile
+  dags = bestG;
+  scores = bestScore;
+  families = S.families;
+endfunction
+
+## The records x (n G) matrix of the samples side by side, in the narrowest integer class that
+## holds the arities (familyScores reads any numeric class; the copy is G times the data).
+function X = stack_samples (data, index, arity)
+  [N, n] = size (data);
+  G = columns (index);
+  top = max (arity);
+  if (top <= intmax ("uint8"))
+    cls = "uint8";
+  elseif (top <= intmax ("uint16"))
+    cls = "uint16";
+  else
+    cls = "double";
+  endif
+  X = cast (data, cls);
+  X = reshape (permute (reshape (X(index(:), :), N, G, n), [1, 3, 2]), N, n * G);
+endfunction
+
+## The network score of samples A (1 x numel (A)), summed over the nodes in order as learn_dag
+## sums it.
+function s = total (S, A)
+  s = reshape (sum (S.nodeScore(1, :, A), 2), 1, []);
+endfunction
+
+## Improvements below this are rounding (learn_dag's rule: BDeu scores a covered edge the same
+## both ways, and rounding must not make such a reversal look like progress).
+function t = tolerance (score)
+  t = 1e-9 * max (1, abs (score));
+endfunction
+
+## Reachability (R(a, b): a directed path from a to b) of a DAG, by squaring: each pass doubles
+## the length of the paths covered. The sums are of zeros and ones, exact in any order.
+function R = closure (G)
+  R = logical (G);
+  while (true)
+    next = R | (double (R) * double (R)) > 0;
+    if (isequal (next, R))
+      break;
+    endif
+    R = next;
+  endwhile
+endfunction
+
+## One move on sample a: kind 1 adds i -> j, 2 deletes it, 3 reverses it.
+function S = apply_move (S, a, kind, i, j)
+  switch (kind)
+    case 1
+      S.G(i, j, a) = true;
+      ## Everything that reached i (and i) now reaches everything j reached (and j).
+      from = S.R(:, i, a);
+      from(i) = true;
+      to = S.R(j, :, a);
+      to(j) = true;
+      S.R(from, to, a) = true;
+    case 2
+      S.G(i, j, a) = false;
+      S.R(:, :, a) = closure (S.G(:, :, a));
+    case 3
+      S.G(i, j, a) = false;
+      S.G(j, i, a) = true;
+      S.R(:, :, a) = closure (S.G(:, :, a));
+  endswitch
+endfunction
+
+## The score change of every move of samples A, n x n x numel (A) each: add(i, j, .) for adding
+## i -> j, del for deleting it, rev for reversing it; -Inf where the move is not allowed or would
+## close a cycle.
+function [add, del, rev] = move_deltas (S, A)
+  D = S.around(:, :, A) - S.nodeScore(1, :, A);
+  G = S.G(:, :, A);
+  R = S.R(:, :, A);
+  add = D;
+  ## Adding i -> j closes a cycle when j already reaches i; a reverse edge is a reversal's move.
+  add(G | permute (G | R, [2, 1, 3])) = -Inf;
+  del = D;
+  del(! G) = -Inf;
+  ## Reversing i -> j closes a cycle when another path leads from i to j: through a child of i
+  ## that reaches j.
+  longer = false (size (G));
+  for a = 1:numel (A)
+    if (any (any (G(:, :, a))))
+      longer(:, :, a) = (double (G(:, :, a)) * double (R(:, :, a))) > 0;
+    endif
+  endfor
+  rev = -Inf (size (D));
+  e = G & ! longer;
+  Dt = permute (D, [2, 1, 3]);
+  rev(e) = D(e) + Dt(e);
+endfunction
+
+## Scores again the families of node cols(p) of sample reps(p), for every p: its own family and
+## those one edge away, all in one familyScores call.
+function S = rescore (S, cols, reps, opts)
+  n = S.n;
+  P = numel (cols);
+  at = (reps - 1) * n + cols;
+  g = S.G(:, at);
+  ok = (g & ! opts.whitelist(:, cols)) ...
+       | (! g & ! opts.blacklist(:, cols) & sum (g, 1) < opts.max_parents);
+  ok(sub2ind ([n, P], cols, 1:P)) = false;
+  [toggled, pair] = find (ok);
+  toggled = toggled(:)';
+  pair = pair(:)';
+  M = numel (pair);
+  ## The pairs' own families, then one per allowed move: a parent added or removed.
+  F = [g, g(:, pair)];
+  flip = sub2ind (size (F), toggled, P + (1:M));
+  F(flip) = ! F(flip);
+  owner = [1:P, pair];
+  width = max ([0, sum(F, 1)]);
+  parents = sort (F .* (1:n)', 1, "descend");
+  parents = parents(1:width, :)';
+  parents += (parents > 0) .* ((reps(owner)' - 1) * n);
+  child = at(owner)';
+  scores = familyScores (S.data, S.arity, child, parents, opts.score, opts.ess);
+  S.families += numel (scores);
+  S.nodeScore(at) = scores(1:P);
+  col = -Inf (n, P);
+  col(ok) = scores(P+1:end);
+  S.around(:, at) = col;
+endfunction
