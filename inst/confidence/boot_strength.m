@@ -78,6 +78,12 @@ function [strength, direction, info] = boot_strength (data, varargin)
   endif
 
   [N, n] = size (data);
+  ## The graphs are kept, one byte per entry: refuse at once what could not be held.
+  kMaxGraphBytes = 2^31;
+  if (n * n * R > kMaxGraphBytes)
+    dagk.fail (caller, "too_large", "%d replicates of %d x %d graphs need %.1f GB; at most %.1f GB is allowed",
+               R, n, n, n * n * R / 1e9, kMaxGraphBytes / 1e9);
+  endif
   opts = side_by_side_options (data, learnArgs, arity);
   dags = false (n, n, R);
   scores = zeros (1, R);
@@ -92,7 +98,7 @@ function [strength, direction, info] = boot_strength (data, varargin)
         index(:, c) = dagk.boot_resample (N, seed, reps(c));
       endfor
       [dags(:, :, reps), scores(reps), f] = dagk.boot_search (data, index, opts,
-                                                              @(steps, left) progress (first - 1, left, steps));
+                                                              @(steps, left) progress (reps(end) - left, left, steps));
       families += f;
       progress (reps(end));
     endfor

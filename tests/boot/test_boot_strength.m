@@ -144,3 +144,4 @@
 %! catch err
 %!   assert (err.identifier, "dagkernels:boot_strength:replicates");
 %! end_try_catch
+%!error <boot_strength: 1000000 replicates of 50 x 50 graphs need 2.5 GB> boot_strength (ones (2, 50), "replicates", 1e6)
