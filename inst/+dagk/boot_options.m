@@ -7,7 +7,8 @@
 ## given): learn_dag on a sample would otherwise take the sample's own largest values, and a value
 ## missing from one sample would change its scores. learnArgs holds neither "arity" nor the
 ## caller's own options; given is the struct of the own options given (for defaults that
-## depend on others).
+## depend on others). The own options "seed" (a whole number) and "verbose" (true, false or
+## [], the caller's default) are checked here when the caller has them.
 function [own, learnArgs, arity, given] = boot_options (caller, data, defaults, args)
   if (mod (numel (args), 2) != 0)
     dagk.fail (caller, "odd_options",
@@ -31,6 +32,19 @@ function [own, learnArgs, arity, given] = boot_options (caller, data, defaults, 
     endif
   endfor
   [own, given] = dagk.parse_options (caller, defaults, ownArgs, 2);
+  if (isfield (own, "seed"))
+    v = own.seed;
+    if (! (isnumeric (v) && isscalar (v) && isreal (v) && v == fix (v) && isfinite (v)))
+      dagk.fail (caller, "seed", "seed must be a whole number");
+    endif
+    own.seed = double (v);
+  endif
+  if (isfield (own, "verbose"))
+    v = own.verbose;
+    if (! isempty (v) && ! ((islogical (v) || isnumeric (v)) && isscalar (v)))
+      dagk.fail (caller, "verbose", "verbose must be true or false");
+    endif
+  endif
   [~, opts] = dagk.learn_options (caller, data, {"arity"}, arityArgs{:});
   arity = opts.arity;
 endfunction
@@ -47,4 +61,6 @@ endfunction
 %! assert (arity, [2 2]);
 %!error <cv_loglik: options come in name, value pairs> dagk.boot_options ("cv_loglik", [1 2], struct ("seed", 1), {"seed"})
 %!error <cv_loglik: argument 4 must be an option name> dagk.boot_options ("cv_loglik", [1 2], struct ("seed", 1), {"seed", 1, 2, 3})
+%!error <cv_loglik: seed must be a whole number> dagk.boot_options ("cv_loglik", [1 2], struct ("seed", 1), {"seed", 0.5})
+%!error <cv_loglik: verbose must be true or false> dagk.boot_options ("cv_loglik", [1 2], struct ("verbose", []), {"verbose", "no"})
 %!error <cv_loglik: data\(1,2\) is NaN> dagk.boot_options ("cv_loglik", [1 NaN], struct ("seed", 1), {})

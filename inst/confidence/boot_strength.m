@@ -67,15 +67,7 @@ function [strength, direction, info] = boot_strength (data, varargin)
   endif
   R = double (R);
   seed = own.seed;
-  if (! (isnumeric (seed) && isscalar (seed) && isreal (seed) && seed == fix (seed)
-         && isfinite (seed)))
-    dagk.fail (caller, "seed", "seed must be a whole number, not %s", value_text (seed));
-  endif
-  seed = double (seed);
   verbose = own.verbose;
-  if (! isempty (verbose) && ! ((islogical (verbose) || isnumeric (verbose)) && isscalar (verbose)))
-    dagk.fail (caller, "verbose", "verbose must be true or false");
-  endif
 
   [N, n] = size (data);
   ## The graphs are kept, one byte per entry: refuse at once what could not be held.

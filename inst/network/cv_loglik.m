@@ -58,14 +58,7 @@ function res = cv_loglik (data, varargin)
   endif
   k = double (k);
   seed = own.seed;
-  if (! (isnumeric (seed) && isscalar (seed) && isreal (seed) && seed == fix (seed)
-         && isfinite (seed)))
-    dagk.fail (caller, "seed", "seed must be a whole number");
-  endif
   verbose = own.verbose;
-  if (! isempty (verbose) && ! ((islogical (verbose) || isnumeric (verbose)) && isscalar (verbose)))
-    dagk.fail (caller, "verbose", "verbose must be true or false");
-  endif
   ess = 1;
   for a = 1:2:numel (learnArgs)
     if (strcmpi (learnArgs{a}, "ess"))

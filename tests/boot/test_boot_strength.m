@@ -130,7 +130,7 @@
 %! assert_refused (@() boot_strength ([1 2; 2 1], "replicates", Inf),
 %!                 "boot_strength: replicates must be a positive whole number, not Inf");
 %! assert_refused (@() boot_strength ([1 2; 2 1], "seed", 1.5),
-%!                 "boot_strength: seed must be a whole number, not 1.5");
+%!                 "boot_strength: seed must be a whole number");
 %! assert_refused (@() boot_strength ([1 2; 2 1], "verbose", "yes"),
 %!                 "boot_strength: verbose must be true or false");
 %! assert_refused (@() boot_strength ([1 2; 2 1], "replicates"),
