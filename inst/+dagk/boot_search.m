@@ -10,7 +10,7 @@
 ## sample's step needs, spread over the threads; the steps themselves are array operations over
 ## all samples. Each sample follows learn_dag's rules move for move (the same scores, the same
 ## choice among equal gains, the same stopping rules), so the graphs are the ones learn_dag gives
-## on each sample. report (optional) is called as report (steps, searching) after every step.
+## on each sample, turned at the end as learn_dag turns them (dagk.orient_ties). report (optional) is called as report (steps, searching) after every step.
 ##
 ## dags is n x n x G logical, scores 1 x G (each graph's score on its own sample), families the
 ## number of families scored.
@@ -37,6 +37,7 @@ function [dags, scores, families] = boot_search (data, index, opts, report)
 
   isTabu = strcmp (opts.method, "tabu");
   bestG = S.G;
+  bestNodeScore = S.nodeScore;
   bestScore = total (S, 1:G);
   active = true (1, G);
   step = zeros (1, G);
@@ -50,6 +51,9 @@ function [dags, scores, families] = boot_search (data, index, opts, report)
     now = total (S, A);
     [add, del, rev] = move_deltas (S, A);
     if (isTabu)
+      addAll = add;
+      delAll = del;
+      revAll = rev;
       ## A tabu edge may still move when the move beats the best graph seen.
       tabu = (reshape (step(A), 1, 1, []) - lastChanged(:, :, A)) <= opts.tabu_length;
       tabu = tabu | permute (tabu, [2, 1, 3]);
@@ -58,17 +62,23 @@ function [dags, scores, families] = boot_search (data, index, opts, report)
       del(tabu & del <= beats) = -Inf;
       rev(tabu & rev <= beats) = -Inf;
     endif
-    nn = n * n;
-    [gain, at] = max ([reshape(add, nn, []); reshape(del, nn, []); reshape(rev, nn, [])], [], 1);
+    [kind, i, j, gain] = best_moves (add, del, rev, tolerance (now));
+    if (isTabu && any (gain == -Inf))
+      ## Every allowed move is tabu: the least bad of them keeps the search going.
+      stuck = find (gain == -Inf);
+      [kind(stuck), i(stuck), j(stuck), gain(stuck)] = ...
+        best_moves (addAll(:, :, stuck), delAll(:, :, stuck), revAll(:, :, stuck),
+                    tolerance (now(stuck)));
+    endif
     stop = gain == -Inf | (! isTabu & gain <= tolerance (now));
     active(A(stop)) = false;
     A = A(! stop);
-    at = at(! stop);
+    kind = kind(! stop);
+    i = i(! stop);
+    j = j(! stop);
     if (isempty (A))
       break;
     endif
-    kind = floor ((at - 1) / nn) + 1;
-    [i, j] = ind2sub ([n, n], at - (kind - 1) * nn);
     for m = 1:numel (A)
       S = apply_move (S, A(m), kind(m), i(m), j(m));
     endfor
@@ -82,6 +92,7 @@ function [dags, scores, families] = boot_search (data, index, opts, report)
     better = now > bestScore(A) + tolerance (bestScore(A));
     won = A(better);
     bestG(:, :, won) = S.G(:, :, won);
+    bestNodeScore(:, :, won) = S.nodeScore(:, :, won);
     bestScore(won) = now(better);
     sinceBest(won) = 0;
     lost = A(! better);
@@ -96,9 +107,34 @@ function [dags, scores, families] = boot_search (data, index, opts, report)
       report (steps, nnz (active));
     endif
   endwhile
+  ## learn_dag's last step: each edge whose two directions score the same turned to point from
+  ## the lower-numbered node, on the replicate's own sample.
   dags = bestG;
   scores = bestScore;
+  for g = 1:G
+    [dags(:, :, g), perNode] = dagk.orient_ties (bestG(:, :, g), data(index(:, g), :), opts,
+                                                 bestNodeScore(1, :, g));
+    scores(g) = sum (perNode);
+  endfor
   families = S.families;
+endfunction
+
+## learn_dag's choice of move, for every sample at once (a column of the n x n x G arrays each):
+## the largest score change, and of the changes within tol (rounding, per sample) of it the first
+## in the order add, delete, reverse, then by the lower-numbered parent i, then child j. kind is
+## 1 add, 2 delete, 3 reverse; gain is -Inf for a sample with no allowed move.
+function [kind, i, j, gain] = best_moves (add, del, rev, tol)
+  n = rows (add);
+  nn = n * n;
+  ## Transposed, each sample's elements run through i first, then j: the order of the rule.
+  X = [reshape(permute (add, [2, 1, 3]), nn, []); reshape(permute (del, [2, 1, 3]), nn, []);
+       reshape(permute (rev, [2, 1, 3]), nn, [])];
+  top = max ([X; -Inf(1, columns (X))], [], 1);
+  [~, at] = max (X >= top - tol, [], 1);
+  gain = X(sub2ind (size (X), at, 1:columns (X)));
+  gain(top == -Inf) = -Inf;
+  kind = floor ((at - 1) / nn) + 1;
+  [j, i] = ind2sub ([n, n], at - (kind - 1) * nn);
 endfunction
 
 ## The records x (n G) matrix of the samples side by side, in the narrowest integer class that
@@ -221,3 +257,23 @@ function S = rescore (S, cols, reps, opts)
   col(ok) = scores(P+1:end);
   S.around(:, at) = col;
 endfunction
+
+%!test
+%! ## Three samples side by side against learn_dag on each: a chain with a copied column (two
+%! ## directions that score the same, turned to the lower-numbered parent) and a lone variable.
+%! rand ("state", 2);
+%! u = rand (400, 4);
+%! a = 1 + (u(:, 1) < 0.4);
+%! b = 1 + (u(:, 2) < 0.1 + 0.8 * (a == 2));
+%! data = [b, a, a, 1 + (u(:, 4) < 0.5)];
+%! index = 1 + floor (rand (400, 3) * 400);
+%! for method = {"hill-climb", "tabu"}
+%!   [~, opts] = dagk.learn_options ("boot_strength", data, {"method"}, "method", method{1});
+%!   [dags, scores, families] = dagk.boot_search (data, index, opts);
+%!   for g = 1:3
+%!     [dag, info] = learn_dag (data(index(:, g), :), "method", method{1}, "arity", opts.arity);
+%!     assert (dags(:, :, g), dag);
+%!     assert (scores(g), info.score);
+%!   endfor
+%!   assert (families > 0);
+%! endfor

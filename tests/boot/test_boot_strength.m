@@ -95,8 +95,8 @@
 %! assert (isequal (s1, s4, sa) && isequal (d1, d4, da));
 %! [~, ~, i3] = boot_strength (data, "replicates", 3, "seed", 3);
 %! assert (i3.dags, i1.dags(:, :, 1:3));
-%! [s7] = boot_strength (data, "replicates", 6, "seed", 7);
-%! assert (! isequal (s7, s1));
+%! [~, ~, i7] = boot_strength (data, "replicates", 6, "seed", 7);
+%! assert (! any (i7.scores == i1.scores));
 
 ## The invariants: symmetric strengths in multiples of 1/R, directions that sum to one where an
 ## edge was found, and the strong edges of the network found in (nearly) every replicate.
