@@ -8,7 +8,9 @@
 ## random into k folds whose sizes differ by at most one.  For each fold, a graph is learnt by
 ## @code{learn_dag} from the other folds, its tables are fitted by @code{fit_cpts} to the same
 ## records, and the held-out records' log-likelihood (natural logarithm) is taken under that
-## network.  Every record is held out once.
+## network.  Every record is held out once.  The records must be complete (no NaN), as
+## @code{learn_dag} takes them; the log-likelihood of a record is the sum over the nodes of the
+## log of the table entry its values pick.
 ##
 ## Options (names in any case):
 ## @table @asis
