@@ -5,7 +5,7 @@
 ## network of 37 variables (arities 2 to 4, up to 4 parents; bench/learn/random_network.m), 10,000
 ## records from sample_bn: boot_strength's replicates of hill climbing (50 by default) searched
 ## side by side, on every core and on one thread, against learn_dag called once per replicate on
-## the same resamples (the same graphs, checked); the averaged network against the true graph;
+## the same resamples (the same graphs, checked); tabu search side by side; the averaged network against the true graph;
 ## then 10-fold cv_loglik.
 function bench_boot (build, replicates)
   if (nargin < 1)
@@ -66,6 +66,12 @@ function bench_boot (build, replicates)
   oneByOne = toc;
   printf ("learn_dag once per replicate:     %6.2f s (the same graphs); side by side %.1fx faster\n",
           oneByOne, oneByOne / sideBySide);
+
+  tic;
+  [~, ~, tabuInfo] = boot_strength (data, "replicates", replicates, "seed", 1, "verbose", false,
+                                    "method", "tabu", args{:});
+  printf ("boot_strength, tabu search:       %6.2f s (%d families scored)\n", toc,
+          tabuInfo.families);
 
   [dag, t] = averaged_network (strength, direction);
   truth = net.dag;

@@ -145,3 +145,13 @@
 %!   assert (err.identifier, "dagkernels:boot_strength:replicates");
 %! end_try_catch
 %!error <boot_strength: 1000000 replicates of 50 x 50 graphs need 2.5 GB> boot_strength (ones (2, 50), "replicates", 1e6)
+
+## Progress: the last line always with verbose true, nothing with false or on a short run.
+%!test
+%! data = sample_eight (100, 6);
+%! out = evalc ('boot_strength (data, "replicates", 2, "verbose", true);');
+%! assert (! isempty (regexp (out, "boot_strength: 2 of 2 replicates learnt \\([0-9.]+ s\\)")), out);
+%! out = evalc ('boot_strength (data, "replicates", 2, "restarts", 1, "verbose", true);');
+%! assert (! isempty (strfind (out, "2 of 2 replicates learnt")), out);
+%! assert (evalc ('boot_strength (data, "replicates", 2, "verbose", false);'), "");
+%! assert (evalc ('boot_strength (data, "replicates", 2);'), "");
