@@ -32,6 +32,14 @@ function [dags, scores, families] = boot_search (data, index, opts, report)
   S.R = repmat (closure (start), [1, 1, G]);
   S.nodeScore = zeros (1, n, G);
   S.around = -Inf (n, n, G);
+  ## The cache, as learn_dag keeps one: per node of each sample (at (g - 1) n + j), the parent
+  ## sets met (as text) and, column by column, the node's family score and its `around` column
+  ## under each. Tabu search comes back to most of them. Enough sets per node for that, few
+  ## enough that all samples' caches stay within about 100 MB of doubles.
+  kCacheDoubles = 1.25e7;
+  S.cacheLimit = min (1000, max (4, floor (kCacheDoubles / (n * (n + 1) * G))));
+  S.cacheKeys = repmat ({{}}, 1, n * G);
+  S.cacheValues = repmat ({zeros(n + 1, 0)}, 1, n * G);
   [cols, reps] = ndgrid (1:n, 1:G);
   S = rescore (S, cols(:)', reps(:)', opts);
 
@@ -227,11 +235,30 @@ function [add, del, rev] = move_deltas (S, A)
 endfunction
 
 ## Scores again the families of node cols(p) of sample reps(p), for every p: its own family and
-## those one edge away, all in one familyScores call.
+## those one edge away, all in one familyScores call for the nodes the cache does not know in
+## their present parent set.
 function S = rescore (S, cols, reps, opts)
   n = S.n;
-  P = numel (cols);
   at = (reps - 1) * n + cols;
+  keys = cellstr (char (S.G(:, at)' + "0"));
+  known = false (1, numel (at));
+  for p = 1:numel (at)
+    k = find (strcmp (keys{p}, S.cacheKeys{at(p)}), 1);
+    if (! isempty (k))
+      v = S.cacheValues{at(p)}(:, k);
+      S.nodeScore(at(p)) = v(1);
+      S.around(:, at(p)) = v(2:end);
+      known(p) = true;
+    endif
+  endfor
+  cols = cols(! known);
+  reps = reps(! known);
+  at = at(! known);
+  keys = keys(! known);
+  P = numel (at);
+  if (P == 0)
+    return;
+  endif
   g = S.G(:, at);
   ok = (g & ! opts.whitelist(:, cols)) ...
        | (! g & ! opts.blacklist(:, cols) & sum (g, 1) < opts.max_parents);
@@ -256,6 +283,10 @@ function S = rescore (S, cols, reps, opts)
   col = -Inf (n, P);
   col(ok) = scores(P+1:end);
   S.around(:, at) = col;
+  for p = find (cellfun ("numel", S.cacheKeys(at)) < S.cacheLimit)
+    S.cacheKeys{at(p)}{end+1} = keys{p};
+    S.cacheValues{at(p)}(:, end+1) = [scores(p); col(:, p)];
+  endfor
 endfunction
 
 %!test
