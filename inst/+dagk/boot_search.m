@@ -29,7 +29,7 @@ function [dags, scores, families] = boot_search (data, index, opts, report)
     start |= opts.start;
   endif
   S.G = repmat (start, [1, 1, G]);
-  S.R = repmat (closure (start), [1, 1, G]);
+  S.R = repmat (closures (start), [1, 1, G]);
   S.nodeScore = zeros (1, n, G);
   S.around = -Inf (n, n, G);
   ## The cache, as learn_dag keeps one: per node of each sample (at (g - 1) n + j), the parent
@@ -87,9 +87,7 @@ function [dags, scores, families] = boot_search (data, index, opts, report)
     if (isempty (A))
       break;
     endif
-    for m = 1:numel (A)
-      S = apply_move (S, A(m), kind(m), i(m), j(m));
-    endfor
+    S = apply_moves (S, A, kind, i, j);
     flip = kind == 3;
     S = rescore (S, [j, i(flip)], [A, A(flip)], opts);
     step(A) += 1;
@@ -174,38 +172,61 @@ function t = tolerance (score)
   t = 1e-9 * max (1, abs (score));
 endfunction
 
-## Reachability (R(a, b): a directed path from a to b) of a DAG, by squaring: each pass doubles
-## the length of the paths covered. The sums are of zeros and ones, exact in any order.
-function R = closure (G)
-  R = logical (G);
+## Reachability (R(a, b, .): a directed path from a to b) of DAGs, n x n x k, by squaring: each
+## pass doubles the length of the paths covered. All k graphs at once, as the blocks of one
+## sparse block-diagonal matrix; the products count paths, and only their being nonzero is kept.
+function R = closures (G)
+  [n, ~, k] = size (G);
+  B = spones (blocks (G));
   while (true)
-    next = R | (double (R) * double (R)) > 0;
-    if (isequal (next, R))
+    next = spones (B + B * B);
+    if (nnz (next) == nnz (B))
       break;
     endif
-    R = next;
+    B = next;
   endwhile
+  R = unblocks (B, n, k);
 endfunction
 
-## One move on sample a: kind 1 adds i -> j, 2 deletes it, 3 reverses it.
-function S = apply_move (S, a, kind, i, j)
-  switch (kind)
-    case 1
-      S.G(i, j, a) = true;
-      ## Everything that reached i (and i) now reaches everything j reached (and j).
-      from = S.R(:, i, a);
-      from(i) = true;
-      to = S.R(j, :, a);
-      to(j) = true;
-      S.R(from, to, a) = true;
-    case 2
-      S.G(i, j, a) = false;
-      S.R(:, :, a) = closure (S.G(:, :, a));
-    case 3
-      S.G(i, j, a) = false;
-      S.G(j, i, a) = true;
-      S.R(:, :, a) = closure (S.G(:, :, a));
-  endswitch
+## The n x n x k logical array M as one sparse (n k) x (n k) block-diagonal matrix.
+function B = blocks (M)
+  [n, ~, k] = size (M);
+  [i, j, g] = ind2sub (size (M), find (M));
+  B = sparse (i + (g - 1) * n, j + (g - 1) * n, 1, n * k, n * k);
+endfunction
+
+## The nonzero pattern of the blocks of B as an n x n x k logical array.
+function M = unblocks (B, n, k)
+  [bi, bj] = find (B);
+  g = floor ((bi - 1) / n) + 1;
+  M = false (n, n, k);
+  M(sub2ind ([n, n, k], bi - (g - 1) * n, bj - (g - 1) * n, g)) = true;
+endfunction
+
+## One move on each sample A(m): kind(m) 1 adds i(m) -> j(m), 2 deletes it, 3 reverses it; the
+## reachability follows: after an addition everything that reached i (and i) reaches everything
+## j reached (and j); after the others it is found again.
+function S = apply_moves (S, A, kind, i, j)
+  n = S.n;
+  ij = sub2ind (size (S.G), i, j, A);
+  ji = sub2ind (size (S.G), j, i, A);
+  S.G(ij(kind == 1)) = true;
+  S.G(ij(kind != 1)) = false;
+  S.G(ji(kind == 3)) = true;
+  add = kind == 1;
+  if (any (add))
+    a = A(add);
+    from = S.R(:, sub2ind ([n, numel(S.R) / (n * n)], i(add), a));
+    from(sub2ind (size (from), i(add), 1:numel (a))) = true;
+    to = S.R(sub2ind (size (S.R), repmat (j(add), n, 1), repmat ((1:n)', 1, numel (a)),
+                      repmat (a, n, 1)));
+    to(sub2ind (size (to), j(add), 1:numel (a))) = true;
+    S.R(:, :, a) |= reshape (from, n, 1, []) & reshape (to, 1, n, []);
+  endif
+  again = A(! add);
+  if (! isempty (again))
+    S.R(:, :, again) = closures (S.G(:, :, again));
+  endif
 endfunction
 
 ## The score change of every move of samples A, n x n x numel (A) each: add(i, j, .) for adding
@@ -222,12 +243,7 @@ function [add, del, rev] = move_deltas (S, A)
   del(! G) = -Inf;
   ## Reversing i -> j closes a cycle when another path leads from i to j: through a child of i
   ## that reaches j.
-  longer = false (size (G));
-  for a = 1:numel (A)
-    if (any (any (G(:, :, a))))
-      longer(:, :, a) = (double (G(:, :, a)) * double (R(:, :, a))) > 0;
-    endif
-  endfor
+  longer = unblocks (blocks (G) * blocks (R), rows (G), numel (A));
   rev = -Inf (size (D));
   e = G & ! longer;
   Dt = permute (D, [2, 1, 3]);
