@@ -132,15 +132,26 @@ endfunction
 function [kind, i, j, gain] = best_moves (add, del, rev, tol)
   n = rows (add);
   nn = n * n;
-  ## Transposed, each sample's elements run through i first, then j: the order of the rule.
-  X = [reshape(permute (add, [2, 1, 3]), nn, []); reshape(permute (del, [2, 1, 3]), nn, []);
-       reshape(permute (rev, [2, 1, 3]), nn, [])];
-  top = max ([X; -Inf(1, columns (X))], [], 1);
-  [~, at] = max (X >= top - tol, [], 1);
-  gain = X(sub2ind (size (X), at, 1:columns (X)));
-  gain(top == -Inf) = -Inf;
-  kind = floor ((at - 1) / nn) + 1;
-  [j, i] = ind2sub ([n, n], at - (kind - 1) * nn);
+  k = size (add, 3);
+  X = [reshape(add, nn, k); reshape(del, nn, k); reshape(rev, nn, k)];
+  top = max ([X; -Inf(1, k)], [], 1);
+  near = X >= top - tol;
+  near(:, top == -Inf) = false;
+  ## The few moves near the top of each sample, ranked by the rule: kind, then i, then j.
+  [r, c] = find (near);
+  kindOf = floor ((r - 1) / nn);
+  e = r - 1 - kindOf * nn;
+  rank = kindOf * nn + mod (e, n) * n + floor (e / n);
+  first = accumarray (c(:), rank(:) + 1, [k, 1], @min)' - 1;
+  kind = floor (first / nn) + 1;
+  i = floor ((first - (kind - 1) * nn) / n) + 1;
+  j = first - (kind - 1) * nn - (i - 1) * n + 1;
+  gain = -Inf (1, k);
+  some = top > -Inf;
+  gain(some) = X(sub2ind (size (X), (kind(some) - 1) * nn + (j(some) - 1) * n + i(some),
+                          find (some)));
+  kind(! some) = 1;
+  i(! some) = j(! some) = 1;
 endfunction
 
 ## The records x (n G) matrix of the samples side by side, in the narrowest integer class that
@@ -251,9 +262,19 @@ function [add, del, rev] = move_deltas (S, A)
 endfunction
 
 ## Scores again the families of node cols(p) of sample reps(p), for every p: its own family and
-## those one edge away, all in one familyScores call for the nodes the cache does not know in
-## their present parent set.
+## those one edge away, in one familyScores call for the nodes the cache does not know in their
+## present parent set; in a few calls when they are so many (the first round: every node of
+## every sample) that their n x families masks would pass kMaskCells.
 function S = rescore (S, cols, reps, opts)
+  kMaskCells = 2e7;
+  chunk = max (1, floor (kMaskCells / (S.n * S.n)));
+  for first = 1:chunk:numel (cols)
+    part = first:min (numel (cols), first + chunk - 1);
+    S = rescore_some (S, cols(part), reps(part), opts);
+  endfor
+endfunction
+
+function S = rescore_some (S, cols, reps, opts)
   n = S.n;
   at = (reps - 1) * n + cols;
   keys = cellstr (char (S.G(:, at)' + "0"));
