@@ -31,7 +31,7 @@
 ## true to return the posterior of each node's parent sets in @var{info} (default false).
 ## @item @qcode{"verbose"}
 ## print one line per stage (scores, subset sums, forward and backward sums, each node) with its
-## time.  On by default when the work is long (an estimate above 2 s: from about 24 variables
+## time.  On by default when the work is long (an estimate above 2 s: from about 23 variables
 ## at 10,000 records, sooner with more records or parents); @code{false} silences it.
 ## @end table
 ##
@@ -45,6 +45,10 @@
 ## half a minute and 8 GB for 26.  A problem that does not fit in the memory the system can give is
 ## refused with the amount it needs.  The sums run in a fixed order, so the result is the same on
 ## any number of threads.
+##
+## Errors carry identifiers @code{dagkernels:edge_posteriors:<reason>}: data and options as
+## @code{learn_dag} refuses them, an unknown prior, more than 30 variables, or more parent sets
+## than can be scored (lower @qcode{"max_parents"}).
 ##
 ## @example
 ## data = [1 1 1; 2 2 2; 2 2 1; 1 1 1; 2 2 2; 1 2 2];
