@@ -184,6 +184,19 @@ function t = value_text (v)
   endif
 endfunction
 
+%!demo
+%! ## Records of a five-node network: how often hill climbing finds each edge over 50
+%! ## resamples, and the averaged network of the edges found in about half of them or more.
+%! rand ("state", 2);
+%! u = rand (1000, 5);
+%! a = 1 + (u(:, 1) < 0.4);
+%! b = 1 + (u(:, 2) < 0.2 + 0.6 * (a == 2));
+%! c = 1 + (u(:, 3) < 0.1 + 0.5 * (a == 2) + 0.3 * (b == 2));
+%! d = 1 + (u(:, 4) < 0.3 + 0.6 * (c == 2));
+%! e = 1 + (u(:, 5) < 0.8 - 0.6 * (d == 2));
+%! [strength, direction] = boot_strength ([a b c d e], "replicates", 50)
+%! [dag, threshold] = averaged_network (strength, direction)
+
 %!shared data
 %! rand ("state", 4);
 %! u = rand (300, 4);
