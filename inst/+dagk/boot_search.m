@@ -3,7 +3,7 @@
 ## samples of one data set at once: the graph learn_dag (sample, ...) finds on each, with far
 ## fewer and larger familyScores calls.
 ##
-## index is records x G, column g the record numbers of sample g; opts the options as
+## index is m x G, column g the m record numbers of sample g (drawn with replacement, or a subset); opts the options as
 ## dagk.learn_options parses them (method "hill-climb" or "tabu", restarts 0, arity that of the
 ## whole data). The samples' columns sit side by side in one matrix of records x (n G), sample g's
 ## variable j in column (g - 1) n + j, so that one familyScores call scores the families every
@@ -18,7 +18,7 @@ function [dags, scores, families] = boot_search (data, index, opts, report)
   if (nargin < 4)
     report = [];
   endif
-  [N, n] = size (data);
+  n = columns (data);
   G = columns (index);
   S.n = n;
   S.data = stack_samples (data, index, opts.arity);
@@ -157,8 +157,8 @@ endfunction
 ## The records x (n G) matrix of the samples side by side, in the narrowest integer class that
 ## holds the arities (familyScores reads any numeric class; the copy is G times the data).
 function X = stack_samples (data, index, arity)
-  [N, n] = size (data);
-  G = columns (index);
+  n = columns (data);
+  [N, G] = size (index);
   top = max (arity);
   if (top <= intmax ("uint8"))
     cls = "uint8";

@@ -76,13 +76,12 @@ function [strength, direction, info] = boot_strength (data, varargin)
     dagk.fail (caller, "too_large", "%d replicates of %d x %d graphs need %.1f GB; at most %.1f GB is allowed",
                R, n, n, n * n * R / 1e9, kMaxGraphBytes / 1e9);
   endif
-  opts = side_by_side_options (data, learnArgs, arity);
+  [opts, group] = dagk.boot_plan (caller, data, learnArgs, arity, R);
   dags = false (n, n, R);
   scores = zeros (1, R);
   families = 0;
   progress ("start", verbose, R, clock0);
   if (! isempty (opts))
-    group = group_size (N, n, R);
     for first = 1:group:R
       reps = first:min (R, first + group - 1);
       index = zeros (N, numel (reps));
@@ -111,33 +110,6 @@ function [strength, direction, info] = boot_strength (data, varargin)
   some = either > 0;
   direction(some) = found(some) ./ either(some);
   info = struct ("dags", dags, "scores", scores, "families", families, "time", toc (clock0));
-endfunction
-
-## The parsed learn_dag options when every replicate can take part in the side-by-side search
-## (hill climbing or tabu search, no restarts, only options it knows), [] otherwise. The
-## options it does not know are left to learn_dag to take or refuse.
-function opts = side_by_side_options (data, learnArgs, arity)
-  known = {"method", "score", "ess", "max_parents", "blacklist", "whitelist", "start", ...
-           "restarts", "perturb", "tabu_length", "tabu_steps"};
-  opts = [];
-  names = strrep (lower (learnArgs(1:2:end)), "-", "_");
-  if (! all (ismember (names, known)))
-    return;
-  endif
-  [~, parsed] = dagk.learn_options ("boot_strength", data, [known, {"arity"}], learnArgs{:},
-                                    "arity", arity);
-  if (any (strcmp (parsed.method, {"hill-climb", "tabu"})) && parsed.restarts == 0)
-    opts = parsed;
-  endif
-endfunction
-
-## Replicates searched side by side: as many as keep the stacked samples (one byte per value,
-## and familyScores' four-byte codes of them) and the n x n x G arrays of the search within
-## about half a gigabyte. One sample alone may go past it.
-function g = group_size (N, n, R)
-  kStackBytes = 512e6;
-  kSearchDoubles = 8e6;
-  g = max (1, min ([R, floor(kStackBytes / (5 * N * n)), floor(kSearchDoubles / (n * n))]));
 endfunction
 
 ## Progress lines: progress ("start", verbose, R, clock0) before the first replicate, then

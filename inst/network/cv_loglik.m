@@ -10,7 +10,10 @@
 ## records, and the held-out records' log-likelihood (natural logarithm) is taken under that
 ## network.  Every record is held out once.  The records must be complete (no NaN), as
 ## @code{learn_dag} takes them; the log-likelihood of a record is the sum over the nodes of the
-## log of the table entry its values pick.
+## log of the table entry its values pick.  With hill climbing or tabu search (no restarts), the
+## folds' graphs are searched side by side, as @code{boot_strength} searches its replicates:
+## the same graphs as @code{learn_dag} on each fold's training records, in fewer and larger
+## @code{familyScores} calls.
 ##
 ## Options (names in any case):
 ## @table @asis
@@ -74,10 +77,29 @@ function res = cv_loglik (data, varargin)
   held = accumarray (folds, 1, [k, 1])';
   ## Quiet runs stay quiet; long ones say how far they have come.
   kQuiet = 5;
+  ## Folds whose training records are as many are learnt side by side when they can be (a
+  ## training sample of each, as boot_strength's resamples); otherwise learn_dag once per fold.
+  [opts, group] = dagk.boot_plan (caller, data, learnArgs, arity, k);
+  if (! isempty (opts))
+    trainSize = N - held;
+    for s = unique (trainSize)
+      same = find (trainSize == s);
+      for first = 1:group:numel (same)
+        part = same(first:min (numel (same), first + group - 1));
+        index = zeros (s, numel (part));
+        for c = 1:numel (part)
+          index(:, c) = find (folds != part(c));
+        endfor
+        dags(:, :, part) = dagk.boot_search (data, index, opts);
+      endfor
+    endfor
+  endif
   for f = 1:k
     train = data(folds != f, :);
-    dags(:, :, f) = learn_dag (train, learnArgs{:}, "arity", arity, "seed", seed,
-                               "verbose", false);
+    if (isempty (opts))
+      dags(:, :, f) = learn_dag (train, learnArgs{:}, "arity", arity, "seed", seed,
+                                 "verbose", false);
+    endif
     net = fit_cpts (dags(:, :, f), train, "arity", arity, "ess", ess);
     total(f) = sum (record_loglik (net, data(folds == f, :)));
     if (isequal (verbose, true) || (isempty (verbose) && toc (clock0) >= kQuiet))

@@ -61,4 +61,4 @@
 %! assert_refused (@() cv_loglik ([1 2; 2 1], "folds", 2, "verbose", [1 1]),
 %!                 "cv_loglik: verbose must be true or false");
 %! assert_refused (@() cv_loglik ([1 2; 2 1], "folds", 2, "score", "nonsense"),
-%!                 "learn_dag: score must be", "part");
+%!                 "cv_loglik: score must be", "part");
