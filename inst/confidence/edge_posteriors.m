@@ -56,10 +56,25 @@ function [post, info] = edge_posteriors (data, varargin)
     print_usage ();
   endif
   clock0 = tic ();
+  [method, varargin] = take_method (varargin);
   allowed = {"arity", "score", "ess", "max_parents", "blacklist", "whitelist", "prior", ...
-             "family_posteriors", "verbose"};
+             "family_posteriors", "verbose", "chains", "iterations", "burn_in", "thin", "seed", ...
+             "candidates", "samples"};
   [data, opts] = dagk.learn_options ("edge_posteriors", data, allowed, varargin{:});
   n = columns (data);
+  asked = method;
+  method = choose_method (method, n, opts);
+  if (strcmp (method, "mcmc"))
+    [post, info] = mcmc_path (data, opts, n);
+    return;
+  endif
+  sampler = {"chains", "iterations", "burn_in", "thin", "candidates", "samples"};
+  given = sampler(cellfun (@(f) ! isempty (opts.(f)), sampler));
+  if (strcmp (asked, "exact") && ! isempty (given))
+    dagk.fail ("edge_posteriors", "sampler_option",
+               "%s applies to the sampler only (\"method\", \"mcmc\"), not to the exact path",
+               given{1});
+  endif
   ## From this many variables on, the run takes a second or more.
   kLongRun = 18;
   verbose = opts.verbose;
@@ -86,6 +101,7 @@ function [post, info] = edge_posteriors (data, varargin)
     sizes = sum (parents > 0, 2);
     scores -= gammaln (n) - gammaln (sizes + 1) - gammaln (n - sizes);   # log nchoosek (n - 1, s)
   endif
+  info.method = "exact";
   info.logZ = [];
   info.families = numel (child);
   info.time.scores = toc (clock0);
@@ -113,6 +129,60 @@ function [post, info] = edge_posteriors (data, varargin)
     printf ("edge_posteriors: done (%.2f s)\n", info.time.total);
     fflush (stdout);
   endif
+endfunction
+
+## The "method" option, taken out before the learning options are read (learn_options knows the
+## search methods of learn_dag by that name).
+function [method, rest] = take_method (args)
+  method = "auto";
+  keep = true (size (args));
+  for k = 1:2:numel (args) - 1
+    if (ischar (args{k}) && strcmpi (args{k}, "method"))
+      method = args{k + 1};
+      keep(k:k + 1) = false;
+    endif
+  endfor
+  rest = args(keep);
+  if (! ischar (method) || ! any (strcmpi (method, {"auto", "exact", "mcmc"})))
+    dagk.fail ("edge_posteriors", "method", "method must be \"auto\", \"exact\" or \"mcmc\"");
+  endif
+  method = lower (method);
+endfunction
+
+## "auto": the exact sums where they take seconds and fit in memory, the sampler beyond them or
+## when only the sampler gives what was asked (sampled DAGs).
+function method = choose_method (method, n, opts)
+  ## Up to this many variables the exact path takes seconds and under 2 GB.
+  kMostAutoExact = 24;
+  if (! strcmp (method, "auto"))
+    return;
+  endif
+  wantsFamilies = ! isempty (opts.family_posteriors) && opts.family_posteriors;
+  if (wantsFamilies || (n <= kMostAutoExact && isempty (opts.samples)))
+    method = "exact";
+  else
+    method = "mcmc";
+  endif
+endfunction
+
+function [post, info] = mcmc_path (data, opts, n)
+  if (! isempty (opts.family_posteriors) && opts.family_posteriors)
+    dagk.fail ("edge_posteriors", "sampler_option",
+               "family_posteriors comes with the exact path only (\"method\", \"exact\")");
+  endif
+  if (isempty (opts.prior))
+    opts.prior = "size";
+  endif
+  if (! ischar (opts.prior) || ! any (strcmpi (opts.prior, {"size", "uniform"})))
+    dagk.fail ("edge_posteriors", "prior", "prior must be \"size\" or \"uniform\"");
+  endif
+  ## The sampler's runs take seconds from this many variables on.
+  kLongRun = 30;
+  verbose = opts.verbose;
+  if (isempty (verbose))
+    verbose = n >= kLongRun;
+  endif
+  [post, info] = dagk.mcmc_posteriors (data, opts, verbose);
 endfunction
 
 %!demo

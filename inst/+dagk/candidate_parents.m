@@ -1,0 +1,63 @@
+## [cand, gain, greedy] = dagk.candidate_parents (data, opts, K)
+## The candidate parents the order sampler lets each node choose from: cand(j, i) true when j may
+## be a parent of i. Node i gets its whitelisted parents, its parents and children in a greedy
+## search's graph (learn_dag with the same score, parent limit and lists), and then the nodes of
+## the largest single-parent score gains, score(i | j) - score(i), until it has K; a node whose
+## required and neighbouring nodes already number more keeps them all. Blacklisted edges are never
+## candidates. gain is the n x n table of those gains (one familyScores call), greedy the graph.
+function [cand, gain, greedy] = candidate_parents (data, opts, K)
+  n = columns (data);
+  allowed = ! opts.blacklist & ! eye (n);
+  gain = single_parent_gains (data, opts);
+  greedy = learn_dag (data, "arity", opts.arity, "score", opts.score, "ess", opts.ess,
+                      "max_parents", opts.max_parents, "blacklist", opts.blacklist,
+                      "whitelist", opts.whitelist, "verbose", false);
+  cand = (opts.whitelist | ((greedy | greedy') & allowed));
+  if (opts.max_parents == 0)
+    cand = false (n);
+    return;
+  endif
+  for i = 1:n
+    room = K - nnz (cand(:, i));
+    if (room <= 0)
+      continue;
+    endif
+    g = gain(:, i);
+    g(! allowed(:, i) | cand(:, i)) = -Inf;
+    ## Ties go to the lower node number (sort is stable), so the choice is fixed by the data.
+    [g, by] = sort (g, "descend");
+    pick = by(1:min (room, nnz (g > -Inf)));
+    cand(pick, i) = true;
+  endfor
+endfunction
+
+## gain(j, i): how much node j alone as a parent raises node i's score.
+function gain = single_parent_gains (data, opts)
+  n = columns (data);
+  [j, i] = find (! eye (n));
+  child = [(1:n)'; i];
+  parents = [zeros(n, 1); j];
+  s = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
+  gain = -Inf (n);
+  gain(sub2ind ([n, n], j, i)) = s(n + 1:end) - s(i);
+endfunction
+
+%!test
+%! ## A chain 1 -> 2 -> 3 with an independent fourth column: with K = 1 the neighbours of the
+%! ## greedy graph are kept, a node without them takes its strongest partner.
+%! rand ("seed", 3);
+%! N = 500;
+%! a = 1 + (rand (N, 1) < 0.5);
+%! b = a; flip = rand (N, 1) < 0.1; b(flip) = 3 - b(flip);
+%! c = b; flip = rand (N, 1) < 0.1; c(flip) = 3 - c(flip);
+%! data = [a, b, c, 1 + (rand (N, 1) < 0.5)];
+%! [~, opts] = dagk.learn_options ("t", data, {"max_parents"});
+%! [cand, gain] = dagk.candidate_parents (data, opts, 1);
+%! assert (cand(2, 1) && cand(1, 2) && cand(3, 2) && cand(2, 3));
+%! assert (! any (diag (cand)));
+%! assert (gain(1, 2), gain(2, 1), 1e-9);      # BDeu is score equivalent
+%!test
+%! data = [1 2 1; 2 1 2; 1 1 1; 2 2 2];
+%! [~, opts] = dagk.learn_options ("t", data, {"blacklist", "whitelist"}, "blacklist",
+%!                                 logical ([0 1 1; 1 0 1; 1 1 0]));
+%! assert (dagk.candidate_parents (data, opts, 2), false (3));
