@@ -1,7 +1,7 @@
 // The transforms run in two phases, each entry taking the items in increasing order: the low
 // items block by block, then the high items strip by strip (see transform). Within one item the
 // pairs are disjoint, so any split of them over threads gives the same table.
-#include "ordersums/subsettransforms.h"
+#include "ordersums/zetatransforms.h"
 
 #include <algorithm>
 #include <atomic>
