@@ -39,7 +39,7 @@ int32_t wholeArg(int nrhs, const mxArray* prhs[], int slot, const char* what, do
   if (a == nullptr || (slot > IN_ITERATIONS && mxIsEmpty(a))) return fallback;
   const double v = dagk::firstValue(a, what);
   if (!(v >= least && v <= most) || v != std::floor(v))
-    dagk::failf("%s must be a whole number from %s to %s, not %s", what,
+    dagk::failf("value", "%s must be a whole number from %s to %s, not %s", what,
                 dagk::numberText(least).c_str(), dagk::numberText(most).c_str(),
                 dagk::numberText(v).c_str());
   return static_cast<int32_t>(v);
@@ -58,7 +58,7 @@ void readProblem(const mxArray* candArg, const mxArray* childArg, const mxArray*
   dagk::requireDenseNumeric(candArg, "candidates");
   if (mxGetNumberOfDimensions(candArg) != 2 || mxGetM(candArg) != mxGetN(candArg) ||
       mxGetM(candArg) == 0)
-    dagk::fail("candidates must be an n x n matrix, n >= 1: candidates(j, i) true when j may be "
+    dagk::fail("size", "candidates must be an n x n matrix, n >= 1: candidates(j, i) true when j may be "
                "a parent of i");
   const int32_t n = dagk::rows32(candArg, "candidates");
   const size_t nn = static_cast<size_t>(n);
@@ -66,11 +66,11 @@ void readProblem(const mxArray* candArg, const mxArray* childArg, const mxArray*
   for (size_t i = 0; i < nn; ++i)
     for (size_t j = 0; j < nn; ++j) {
       const double v = dagk::valueAt(candArg, j + nn * i);
-      if (std::isnan(v)) dagk::failf("candidates(%zu,%zu) is NaN", j + 1, i + 1);
+      if (std::isnan(v)) dagk::failf("value", "candidates(%zu,%zu) is NaN", j + 1, i + 1);
       if (v == 0) continue;
-      if (i == j) dagk::failf("candidates(%zu,%zu) is set: a node cannot be its own parent", j + 1, i + 1);
+      if (i == j) dagk::failf("value", "candidates(%zu,%zu) is set: a node cannot be its own parent", j + 1, i + 1);
       if (++out->candidateCount[i] > dagk::kMaxCandidateBits)
-        dagk::failf("node %zu has more than %d candidate parents", i + 1, dagk::kMaxCandidateBits);
+        dagk::failf("toolarge", "node %zu has more than %d candidate parents", i + 1, dagk::kMaxCandidateBits);
       out->candidates.push_back(static_cast<int32_t>(j));
     }
 
@@ -80,7 +80,7 @@ void readProblem(const mxArray* candArg, const mxArray* childArg, const mxArray*
   const size_t m = mxGetNumberOfElements(childArg);
   const size_t width = mxIsEmpty(parentsArg) ? 0 : mxGetN(parentsArg);
   if ((width > 0 && mxGetM(parentsArg) != m) || mxGetNumberOfElements(weightArg) != m)
-    dagk::failf("child, the rows of parents and weights must count the families alike; they "
+    dagk::failf("size", "child, the rows of parents and weights must count the families alike; they "
                 "have %zu, %zu and %zu",
                 m, width > 0 ? mxGetM(parentsArg) : m, mxGetNumberOfElements(weightArg));
   std::vector<size_t> byChild(m);
@@ -89,11 +89,11 @@ void readProblem(const mxArray* candArg, const mxArray* childArg, const mxArray*
   for (size_t f = 0; f < m; ++f) {
     const double c = dagk::valueAt(childArg, f);
     if (!(c >= 1 && c <= n) || c != std::floor(c))
-      dagk::failf("child(%zu) is %s; node numbers run from 1 to %d", f + 1,
+      dagk::failf("value", "child(%zu) is %s; node numbers run from 1 to %d", f + 1,
                   dagk::numberText(c).c_str(), n);
     const double w = dagk::valueAt(weightArg, f);
     if (std::isnan(w) || w == HUGE_VAL)
-      dagk::failf("weights(%zu) is %s; a family's log weight must be finite or -Inf", f + 1,
+      dagk::failf("value", "weights(%zu) is %s; a family's log weight must be finite or -Inf", f + 1,
                   dagk::numberText(w).c_str());
     childOf[f] = static_cast<int32_t>(c) - 1;
     ++out->familyCount[childOf[f]];
@@ -121,21 +121,21 @@ void readProblem(const mxArray* candArg, const mxArray* childArg, const mxArray*
         const double v = dagk::valueAt(parentsArg, f + m * col);
         if (v == 0) continue;
         if (!(v >= 1 && v <= n) || v != std::floor(v))
-          dagk::failf("parents(%zu,%zu) is %s; a parent is a node number 1..%d, or 0 for none",
+          dagk::failf("value", "parents(%zu,%zu) is %s; a parent is a node number 1..%d, or 0 for none",
                       f + 1, col + 1, dagk::numberText(v).c_str(), n);
         const int32_t j = static_cast<int32_t>(v) - 1;
         if (slot[j] < 0)
-          dagk::failf("parents(%zu,%zu) is node %d, which is not a candidate parent of node %zu",
+          dagk::failf("candidate", "parents(%zu,%zu) is node %d, which is not a candidate parent of node %zu",
                       f + 1, col + 1, j + 1, i + 1);
         const uint32_t bit = uint32_t{1} << slot[j];
-        if (mask & bit) dagk::failf("parents(%zu,:) lists node %d twice", f + 1, j + 1);
+        if (mask & bit) dagk::failf("value", "parents(%zu,:) lists node %d twice", f + 1, j + 1);
         mask |= bit;
       }
       out->familyMask[r] = mask;
       out->familyWeight[r] = dagk::valueAt(weightArg, f);
       if (!seen.empty()) {
         if (seen[mask] != 0)
-          dagk::failf("families %zu and %zu are the same: node %zu with the same parent set",
+          dagk::failf("duplicate", "families %zu and %zu are the same: node %zu with the same parent set",
                       seen[mask], f + 1, i + 1);
         seen[mask] = f + 1;
       } else {
@@ -145,7 +145,7 @@ void readProblem(const mxArray* candArg, const mxArray* childArg, const mxArray*
     std::sort(masks.begin(), masks.end());
     for (size_t k = 1; k < masks.size(); ++k)
       if (masks[k].first == masks[k - 1].first)
-        dagk::failf("families %zu and %zu are the same: node %zu with the same parent set",
+        dagk::failf("duplicate", "families %zu and %zu are the same: node %zu with the same parent set",
                     std::min(masks[k].second, masks[k - 1].second) + 1,
                     std::max(masks[k].second, masks[k - 1].second) + 1, i + 1);
     for (int32_t k = 0; k < K; ++k) slot[out->candidates[candAt + k]] = -1;
@@ -171,7 +171,7 @@ uint64_t seedBits(double seed) {
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, IN_ITERATIONS + 1, IN_VERBOSE + 1, kUsage);
-  if (nlhs > OUT_TIMES + 1) dagk::fail("at most nine outputs");
+  dagk::checkOutputs(nlhs, OUT_TIMES + 1, "at most nine outputs");
   Problem problem;
   readProblem(prhs[IN_CANDIDATES], prhs[IN_CHILD], prhs[IN_PARENTS], prhs[IN_WEIGHTS], &problem);
   const int32_t n = problem.view.nNodes;
@@ -183,12 +183,12 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const mxArray* seedArg = dagk::argOrNull(nrhs, prhs, IN_SEED);
   if (seedArg != nullptr && !mxIsEmpty(seedArg)) {
     const double seed = dagk::firstValue(seedArg, "seed");
-    if (!std::isfinite(seed)) dagk::failf("seed must be a finite number, not %s", dagk::numberText(seed).c_str());
+    if (!std::isfinite(seed)) dagk::failf("value", "seed must be a finite number, not %s", dagk::numberText(seed).c_str());
     s.seed = seedBits(seed);
   }
   const int32_t L = dagk::samplesPerChain(s);
   if (L < 1)
-    dagk::failf("%d iterations after a burn-in of %d, thinned by %d, leave no sample", s.iterations,
+    dagk::failf("value", "%d iterations after a burn-in of %d, thinned by %d, leave no sample", s.iterations,
                 s.burnIn, s.thin);
   const double mostSamples = static_cast<double>(L) * s.chains;
   s.samples = wholeArg(nrhs, prhs, IN_SAMPLES, "samples", 0, std::min(mostSamples, 2147483647.0), 0);
@@ -243,9 +243,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     noMemory = true;
   }
   if (noMemory)
-    dagk::failf("the sampler's %.2f GB of memory could not be had",
+    dagk::failf("memory", "the sampler's %.2f GB of memory could not be had",
                 dagk::orderMcmcBytes(problem.view, s) / 1e9);
-  if (!refusal.empty()) dagk::failf("%s", refusal.c_str());
+  if (!refusal.empty()) dagk::fail("nodag", refusal.c_str());
 
   double* orderOut = mxGetPr(orders);
   for (size_t k = 0; k < bestOrder.size(); ++k) orderOut[k] = bestOrder[k] + 1.0;

@@ -17,7 +17,7 @@
 #include "host/interrupt.h"
 #include "host/threads.h"
 #include "ordersums/logspace.h"
-#include "ordersums/subsettransforms.h"
+#include "ordersums/zetatransforms.h"
 
 namespace dagk {
 namespace {
