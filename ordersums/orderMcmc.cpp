@@ -78,11 +78,14 @@ void readProblem(const mxArray* candArg, const mxArray* childArg, const mxArray*
   dagk::requireDenseNumeric(parentsArg, "parents");
   dagk::requireDenseNumeric(weightArg, "weights");
   const size_t m = mxGetNumberOfElements(childArg);
-  const size_t width = mxIsEmpty(parentsArg) ? 0 : mxGetN(parentsArg);
-  if ((width > 0 && mxGetM(parentsArg) != m) || mxGetNumberOfElements(weightArg) != m)
+  // A vector of m elements is one parent per family, whichever way it lies.
+  const bool vector = mxGetNumberOfDimensions(parentsArg) == 2 && mxGetNumberOfElements(parentsArg) == m &&
+                      (mxGetM(parentsArg) == 1 || mxGetN(parentsArg) == 1);
+  const size_t width = mxIsEmpty(parentsArg) ? 0 : vector ? 1 : mxGetN(parentsArg);
+  if ((width > 0 && !vector && mxGetM(parentsArg) != m) || mxGetNumberOfElements(weightArg) != m)
     dagk::failf("size", "child, the rows of parents and weights must count the families alike; they "
                 "have %zu, %zu and %zu",
-                m, width > 0 ? mxGetM(parentsArg) : m, mxGetNumberOfElements(weightArg));
+                m, width > 0 && !vector ? mxGetM(parentsArg) : m, mxGetNumberOfElements(weightArg));
   std::vector<size_t> byChild(m);
   std::vector<int32_t> childOf(m);
   out->familyCount.assign(nn, 0);

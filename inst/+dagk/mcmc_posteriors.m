@@ -122,8 +122,9 @@ endfunction
 
 ## The sampler's options with their defaults, checked.
 function s = sampler_settings (caller, opts, n)
-  ## Iterations per chain per variable: 37 variables run 4 chains in a few seconds.
-  kIterationsPerNode = 20000;
+  ## Iterations per chain per variable: 37 variables run 4 chains in a few seconds, 223 in
+  ## under a minute.
+  kIterationsPerNode = 50000;
   ## Sampled orders a chain keeps by default, so that a DAG drawn per order stays cheap.
   kSamplesPerChain = 2000;
   s.chains = positive_whole (caller, "chains", opts.chains, 4);
@@ -178,14 +179,17 @@ function v = positive_whole (caller, name, v, default)
   v = double (v);
 endfunction
 
-## The number of candidates per node: as many as keep the families to score near kFamilies, at
-## most kMostK (tables of 2^K doubles per node), at least kLeastK.
+## The number of candidates per node: the most, up to kMostK, that keep the families to score
+## within kFamilies and the candidate tables (2^K doubles per node) within kTableBytes; at least
+## kLeastK.
 function K = default_k (n, maxParents)
-  kMostK = 14;
+  kMostK = 18;
   kLeastK = 6;
-  kFamilies = 2e5;
+  kFamilies = 4e5;
+  kTableBytes = 256e6;
   K = kLeastK;
-  while (K < kMostK && n * sets_up_to (K + 1, maxParents) <= kFamilies)
+  while (K < kMostK && n * sets_up_to (K + 1, maxParents) <= kFamilies
+         && n * 2^(K + 1) * 8 <= kTableBytes)
     K++;
   endwhile
 endfunction
@@ -286,12 +290,14 @@ function p = log_prior (prior, n, sizes)
   endif
 endfunction
 
-## Candidates grown where the order leaves a node a better parent outside them: node i's best
-## family among those the order allows, with one more parent j that precedes i, beats it.
+## Candidates grown where the order leaves a node a parent outside them that would carry weight:
+## node i's best family among those the order allows, with one more parent j that precedes i,
+## comes within kMargin of it (a share of the node's weight the posteriors should see).
 function [cand, fam, added] = grow_candidates (data, opts, cand, fam, order, allowed, gain)
   n = columns (data);
   ## A node's candidates grow by at most this many per round, the strongest gains first.
   kMostGrowth = 2;
+  kMargin = log (100);
   place(order) = 1:n;
   tryChild = [];
   tryParents = [];
@@ -331,7 +337,7 @@ function [cand, fam, added] = grow_candidates (data, opts, cand, fam, order, all
   endif
   w = familyScores (data, opts.arity, tryChild, tryParents, opts.score, opts.ess);
   w += log_prior (opts.prior, n, sum (tryParents > 0, 2));
-  better = w > base;
+  better = w > base - kMargin;
   grownNodes = [];
   for i = unique (tryChild(better))'
     rowsI = find (better & tryChild == i);

@@ -1,8 +1,9 @@
 ## -*- texinfo -*-
 ## @deftypefn  {} {@var{post} =} edge_posteriors (@var{data})
 ## @deftypefnx {} {[@var{post}, @var{info}] =} edge_posteriors (@var{data}, @var{name}, @var{value}, @dots{})
-## The exact posterior probability of every edge of a Bayesian network learnt from discrete data,
-## summed over all orders of the variables under an order-modular prior.
+## The posterior probability of every edge of a Bayesian network learnt from discrete data, over
+## all orders of the variables under an order-modular prior: summed exactly, or sampled by order
+## MCMC beyond the exact sizes.
 ##
 ## @var{data} is records x variables, each value a whole number 1..arity of its column.
 ## @var{post}(i, j) is the posterior probability of the edge i -> j; the diagonal is 0.
@@ -28,10 +29,39 @@
 ## parent-set size is equally likely a priori; @qcode{"uniform"}: every allowed parent set
 ## weighs the same.
 ## @item @qcode{"family_posteriors"}
-## true to return the posterior of each node's parent sets in @var{info} (default false).
+## true to return the posterior of each node's parent sets in @var{info} (default false; exact
+## path only).
 ## @item @qcode{"verbose"}
 ## print one line per stage (scores, subset sums, forward and backward sums, each node) with its
-## time.  On by default from 18 variables on; @code{false} silences it.
+## time, and for the sampler a progress line every 3 seconds with the iterations done and the
+## largest rhat so far.  On by default from 18 variables on (exact) or 30 (sampler);
+## @code{false} silences it.
+## @item @qcode{"method"}
+## @qcode{"auto"} (default): exact up to 24 variables (seconds, under 2 GB), the sampler beyond,
+## or when @qcode{"samples"} are asked for; @qcode{"exact"}; @qcode{"mcmc"}.
+## @end table
+##
+## The sampler (order MCMC) weighs orders as the exact path does, with each node's parent sets
+## restricted to its candidates, so its posteriors converge to the exact ones over the same
+## candidates; an edge outside them has posterior 0.  Its options:
+## @table @asis
+## @item @qcode{"chains"}
+## independent chains, each on a thread of its own (default 4).
+## @item @qcode{"iterations"}, @qcode{"burn_in"}, @qcode{"thin"}
+## moves per chain (default 50000 n), those before the first sample (default a quarter) and
+## between two samples (default: about 2000 samples per chain).
+## @item @qcode{"seed"}
+## a finite number (default 1): the same seed repeats the result, on any number of threads.
+## @item @qcode{"candidates"}
+## an n x n logical, true at (j, i) when j may be a parent of i, or a number K: per node its K
+## strongest single-parent gains together with its parents and children in a greedy search
+## (@code{learn_dag}), grown over up to three short pilot runs where the best order seen leaves a
+## node a weighty parent outside them.  By default K is the most (up to 18) that keep the
+## families near 400,000 and the tables (n x 2^K doubles) within 256 MB.  Whitelisted edges must be
+## candidates.
+## @item @qcode{"samples"}
+## S DAGs, one per sampled order (spread over the chains), each node's parent set drawn from the
+## weights that the order allows: @var{info}.dags, n x n x S logical.
 ## @end table
 ##
 ## @var{info} holds @code{logZ} (the log of the total weight), @code{families} (the number of
@@ -40,7 +70,15 @@
 ## @code{family_posteriors}: an n x 1 struct array whose element i has @code{parents} (one
 ## parent set per row, node numbers padded with 0) and @code{posterior} (a column, summing to 1).
 ##
-## Time grows as n^2 2^n and memory as n 2^(n-1) doubles: about 1 s and 0.1 GB for 20 variables,
+## @var{info}.method says which path ran.  The sampler's @var{info} holds @code{candidates}
+## (n x n logical), @code{rhat} (n x n: the potential scale reduction factor of each edge's
+## indicator over the chains, NaN where it never changes), @code{acceptance} (per chain),
+## @code{chain_posteriors} (n x n x chains), @code{indicator_means}, @code{best_order} and
+## @code{best_score} (the highest-weight order seen), @code{dags} when asked for, the settings
+## used, @code{rounds} (pilot runs) and @code{time} (@code{candidates}, @code{scores},
+## @code{tables}, @code{chains}, @code{total}).
+##
+## Exact time grows as n^2 2^n and memory as n 2^(n-1) doubles: about 1 s and 0.1 GB for 20 variables,
 ## half a minute and 8 GB for 26.  A problem that does not fit in the memory the system can give is
 ## refused with the amount it needs.  The sums run in a fixed order, so the result is the same on
 ## any number of threads.
@@ -49,7 +87,7 @@
 ## data = [1 1 1; 2 2 2; 2 2 1; 1 1 1; 2 2 2; 1 2 2];
 ## [post, info] = edge_posteriors (data, "max_parents", 2);
 ## @end example
-## @seealso{learn_dag, score_dag, orderPosteriors, familyScores}
+## @seealso{learn_dag, score_dag, orderPosteriors, orderMcmc, familyScores}
 ## @end deftypefn
 function [post, info] = edge_posteriors (data, varargin)
   if (nargin < 1)
