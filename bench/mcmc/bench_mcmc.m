@@ -67,6 +67,13 @@ function bench_mcmc (build, cases, what)
       truth = net.dag(1:n, 1:n);
       printf ("  true edges outside the candidates: %d of %d; edges above 0.5: %d\n",
               nnz (truth & ! info.candidates), nnz (truth), nnz (post > 0.5));
+      ## Beyond the exact sizes, a second run from another seed shows how far two runs differ.
+      if (n > 25 && n <= 50)
+        again = edge_posteriors (data, "method", "mcmc", "max_parents", maxParents, "seed", 2,
+                                 "verbose", false);
+        d = abs (post - again);
+        printf ("  |seed 1 - seed 2|: largest %.4f, mean %.5f\n", max (d(:)), mean (d(:)));
+      endif
       if (exist (exactFile, "file"))
         load (exactFile, "exact");
         d = abs (post - exact);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ordersums/ordermcmc.h"
+#include "tests/host/tripped_probe.h"
 
 namespace {
 
@@ -114,6 +115,20 @@ TEST(OrderMcmc, ConvergesToTheSumOverOrders) {
   dagk::orderMcmc(f.problem(), s, &out.r);
   for (int32_t e = 0; e < 9; ++e) EXPECT_NEAR(out.post[e], edge[e] / z, 0.01) << "edge " << e;
   for (int32_t c = 0; c < s.chains; ++c) EXPECT_GT(out.acc[c], 0.1);
+}
+
+// Every chain stops at its next look at the flag, and the call throws once they have joined.
+TEST(OrderMcmc, StopsWhenInterrupted) {
+  Fixture f;
+  dagk::McmcSettings s;
+  s.chains = 6;
+  s.iterations = 2000000000;
+  s.threads = 3;
+  Outputs out(3, s.chains, 0);
+  const dagk_test::TrippedProbe probe(20);
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_THROW(dagk::orderMcmc(f.problem(), s, &out.r), dagk::Interrupted);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 5.0);
 }
 
 TEST(OrderMcmc, RhatOfIndicators) {
