@@ -1,10 +1,11 @@
 ## [cand, gain, greedy] = dagk.candidate_parents (data, opts, K)
 ## The candidate parents the order sampler lets each node choose from: cand(j, i) true when j may
-## be a parent of i. Node i gets its whitelisted parents, its parents and children in a greedy
-## search's graph (learn_dag with the same score, parent limit and lists), and then the nodes of
-## the largest single-parent score gains, score(i | j) - score(i), until it has K; a node whose
-## required and neighbouring nodes already number more keeps them all. Blacklisted edges are never
-## candidates. gain is the n x n table of those gains (one familyScores call), greedy the graph.
+## be a parent of i. Node i gets K of them (more only when it has more whitelisted parents):
+## first its whitelisted parents, then its parents and children in a greedy search's graph
+## (learn_dag with the same score, parent limit and lists), then the nodes of the largest
+## single-parent score gains, score(i | j) - score(i); within each group the larger gains first.
+## Blacklisted edges are never candidates. gain is the n x n table of those gains (one
+## familyScores call), greedy the graph.
 function [cand, gain, greedy] = candidate_parents (data, opts, K)
   n = columns (data);
   allowed = ! opts.blacklist & ! eye (n);
@@ -12,21 +13,20 @@ function [cand, gain, greedy] = candidate_parents (data, opts, K)
   greedy = learn_dag (data, "arity", opts.arity, "score", opts.score, "ess", opts.ess,
                       "max_parents", opts.max_parents, "blacklist", opts.blacklist,
                       "whitelist", opts.whitelist, "verbose", false);
-  cand = (opts.whitelist | ((greedy | greedy') & allowed));
+  near = (greedy | greedy') & allowed;
+  cand = opts.whitelist;
   if (opts.max_parents == 0)
-    cand = false (n);
     return;
   endif
   for i = 1:n
+    ## Groups ranked by a key: whitelisted, neighbours, the rest; ties go to the lower node number
+    ## (sort is stable), so the choice is fixed by the data.
+    rank = gain(:, i);
+    rank(near(:, i)) += realmax / 4;
+    rank(! allowed(:, i) | cand(:, i)) = -Inf;
+    [rank, by] = sort (rank, "descend");
     room = K - nnz (cand(:, i));
-    if (room <= 0)
-      continue;
-    endif
-    g = gain(:, i);
-    g(! allowed(:, i) | cand(:, i)) = -Inf;
-    ## Ties go to the lower node number (sort is stable), so the choice is fixed by the data.
-    [g, by] = sort (g, "descend");
-    pick = by(1:min (room, nnz (g > -Inf)));
+    pick = by(1:max (0, min (room, nnz (rank > -Inf))));
     cand(pick, i) = true;
   endfor
 endfunction

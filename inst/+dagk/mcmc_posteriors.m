@@ -59,11 +59,11 @@ function [post, info] = mcmc_posteriors (data, opts, verbose)
   say (verbose, "candidates: %d per node at most, %d families scored (%.2f s)", max (sum (cand, 1)),
        numel (fam.child), toc (clock0));
 
-  ## Pilot runs: where the best order seen leaves a node a better parent outside its candidates,
-  ## that parent joins them.
+  ## Pilot runs, for the default choice (a given K is kept): where the best order seen leaves a
+  ## node a weighty parent outside its candidates, that parent joins them.
   rounds = 0;
   tables = 0;
-  if (auto && ! isempty (gain) && opts.max_parents > 0)
+  if (auto && isempty (opts.candidates) && opts.max_parents > 0 && n > 1)
     pilot = s;
     pilot.iterations = max (1, ceil (kPilotShare * s.iterations));
     pilot.burn_in = min (floor (kPilotShare * s.burn_in), pilot.iterations - 1);

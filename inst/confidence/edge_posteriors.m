@@ -55,10 +55,10 @@
 ## @item @qcode{"candidates"}
 ## an n x n logical, true at (j, i) when j may be a parent of i, or a number K: per node its K
 ## strongest single-parent gains together with its parents and children in a greedy search
-## (@code{learn_dag}), grown over up to three short pilot runs where the best order seen leaves a
-## node a weighty parent outside them.  By default K is the most (up to 18) that keep the
-## families near 400,000 and the tables (n x 2^K doubles) within 256 MB.  Whitelisted edges must be
-## candidates.
+## (@code{learn_dag}) first, then the strongest single-parent gains.  By default K is the most (up
+## to 18) that keep the families near 400,000 and the tables (n x 2^K doubles) within 256 MB, and
+## the candidates grow over up to three short pilot runs where the best order seen leaves a node a
+## weighty parent outside them.  Whitelisted edges must be candidates.
 ## @item @qcode{"samples"}
 ## S DAGs, one per sampled order (spread over the chains), each node's parent set drawn from the
 ## weights that the order allows: @var{info}.dags, n x n x S logical.

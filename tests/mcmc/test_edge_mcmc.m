@@ -121,7 +121,8 @@
 %!                                 "verbose", false);
 %! assert (size (info.candidates), [10, 10]);
 %! assert (! any (diag (info.candidates)));
-%! assert (all (sum (info.candidates, 1) >= 3));
+%! assert (all (sum (info.candidates, 1) == 3));
+%! assert (info.rounds, 0);
 %! assert (all (post(! info.candidates) == 0));
 %! assert (isequal (size (info.rhat), [10, 10]) && all (info.rhat(! isnan (info.rhat)) >= 0.99));
 %! assert (size (info.chain_posteriors), [10, 10, 4]);
