@@ -149,6 +149,18 @@
 %! assert (! isempty (strfind (out, "order MCMC: 4000 of 4000 iterations (100%), largest rhat")));
 %! assert (! isempty (strfind (out, "edge_posteriors: done")));
 
+%!function refused (call, reason, part)
+%!  ## call () must fail with the identifier of `reason` and a message holding `part`.
+%!  try
+%!    call ();
+%!  catch err
+%!    assert (err.identifier, ["dagkernels:edge_posteriors:" reason], err.message);
+%!    assert (! isempty (strfind (err.message, part)), err.message);
+%!    return;
+%!  end_try_catch
+%!  error ("not refused: %s", func2str (call));
+%!endfunction
+
 ## Refusals, each with its identifier.
 %!test
 %! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "exact"));
@@ -167,43 +179,18 @@
 %!   {"candidates", -1},     "candidates", "candidates must be a whole number K >= 0"
 %!   {"samples", 10^9},      "samples",    "samples is 1000000000; the chains sample"
 %!   {"family_posteriors", true, "iterations", 10}, "sampler_option", "family_posteriors comes with the exact path only"
+%!   {"method", "exact", "chains", 2}, "sampler_option", "chains applies to the sampler only"
+%!   {"method", "sampled"},  "method",     "method must be \"auto\", \"exact\" or \"mcmc\""
 %! };
 %! for k = 1:rows (cases)
-%!   try
-%!     edge_posteriors (data, "method", "mcmc", "verbose", false, cases{k, 1}{:});
-%!     error ("case %d was not refused", k);
-%!   catch err
-%!     assert (err.identifier, ["dagkernels:edge_posteriors:" cases{k, 2}], sprintf ("case %d: %s", k, err.message));
-%!     assert (! isempty (strfind (err.message, cases{k, 3})), err.message);
-%!   end_try_catch
+%!   refused (@() edge_posteriors (data, "method", "mcmc", "verbose", false, cases{k, 1}{:}),
+%!            cases{k, 2}, cases{k, 3});
 %! endfor
-%! try
-%!   edge_posteriors (data, "method", "exact", "chains", 2);
-%!   error ("not refused");
-%! catch err
-%!   assert (err.identifier, "dagkernels:edge_posteriors:sampler_option");
-%! end_try_catch
-%! try
-%!   edge_posteriors (data, "method", "sampled");
-%!   error ("not refused");
-%! catch err
-%!   assert (err.identifier, "dagkernels:edge_posteriors:method");
-%! end_try_catch
 
 ## K too large for memory is refused at once with the amount the tables need.
 %!test
 %! data = 1 + (rand (20, 40) < 0.5);
-%! try
-%!   edge_posteriors (data, "method", "mcmc", "candidates", 29);
-%!   error ("not refused");
-%! catch err
-%!   assert (err.identifier, "dagkernels:edge_posteriors:memory");
-%!   assert (! isempty (strfind (err.message, "with K = 29 need 171.80 GB (n x 2^K doubles)")), err.message);
-%! end_try_catch
-%! try
-%!   edge_posteriors (data, "method", "mcmc", "candidates", 35);
-%!   error ("not refused");
-%! catch err
-%!   assert (err.identifier, "dagkernels:edge_posteriors:memory");
-%!   assert (! isempty (strfind (err.message, "more than the 30")), err.message);
-%! end_try_catch
+%! refused (@() edge_posteriors (data, "method", "mcmc", "candidates", 29), "memory",
+%!          "with K = 29 need 171.80 GB (n x 2^K doubles)");
+%! refused (@() edge_posteriors (data, "method", "mcmc", "candidates", 35), "memory",
+%!          "more than the 30");
