@@ -77,7 +77,7 @@ void readProblem(const mxArray* candArg, const mxArray* childArg, const mxArray*
   dagk::requireDenseNumeric(childArg, "child");
   dagk::requireDenseNumeric(parentsArg, "parents");
   dagk::requireDenseNumeric(weightArg, "weights");
-  const size_t m = mxGetNumberOfElements(childArg);
+  const size_t m = static_cast<size_t>(dagk::numel32(childArg, "child"));
   // A vector of m elements is one parent per family, whichever way it lies.
   const bool vector = mxGetNumberOfDimensions(parentsArg) == 2 && mxGetNumberOfElements(parentsArg) == m &&
                       (mxGetM(parentsArg) == 1 || mxGetN(parentsArg) == 1);
@@ -197,7 +197,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   s.samples = wholeArg(nrhs, prhs, IN_SAMPLES, "samples", 0, std::min(mostSamples, 2147483647.0), 0);
   const bool verbose = dagk::optionalFlag(nrhs, prhs, IN_VERBOSE, "verbose");
   const uint64_t n2 = static_cast<uint64_t>(n) * n;
-  dagk::requireMemory(dagk::orderMcmcBytes(problem.view, s) + n2 * s.samples +
+  // Beside the kernel's own: per family its copies read here and its place in weight order.
+  const uint64_t familyBytes = 24 * static_cast<uint64_t>(problem.familyMask.size());
+  dagk::requireMemory(dagk::orderMcmcBytes(problem.view, s) + familyBytes + n2 * s.samples +
                           16 * n2 * static_cast<uint64_t>(s.chains),
                       n, "the candidate tables (n x 2^K doubles), the chains' sums and the DAGs");
 

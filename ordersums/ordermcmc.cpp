@@ -32,6 +32,10 @@ constexpr uint32_t kSwapShares = 2;
 // Iterations between two looks at the interrupt flag and the progress clock: about a millisecond.
 constexpr int32_t kCheckEvery = 1024;
 
+// Up to this many nodes squared, a table of each node's candidate places lets a long move update
+// the nodes it passes by one bit each rather than by looking at all their candidates.
+constexpr uint64_t kMostSlotCells = uint64_t{1} << 26;
+
 // A chain publishes its counts for the progress line this many times over its samples.
 constexpr int32_t kSnapshots = 50;
 
@@ -87,6 +91,10 @@ struct Tables {
   std::vector<size_t> candStart, famStart, tableStart;
   std::vector<int32_t> candCount;
   std::vector<double> sums;  // per node 2^K_i: log-space sum of the weights of the sets within a mask
+  // slot[v n + j]: j's place among v's candidates, -1 when it is none; empty above kMostSlotCells.
+  std::vector<int8_t> slot;
+  // Each node's families by weight, the heaviest first (stable), so that a draw stops early.
+  std::vector<uint32_t> byWeight;
   const int32_t* cand = nullptr;
   const uint32_t* famMask = nullptr;
   const double* famWeight = nullptr;
@@ -167,15 +175,17 @@ void recordSample(const Tables& t, ChainState* c, Random* rng, uint8_t* dagOut) 
       const int32_t k = __builtin_ctz(rest);
       edges[cand[k]] += -std::expm1(tab[m & ~(uint32_t{1} << k)] - total);
     }
-    // The first listed set whose running share passes u; rounding may leave the shares summing
-    // just under 1, so the last allowed set takes what is left.
+    // In order of weight, the first allowed set whose running share passes u; rounding may leave
+    // the shares summing just under 1, so the last allowed set takes what is left.
     const double u = rng->uniform();
-    const uint32_t* fm = t.famMask + t.famStart[v];
-    const double* fw = t.famWeight + t.famStart[v];
+    const uint32_t* fm = t.famMask;
+    const double* fw = t.famWeight;
+    const uint32_t* by = t.byWeight.data() + t.famStart[v];
     const size_t families = t.famStart[v + 1] - t.famStart[v];
     double running = 0;
     uint32_t chosen = 0;
-    for (size_t f = 0; f < families; ++f) {
+    for (size_t k = 0; k < families; ++k) {
+      const size_t f = by[k];
       if ((fm[f] & ~m) != 0 || fw[f] == kLogZero) continue;
       chosen = fm[f];
       running += std::exp(fw[f] - total);
@@ -243,9 +253,11 @@ void runChain(const Tables& t, const McmcSettings& s, int32_t chainNo,
       const uint32_t kind = rng.below(kMoveShares);
       int32_t lo, hi;
       bool insertion = false, forward = false;
+      bool neighbours = false;
       if (kind < kNeighbourShares) {
         lo = static_cast<int32_t>(rng.below(static_cast<uint32_t>(n - 1)));
         hi = lo + 1;
+        neighbours = true;
       } else {
         const int32_t p = static_cast<int32_t>(rng.below(static_cast<uint32_t>(n)));
         int32_t q = static_cast<int32_t>(rng.below(static_cast<uint32_t>(n - 1)));
@@ -258,6 +270,21 @@ void runChain(const Tables& t, const McmcSettings& s, int32_t chainNo,
       int32_t* seg = c->order.data() + lo;
       const int32_t len = hi - lo + 1;
       std::copy(seg, seg + len, c->savedOrder.begin());
+      // The nodes that move look at all their candidates again; a node passed by a move only
+      // loses (`lost`) or gains (`gained`) the node that passed it.
+      int32_t movedA = seg[0], movedB = seg[len - 1], lost = -1, gained = -1;
+      if (!neighbours && !t.slot.empty()) {
+        if (!insertion) {
+          lost = seg[0];
+          gained = seg[len - 1];
+        } else if (forward) {
+          lost = seg[0];
+          movedB = seg[0];
+        } else {
+          gained = seg[len - 1];
+          movedA = seg[len - 1];
+        }
+      }
       if (!insertion) {
         std::swap(seg[0], seg[len - 1]);
       } else if (forward) {
@@ -270,7 +297,17 @@ void runChain(const Tables& t, const McmcSettings& s, int32_t chainNo,
       size_t changed = 0;
       for (int32_t p = lo; p <= hi; ++p) {
         const int32_t v = c->order[p];
-        const uint32_t m = predecessorMask(t, *c, v);
+        uint32_t m;
+        if (lost < 0 && gained < 0) {
+          m = predecessorMask(t, *c, v);
+        } else if (v == movedA || v == movedB) {
+          m = predecessorMask(t, *c, v);
+        } else {
+          m = c->mask[v];
+          const int8_t* slot = t.slot.data() + static_cast<size_t>(v) * n;
+          if (lost >= 0 && slot[lost] >= 0) m &= ~(uint32_t{1} << slot[lost]);
+          if (gained >= 0 && slot[gained] >= 0) m |= uint32_t{1} << slot[gained];
+        }
         if (m == c->mask[v]) continue;
         c->changedNode[changed] = v;
         c->changedMask[changed] = c->mask[v];
@@ -351,8 +388,22 @@ void buildTables(const McmcProblem& p, int threads, Tables* t) {
   t->famMask = p.familyMask;
   t->famWeight = p.familyWeight;
   t->sums.assign(t->tableStart[n], kLogZero);
+  const uint64_t cells = static_cast<uint64_t>(n) * static_cast<uint64_t>(n);
+  if (cells <= kMostSlotCells) {
+    t->slot.assign(cells, -1);
+    for (int32_t v = 0; v < n; ++v)
+      for (int32_t k = 0; k < p.candidateCount[v]; ++k)
+        t->slot[static_cast<size_t>(v) * n + p.candidates[t->candStart[v] + k]] = static_cast<int8_t>(k);
+  }
+  t->byWeight.resize(t->famStart[n]);
   parallelFor(static_cast<size_t>(n), 1, [&](size_t lo, size_t hi) {
     for (size_t i = lo; i < hi; ++i) {
+      uint32_t* by = t->byWeight.data() + t->famStart[i];
+      const size_t count = t->famStart[i + 1] - t->famStart[i];
+      for (size_t k = 0; k < count; ++k) by[k] = static_cast<uint32_t>(t->famStart[i] + k);
+      std::stable_sort(by, by + count, [&](uint32_t a, uint32_t b) {
+        return p.familyWeight[a] > p.familyWeight[b];
+      });
       double* tab = t->sums.data() + t->tableStart[i];
       for (size_t f = t->famStart[i]; f < t->famStart[i + 1]; ++f) tab[p.familyMask[f]] = p.familyWeight[f];
       subsetTransform(tab, p.candidateCount[i], TransformForm::kSum, TransformDirection::kSubsets, 1);
@@ -371,8 +422,9 @@ uint64_t orderMcmcBytes(const McmcProblem& p, const McmcSettings& s) {
   uint64_t cells = 0;
   for (int32_t i = 0; i < p.nNodes; ++i) cells += uint64_t{1} << p.candidateCount[i];
   const uint64_t n2 = static_cast<uint64_t>(p.nNodes) * p.nNodes;
-  // Per chain: the edge and indicator sums and a snapshot of the latter.
-  return 8 * cells + 24 * n2 * static_cast<uint64_t>(std::max(s.chains, 0));
+  // Per chain: the edge and indicator sums and a snapshot of the latter; the candidate places.
+  return 8 * cells + 24 * n2 * static_cast<uint64_t>(std::max(s.chains, 0)) +
+         (n2 <= kMostSlotCells ? n2 : 0);
 }
 
 double indicatorRhat(const double* mean, size_t stride, int32_t m, double length) {
