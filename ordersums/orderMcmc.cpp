@@ -22,10 +22,11 @@ enum {
 };
 enum {
   OUT_POST, OUT_CHAINPOST, OUT_INDICATORS, OUT_RHAT, OUT_ACCEPTANCE, OUT_ORDERS, OUT_SCORES,
-  OUT_DAGS, OUT_TIMES
+  OUT_DAGS, OUT_TIMES, OUT_RESTARTED
 };
 const char* const kUsage =
-    "usage: [post, chainPost, indicators, rhat, acceptance, orders, scores, dags, times] = "
+    "usage: [post, chainPost, indicators, rhat, acceptance, orders, scores, dags, times, "
+    "restarted] = "
     "orderMcmc(candidates, child, parents, weights, chains, iterations, burnIn, thin, seed, "
     "samples, verbose)";
 
@@ -174,7 +175,7 @@ uint64_t seedBits(double seed) {
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, IN_ITERATIONS + 1, IN_VERBOSE + 1, kUsage);
-  dagk::checkOutputs(nlhs, OUT_TIMES + 1, "at most nine outputs");
+  dagk::checkOutputs(nlhs, OUT_RESTARTED + 1, "at most ten outputs");
   Problem problem;
   readProblem(prhs[IN_CANDIDATES], prhs[IN_CHILD], prhs[IN_PARENTS], prhs[IN_WEIGHTS], &problem);
   const int32_t n = problem.view.nNodes;
@@ -213,6 +214,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   mxArray* orders = mxCreateDoubleMatrix(n, s.chains, mxREAL);
   mxArray* scores = mxCreateDoubleMatrix(1, s.chains, mxREAL);
   mxArray* dags = mxCreateLogicalArray(3, dagDims);
+  mxArray* restarted = mxCreateLogicalMatrix(1, s.chains);
   std::vector<int32_t> bestOrder(static_cast<size_t>(n2 / n * s.chains));
 
   dagk::McmcResult out;
@@ -224,6 +226,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   out.acceptance = mxGetPr(acceptance);
   out.bestOrder = bestOrder.data();
   out.bestScore = mxGetPr(scores);
+  out.restarted = reinterpret_cast<uint8_t*>(mxGetLogicals(restarted));
   const dagk::McmcProgress progress = [](int64_t done, int64_t total, double worst) {
     char line[160];
     if (std::isnan(worst))
@@ -264,4 +267,6 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     mxGetPr(plhs[OUT_TIMES])[0] = out.seconds[0];
     mxGetPr(plhs[OUT_TIMES])[1] = out.seconds[1];
   }
+  if (nlhs > OUT_RESTARTED) plhs[OUT_RESTARTED] = restarted;
+  else mxDestroyArray(restarted);
 }

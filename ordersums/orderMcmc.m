@@ -1,4 +1,4 @@
-## [post, chainPost, indicators, rhat, acceptance, orders, scores, dags, times] = orderMcmc (candidates, child, parents, weights, chains, iterations)
+## [post, chainPost, indicators, rhat, acceptance, orders, scores, dags, times, restarted] = orderMcmc (candidates, child, parents, weights, chains, iterations)
 ## [...] = orderMcmc (candidates, child, parents, weights, chains, iterations, burnIn, thin, seed, samples, verbose)
 ##
 ## Edge posteriors sampled over node orders (order MCMC) from a list of families whose parents
@@ -12,7 +12,10 @@
 ## edge j -> i, its probability given the order, and one DAG drawn from each node's allowed sets.
 ##
 ## Each chain starts from a random order in which every node follows the candidates it cannot do
-## without, and runs on its own thread with its own random stream (xoshiro256**, seeded from seed
+## without.  After the burn-in, a chain whose best order weighs less than e^-20 of the best
+## chain's best (caught in a mode the posterior gives no weight) takes its samples from that
+## order on; chains within the margin keep their own, so rhat still shows modes of weight.  Each
+## chain runs on its own thread with its own random stream (xoshiro256**, seeded from seed
 ## and the chain number): the results are the same bits for any number of threads, and the same
 ## seed repeats them.  Ctrl-C ends a long call with the error "interrupted".
 ##
@@ -42,6 +45,7 @@
 ##   scores      1 x chains, its log weight
 ##   dags        n x n x samples logical, the DAGs kept
 ##   times       seconds: [tables, chains]
+##   restarted   1 x chains logical, true where a chain took its samples from the best chain's order
 ##
 ## Errors
 ##   candidates must be an n x n matrix ...          node i has more than 30 candidate parents

@@ -36,6 +36,11 @@ constexpr int32_t kCheckEvery = 1024;
 // the nodes it passes by one bit each rather than by looking at all their candidates.
 constexpr uint64_t kMostSlotCells = uint64_t{1} << 26;
 
+// A chain whose best order by the end of the burn-in weighs less than e^-kLostMargin of the best
+// chain's is caught in a mode the posterior gives no weight, and starts its samples from the best
+// chain's best order; chains within the margin keep their own, so rhat still shows modes of weight.
+constexpr double kLostMargin = 20.0;
+
 // A chain publishes its counts for the progress line this many times over its samples.
 constexpr int32_t kSnapshots = 50;
 
@@ -114,7 +119,12 @@ struct ChainState {
   std::vector<double> changedLocal;
   // Sums over the chain's samples.
   std::vector<double> edgeSum, indicatorSum;
-  std::vector<uint8_t> parentOf;  // scratch: the sampled DAG's parents of one node
+  // Where the chain stands between its two phases (burn-in, sampling).
+  Random rng{0, 0};
+  double score = 0, best = 0;
+  int64_t accepted = 0, proposed = 0;
+  int32_t sample = 0;
+  size_t nextKept = 0;
 };
 
 uint32_t predecessorMask(const Tables& t, const ChainState& c, int32_t v) {
@@ -221,30 +231,41 @@ struct ChainPlan {
   std::vector<int32_t> kept;
 };
 
-void runChain(const Tables& t, const McmcSettings& s, int32_t chainNo,
-              const std::vector<std::vector<int32_t>>& requiredBy,
-              const std::vector<int32_t>& requiredCount, const ChainPlan& plan, ChainState* c,
-              McmcResult* out, Snapshot* snap, std::atomic<int64_t>* done,
-              std::atomic<bool>* stop, const std::function<void()>& tick) {
+// The chain's random stream and starting order.
+void startChain(const Tables& t, const McmcSettings& s, int32_t chainNo,
+                const std::vector<std::vector<int32_t>>& requiredBy,
+                const std::vector<int32_t>& requiredCount, ChainState* c, McmcResult* out) {
+  c->rng = Random(s.seed, static_cast<uint64_t>(chainNo));
+  randomStart(t, requiredBy, requiredCount, &c->rng, c);
+  c->score = orderScore(*c);
+  c->best = c->score;
+  std::copy(c->order.begin(), c->order.end(), out->bestOrder + static_cast<size_t>(t.n) * chainNo);
+}
+
+// Iterations [from, to) of chain chainNo; false when it was stopped.
+bool runChain(const Tables& t, const McmcSettings& s, int32_t chainNo, int32_t from, int32_t to,
+              const ChainPlan& plan, ChainState* c, McmcResult* out, Snapshot* snap,
+              std::atomic<int64_t>* done, std::atomic<bool>* stop,
+              const std::function<void()>& tick) {
   const int32_t n = t.n;
-  Random rng(s.seed, static_cast<uint64_t>(chainNo));
-  randomStart(t, requiredBy, requiredCount, &rng, c);
-  double score = orderScore(*c);
-  double best = score;
+  Random& rng = c->rng;
+  double score = c->score;
+  double best = c->best;
   int32_t* bestOrder = out->bestOrder + static_cast<size_t>(n) * chainNo;
-  std::copy(c->order.begin(), c->order.end(), bestOrder);
   const int32_t L = samplesPerChain(s);
   const int32_t snapEvery = std::max<int32_t>(1, L / kSnapshots);
-  int64_t accepted = 0, proposed = 0;
-  int32_t sample = 0;
-  size_t nextKept = 0;
+  int64_t accepted = c->accepted, proposed = c->proposed;
+  int32_t sample = c->sample;
+  size_t nextKept = c->nextKept;
   const size_t n2 = static_cast<size_t>(n) * n;
-  for (int32_t it = 0; it < s.iterations; ++it) {
-    if (it % kCheckEvery == 0) {
-      if (it > 0) done->fetch_add(kCheckEvery, std::memory_order_relaxed);
+  int32_t uncounted = 0;
+  for (int32_t it = from; it < to; ++it) {
+    if (++uncounted == kCheckEvery) {
+      done->fetch_add(uncounted, std::memory_order_relaxed);
+      uncounted = 0;
       if (stop->load(std::memory_order_relaxed) || interruptRequested()) {
         stop->store(true, std::memory_order_relaxed);
-        return;
+        return false;
       }
       if (tick) tick();
     }
@@ -353,8 +374,24 @@ void runChain(const Tables& t, const McmcSettings& s, int32_t chainNo,
       }
     }
   }
-  done->fetch_add(s.iterations - (s.iterations - 1) / kCheckEvery * kCheckEvery,
-                  std::memory_order_relaxed);
+  done->fetch_add(uncounted, std::memory_order_relaxed);
+  c->score = score;
+  c->best = best;
+  c->accepted = accepted;
+  c->proposed = proposed;
+  c->sample = sample;
+  c->nextKept = nextKept;
+  return true;
+}
+
+// The chain's results, once it has run all its iterations.
+void finishChain(const Tables& t, const McmcSettings& s, int32_t chainNo, ChainState* c,
+                 McmcResult* out) {
+  const int32_t n = t.n;
+  const size_t n2 = static_cast<size_t>(n) * n;
+  const int32_t L = samplesPerChain(s);
+  const int32_t* bestOrder = out->bestOrder + static_cast<size_t>(n) * chainNo;
+  const int64_t accepted = c->accepted, proposed = c->proposed;
   out->acceptance[chainNo] = proposed > 0 ? static_cast<double>(accepted) / proposed : 0.0;
   // The best order's weight summed afresh in node order, free of the running sum's rounding.
   std::copy(bestOrder, bestOrder + n, c->order.begin());
@@ -510,12 +547,11 @@ void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
     firstDag += static_cast<int32_t>(plan[c].kept.size());
     if (progress) snaps[c].indicatorSum.assign(n2, 0);
   }
+  if (out->restarted != nullptr) std::fill(out->restarted, out->restarted + chains, 0);
   if (out->dags != nullptr) std::fill(out->dags, out->dags + n2 * static_cast<size_t>(s.samples), 0);
   const auto t1 = Clock::now();
   out->seconds[0] = std::chrono::duration<double>(t1 - t0).count();
 
-  std::atomic<int32_t> nextChain{0};
-  std::atomic<int32_t> finished{0};
   std::atomic<int64_t> done{0};
   std::atomic<bool> stop{false};
   const int64_t total = static_cast<int64_t>(s.iterations) * chains;
@@ -542,26 +578,55 @@ void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
     progress(done.load(std::memory_order_relaxed), total, worst);
   };
   const int workers = std::min<int>(threadCount(s.threads), std::max(chains, 1));
-  runWorkers(workers, [&](int w) {
-    const std::function<void()> tick =
-        (w == 0 && progress) ? std::function<void()>([&] { report(false); }) : std::function<void()>();
-    for (;;) {
-      const int32_t c = nextChain.fetch_add(1, std::memory_order_relaxed);
-      if (c >= chains) break;
-      runChain(t, s, c, requiredBy, requiredCount, plan[c], &state[c], out,
-               progress ? &snaps[c] : nullptr, &done, &stop, tick);
-      finished.fetch_add(1, std::memory_order_release);
-    }
-    // The calling thread keeps the progress line going while the other chains finish.
-    if (w == 0)
-      while (finished.load(std::memory_order_acquire) < chains) {
-        if (interruptRequested()) stop.store(true, std::memory_order_relaxed);
-        if (progress) report(false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // Phase 0 starts the chains and runs their burn-in, phase 1 their samples. Between the two,
+  // which depends on every chain's burn-in alone, lost chains start again from the best order.
+  auto runPhase = [&](int phase) {
+    std::atomic<int32_t> nextChain{0};
+    std::atomic<int32_t> finished{0};
+    runWorkers(workers, [&](int w) {
+      const std::function<void()> tick = (w == 0 && progress)
+                                             ? std::function<void()>([&] { report(false); })
+                                             : std::function<void()>();
+      for (;;) {
+        const int32_t c = nextChain.fetch_add(1, std::memory_order_relaxed);
+        if (c >= chains) break;
+        if (phase == 0) startChain(t, s, c, requiredBy, requiredCount, &state[c], out);
+        const bool ran = runChain(t, s, c, phase == 0 ? 0 : s.burnIn,
+                                  phase == 0 ? s.burnIn : s.iterations, plan[c], &state[c], out,
+                                  progress ? &snaps[c] : nullptr, &done, &stop, tick);
+        if (ran && phase == 1) finishChain(t, s, c, &state[c], out);
+        finished.fetch_add(1, std::memory_order_release);
       }
-  });
-  interruptPoint();
-  if (stop.load()) throw Interrupted{};
+      // The calling thread keeps the progress line going while the other chains finish.
+      if (w == 0)
+        while (finished.load(std::memory_order_acquire) < chains) {
+          if (interruptRequested()) stop.store(true, std::memory_order_relaxed);
+          if (progress) report(false);
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    interruptPoint();
+    if (stop.load()) throw Interrupted{};
+  };
+  runPhase(0);
+  if (s.burnIn > 0 && chains > 1) {
+    int32_t leader = 0;
+    for (int32_t c = 1; c < chains; ++c)
+      if (state[c].best > state[leader].best) leader = c;
+    const int32_t* lead = out->bestOrder + static_cast<size_t>(n) * leader;
+    for (int32_t c = 0; c < chains; ++c) {
+      ChainState& st = state[c];
+      if (!(st.best < state[leader].best - kLostMargin)) continue;
+      std::copy(lead, lead + n, st.order.begin());
+      std::copy(lead, lead + n, out->bestOrder + static_cast<size_t>(n) * c);
+      for (int32_t q = 0; q < n; ++q) st.place[st.order[q]] = q;
+      refreshAll(t, &st);
+      st.score = orderScore(st);
+      st.best = st.score;
+      if (out->restarted != nullptr) out->restarted[c] = 1;
+    }
+  }
+  runPhase(1);
 
   for (size_t e = 0; e < n2; ++e) {
     double sum = 0;

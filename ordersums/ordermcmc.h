@@ -50,6 +50,8 @@ struct McmcResult {
   double* acceptance = nullptr;     // chains: accepted moves / moves proposed
   int32_t* bestOrder = nullptr;     // n chains: the highest-weight order a chain visited, 0-based
   double* bestScore = nullptr;      // chains: its log weight
+  uint8_t* restarted = nullptr;     // chains: 1 where the chain started its samples afresh from
+                                    // the best chain's best order (see kLostMargin), or null
   double seconds[2] = {0, 0};       // the candidate tables; the chains
 };
 

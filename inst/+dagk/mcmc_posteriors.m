@@ -85,7 +85,7 @@ function [post, info] = mcmc_posteriors (data, opts, verbose)
     endfor
   endif
 
-  [post, chainPost, indicators, rhat, acceptance, orders, scores, dags, t] = ...
+  [post, chainPost, indicators, rhat, acceptance, orders, scores, dags, t, restarted] = ...
       orderMcmc (cand, fam.child, fam.parents, fam.weights, s.chains, s.iterations, s.burn_in,
                  s.thin, s.seed, s.samples, verbose);
   [~, best] = max (scores);
@@ -97,6 +97,8 @@ function [post, info] = mcmc_posteriors (data, opts, verbose)
   info.indicator_means = indicators;
   info.best_order = orders(:, best)';
   info.best_score = scores(best);
+  info.chain_best_scores = scores;
+  info.restarted = restarted;
   if (s.samples > 0)
     info.dags = dags;
   endif

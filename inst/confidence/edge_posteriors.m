@@ -74,7 +74,10 @@
 ## (n x n logical), @code{rhat} (n x n: the potential scale reduction factor of each edge's
 ## indicator over the chains, NaN where it never changes), @code{acceptance} (per chain),
 ## @code{chain_posteriors} (n x n x chains), @code{indicator_means}, @code{best_order} and
-## @code{best_score} (the highest-weight order seen), @code{dags} when asked for, the settings
+## @code{best_score} (the highest-weight order seen), @code{chain_best_scores},
+## @code{restarted} (per chain: true where, after the burn-in, a chain caught in a mode of no
+## weight, its best order below e^-20 of the best chain's, took its samples from that chain's best
+## order instead), @code{dags} when asked for, the settings
 ## used, @code{rounds} (pilot runs) and @code{time} (@code{candidates}, @code{scores},
 ## @code{tables}, @code{chains}, @code{total}).
 ##
