@@ -4,8 +4,9 @@
 ## each, so P(1 -> 2) = P(2 -> 1) = e / (2 + 2 e); the best order weighs 1 + e.
 %!test
 %! cand = ! eye (2);
-%! [post, chainPost, ind, rhat, acc, orders, scores, dags, t] = ...
+%! [post, chainPost, ind, rhat, acc, orders, scores, dags, t, restarted] = ...
 %!     orderMcmc (cand, [1 1 2 2], [0 2 0 1], [0 1 0 1], 4, 40000, 1000, 1, 1, 10);
+%! assert (restarted, false (1, 4));
 %! p = e / (2 + 2 * e);
 %! assert (post, [0 p; p 0], 0.01);
 %! assert (size (chainPost), [2 2 4]);
