@@ -4,7 +4,7 @@
 ## against the exact posteriors where they exist. Run from the repository root after building:
 ##   octave-cli --norc -q --eval "addpath ('bench/mcmc'); bench_mcmc ('build', 'insurance25', 'mcmc')"
 ## cases: a cell of names, or one name, among "child" (20 variables), "insurance25" (the first 25
-## columns of insurance), "random37" (a random network of 37 variables with up to 4 parents) and
+## columns of insurance), "insurance" (all 27), "random37" (a random network of 37 variables with up to 4 parents) and
 ## "random223" (223 variables, up to 4 parents); default {"child", "random37"}, the runner's.
 ## what: "both" (default: the sampler, then the exact path where n <= 25), "mcmc" or "exact".
 ## The exact answer is kept in <build>/bench-results/ and read back by a later "mcmc" run, so
@@ -32,6 +32,9 @@ function bench_mcmc (build, cases, what)
         net = read_bif (fullfile (root, "bench", "learn", "data", "insurance.bif"));
         data = sample_bn (net, kRecords, 1);
         data = data(:, 1:25);
+      case "insurance"
+        net = read_bif (fullfile (root, "bench", "learn", "data", "insurance.bif"));
+        data = sample_bn (net, kRecords, 1);
       case "random37"
         net = random_network (37, 4, 2 + mod (0:36, 2), 37);
         data = sample_bn (net, kRecords, 1);

@@ -292,9 +292,9 @@ function p = log_prior (prior, n, sizes)
   endif
 endfunction
 
-## Candidates grown where the order leaves a node a parent outside them that would carry weight:
-## node i's best family among those the order allows, with one more parent j that precedes i,
-## comes within kMargin of it (a share of the node's weight the posteriors should see).
+## Candidates grown where a node has a parent outside them that would carry weight: node i's best
+## family among those the order allows, with one more parent j from outside its candidates, comes
+## within kMargin of it (a share of the node's weight the posteriors should see).
 function [cand, fam, added] = grow_candidates (data, opts, cand, fam, order, allowed, gain)
   n = columns (data);
   ## A node's candidates grow by at most this many per round, the strongest gains first.
@@ -306,7 +306,9 @@ function [cand, fam, added] = grow_candidates (data, opts, cand, fam, order, all
   base = [];
   for i = 1:n
     before = place < place(i);
-    extra = find (before' & allowed(:, i) & ! cand(:, i));
+    ## Every node outside the candidates, whether or not this order puts it before i: a parent
+    ## the data need often lies after its child in the orders of a pilot run.
+    extra = find (allowed(:, i) & ! cand(:, i));
     if (isempty (extra))
       continue;
     endif

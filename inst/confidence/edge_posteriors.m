@@ -57,8 +57,9 @@
 ## strongest single-parent gains together with its parents and children in a greedy search
 ## (@code{learn_dag}) first, then the strongest single-parent gains.  By default K is the most (up
 ## to 18) that keep the families near 400,000 and the tables (n x 2^K doubles) within 256 MB, and
-## the candidates grow over up to three short pilot runs where the best order seen leaves a node a
-## weighty parent outside them.  Whitelisted edges must be candidates.
+## the candidates grow over up to three short pilot runs: a node whose best family in the best
+## order seen, with one more parent from outside its candidates, would still carry weight (within
+## a factor 100 of it) takes that parent in.  Whitelisted edges must be candidates.
 ## @item @qcode{"samples"}
 ## S DAGs, one per sampled order (spread over the chains), each node's parent set drawn from the
 ## weights that the order allows: @var{info}.dags, n x n x S logical.
