@@ -147,10 +147,9 @@ inline void requireDenseNumeric(const mxArray* a, const char* what) {
   if (!isDenseNumeric(a)) failf("class", "%s must be a numeric array, not of class %s", what, mxGetClassName(a));
 }
 
-// Element i of a dense numeric or logical array, converted by value to double.
-inline double valueAt(const mxArray* a, size_t i) {
-  const void* d = mxGetData(a);
-  switch (mxGetClassID(a)) {
+// Element i of data of class `id`, converted by value to double.
+inline double valueOf(const void* d, mxClassID id, size_t i) {
+  switch (id) {
     case mxDOUBLE_CLASS: return static_cast<const double*>(d)[i];
     case mxSINGLE_CLASS: return static_cast<const float*>(d)[i];
     case mxINT8_CLASS: return static_cast<const int8_t*>(d)[i];
@@ -165,6 +164,21 @@ inline double valueAt(const mxArray* a, size_t i) {
     default: fail("internal", "internal: valueAt on an array that is not numeric");
   }
 }
+
+// Element i of a dense numeric or logical array, converted by value to double.
+inline double valueAt(const mxArray* a, size_t i) { return valueOf(mxGetData(a), mxGetClassID(a), i); }
+
+// The same for loops over long arrays: the data and class are asked of the host once, not per
+// element (each ask is a call into the host, several times the cost of the conversion).
+class ValueReader {
+ public:
+  explicit ValueReader(const mxArray* a) : data_(mxGetData(a)), id_(mxGetClassID(a)) {}
+  double operator[](size_t i) const { return valueOf(data_, id_, i); }
+
+ private:
+  const void* data_;
+  mxClassID id_;
+};
 
 // The elements of a dense numeric or logical array as doubles: read in place when the class is
 // double, otherwise converted by value into an owned copy. Check the class first

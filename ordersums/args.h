@@ -82,16 +82,17 @@ inline void readFamilies(const mxArray* nodesArg, const mxArray* childArg,
   // families is found in the same pass, in list order.
   std::vector<uint64_t> seen((m == 0 ? 0 : (static_cast<size_t>(n) << n) / 64) + 1, 0);
   const double maxMask = std::ldexp(1.0, n) - 1;
+  const ValueReader childValue(childArg), parentValue(parentsArg), weightValue(weightArg);
   for (size_t k = 0; k < m; ++k) {
     pollInterrupt(k);
-    const double c = valueAt(childArg, k);
+    const double c = childValue[k];
     if (!(c >= 1 && c <= n) || c != std::floor(c))
       failf("value", "child(%zu) is %s; node numbers run from 1 to %d", k + 1, numberText(c).c_str(), n);
-    const double p = valueAt(parentsArg, k);
+    const double p = parentValue[k];
     if (!(p >= 0 && p <= maxMask) || p != std::floor(p))
       failf("value", "parents(%zu) is %s; a parent set is a node mask from 0 to 2^%d - 1", k + 1,
             numberText(p).c_str(), n);
-    const double w = valueAt(weightArg, k);
+    const double w = weightValue[k];
     if (std::isnan(w) || w == HUGE_VAL)
       failf("value", "%s(%zu) is %s; a family's log weight must be finite or -Inf", weights, k + 1,
             numberText(w).c_str());

@@ -101,15 +101,16 @@ inline void readFamilies(const mxArray* childArg, const mxArray* parentArg, cons
   out->child.resize(static_cast<size_t>(m));
   out->parents.resize(static_cast<size_t>(m) * static_cast<size_t>(k));
   out->used.assign(static_cast<size_t>(d.nVars), 0);
+  const ValueReader childValue(childArg), parentValue(parentArg);
   for (int32_t f = 0; f < m; ++f) {
     const size_t fi = static_cast<size_t>(f);
     pollInterrupt(fi);
-    const int32_t c = nodeNumber(valueAt(childArg, fi), d.nVars, false, "child", fi + 1, 0);
+    const int32_t c = nodeNumber(childValue[fi], d.nVars, false, "child", fi + 1, 0);
     out->child[fi] = c;
     out->used[static_cast<size_t>(c)] = 1;
     for (int32_t p = 0; p < k; ++p) {
       const size_t at = fi + static_cast<size_t>(p) * static_cast<size_t>(m);
-      const int32_t v = nodeNumber(valueAt(parentArg, at), d.nVars, true, "parents", fi + 1,
+      const int32_t v = nodeNumber(parentValue[at], d.nVars, true, "parents", fi + 1,
                                    static_cast<size_t>(p) + 1);
       out->parents[at] = v;
       if (v < 0) continue;
