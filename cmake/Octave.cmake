@@ -48,10 +48,14 @@ function(dagk_add_plugin name)
     # tree, which pkg install deletes once the modules are copied out of it.
     BUILD_WITH_INSTALL_RPATH TRUE INSTALL_RPATH "$ORIGIN;${OCTAVE_LIB_DIR}")
   target_link_libraries(${name} PRIVATE dagk_host dagk_mex ${P_LIBS})
-  # The glob re-runs at build time, so a help file added after configuring is still picked up.
+  # The glob re-runs at build time, so a help file added after configuring is still picked up;
+  # the copy is a dependency of the module, so an edited help file is copied again.
   file(GLOB help CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}.m")
   if(help)
-    add_custom_command(TARGET ${name} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different "${help}" "${DAGK_MEX_DIR}/${name}.m")
+    add_custom_command(OUTPUT "${DAGK_MEX_DIR}/${name}.m"
+      COMMAND ${CMAKE_COMMAND} -E copy "${help}" "${DAGK_MEX_DIR}/${name}.m"
+      DEPENDS "${help}" VERBATIM)
+    add_custom_target(${name}_help DEPENDS "${DAGK_MEX_DIR}/${name}.m")
+    add_dependencies(${name} ${name}_help)
   endif()
 endfunction()
