@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <string>
+#include <strings.h>
 #include <vector>
 
 #include "host/int32.h"
@@ -48,6 +51,39 @@ namespace dagk {
   std::vsnprintf(buf, sizeof buf, fmt, ap);
   va_end(ap);
   fail(reason, buf);
+}
+
+// The one reader of text options (a form, a direction, a score name): a row of characters, matched
+// without regard to case against `choices`, so that "BDeu", "Sum" and "sum" are read alike; returns
+// the index of the match. Anything else ends the call with
+// '<what> must be "a", "b" or "c", not "<text>"' (or not a value of another class).
+inline int textChoice(const mxArray* a, const char* what, std::initializer_list<const char*> choices) {
+  std::string list;
+  size_t i = 0;
+  for (const char* c : choices) {
+    if (i > 0) list += i + 1 == choices.size() ? " or " : ", ";
+    list += std::string("\"") + c + "\"";
+    ++i;
+  }
+  if (!mxIsChar(a) || (mxGetM(a) != 1 && !mxIsEmpty(a)))
+    failf("option", "%s must be %s, not a %s value of %zu x %zu", what, list.c_str(),
+          mxGetClassName(a), mxGetM(a), mxGetN(a));
+  // A text longer than every choice matches none; its first characters are enough to show.
+  constexpr size_t kShown = 40;
+  char text[kShown + 1] = {0};
+  const size_t n = mxGetNumberOfElements(a);
+  if (n > 0) {
+    char* s = mxArrayToString(a);
+    if (s == nullptr) failf("option", "%s must be %s", what, list.c_str());
+    std::strncpy(text, s, kShown);
+    mxFree(s);
+  }
+  int index = 0;
+  for (const char* c : choices) {
+    if (std::strlen(c) == n && strncasecmp(c, text, n) == 0) return index;
+    ++index;
+  }
+  failf("option", "%s must be %s, not \"%s%s\"", what, list.c_str(), text, n > kShown ? "..." : "");
 }
 
 // Octave's mxChar is 8 bits wide, MATLAB's 16: a character code of 256 is stored as 0 in Octave.
@@ -111,10 +147,9 @@ inline void requireDenseNumeric(const mxArray* a, const char* what) {
   if (!isDenseNumeric(a)) failf("class", "%s must be a numeric array, not of class %s", what, mxGetClassName(a));
 }
 
-// Element i of a dense numeric or logical array, converted by value to double.
-inline double valueAt(const mxArray* a, size_t i) {
-  const void* d = mxGetData(a);
-  switch (mxGetClassID(a)) {
+// Element i of data of class `id`, converted by value to double.
+inline double valueOf(const void* d, mxClassID id, size_t i) {
+  switch (id) {
     case mxDOUBLE_CLASS: return static_cast<const double*>(d)[i];
     case mxSINGLE_CLASS: return static_cast<const float*>(d)[i];
     case mxINT8_CLASS: return static_cast<const int8_t*>(d)[i];
@@ -129,6 +164,21 @@ inline double valueAt(const mxArray* a, size_t i) {
     default: fail("internal", "internal: valueAt on an array that is not numeric");
   }
 }
+
+// Element i of a dense numeric or logical array, converted by value to double.
+inline double valueAt(const mxArray* a, size_t i) { return valueOf(mxGetData(a), mxGetClassID(a), i); }
+
+// The same for loops over long arrays: the data and class are asked of the host once, not per
+// element (each ask is a call into the host, several times the cost of the conversion).
+class ValueReader {
+ public:
+  explicit ValueReader(const mxArray* a) : data_(mxGetData(a)), id_(mxGetClassID(a)) {}
+  double operator[](size_t i) const { return valueOf(data_, id_, i); }
+
+ private:
+  const void* data_;
+  mxClassID id_;
+};
 
 // The elements of a dense numeric or logical array as doubles: read in place when the class is
 // double, otherwise converted by value into an owned copy. Check the class first

@@ -60,8 +60,4 @@ void reportStart(const Progress& progress, const FamilyList& f, const char* plan
 double reportStage(const Progress& progress, const char* what, const Stopwatch& clock,
                    const Stopwatch& total);
 
-// The bytes the system could give this process now without swapping (MemAvailable on Linux),
-// or 0 when that cannot be told.
-uint64_t availableMemory();
-
 }  // namespace dagk

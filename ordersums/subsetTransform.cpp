@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <string>
 
 #include "host/mexhost.h"
 #include "host/mexinterrupt.h"
@@ -14,14 +13,6 @@ enum { IN_X, IN_FORM, IN_DIRECTION, IN_COUNT };
 enum { OUT_Y, OUT_ARG };
 const char* const kUsage = "usage: [y, arg] = subsetTransform(x, form, direction)";
 
-std::string textArg(const mxArray* a, const char* what) {
-  if (!mxIsChar(a)) dagk::failf("class", "%s must be a text", what);
-  char* s = mxArrayToString(a);
-  if (s == nullptr) dagk::failf("class", "%s must be a text", what);
-  std::string out(s);
-  mxFree(s);
-  return out;
-}
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -29,13 +20,10 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const mxArray* x = prhs[IN_X];
   dagk::requireFullDouble(x, "x");
   if (mxIsComplex(x)) dagk::fail("complex", "x must be real");
-  const std::string form = textArg(prhs[IN_FORM], "form");
-  const std::string direction = textArg(prhs[IN_DIRECTION], "direction");
-  if (form != "sum" && form != "max")
-    dagk::failf("option", "form must be \"sum\" or \"max\", not \"%s\"", form.c_str());
-  if (direction != "subsets" && direction != "supersets")
-    dagk::failf("option", "direction must be \"subsets\" or \"supersets\", not \"%s\"", direction.c_str());
-  const bool isMax = form == "max";
+  const bool isMax = dagk::textChoice(prhs[IN_FORM], "form", {"sum", "max"}) == 1;
+  const auto dir = dagk::textChoice(prhs[IN_DIRECTION], "direction", {"subsets", "supersets"}) == 0
+                       ? dagk::TransformDirection::kSubsets
+                       : dagk::TransformDirection::kSupersets;
   dagk::checkOutputs(nlhs, OUT_ARG + 1, "at most two outputs: y, arg");
   if (nlhs > OUT_ARG && !isMax) dagk::fail("nargout", "arg is given by the max form only");
   const size_t rows = mxGetM(x);
@@ -47,8 +35,10 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
                 rows, dagk::kMaxTransformBits);
   const double* in = mxGetPr(x);
   if (isMax)
-    for (size_t e = 0; e < rows * cols; ++e)
+    for (size_t e = 0; e < rows * cols; ++e) {
+      dagk::pollInterrupt(e);
       if (std::isnan(in[e])) dagk::failf("value", "x(%zu) is NaN; the max form needs ordered values", e + 1);
+    }
 
   plhs[OUT_Y] = mxCreateDoubleMatrix(rows, cols, mxREAL);
   double* y = mxGetPr(plhs[OUT_Y]);
@@ -58,8 +48,6 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     arg = static_cast<uint32_t*>(mxGetData(plhs[OUT_ARG]));
   }
 
-  const auto dir = direction == "subsets" ? dagk::TransformDirection::kSubsets
-                                          : dagk::TransformDirection::kSupersets;
   // Runs again from a fresh copy should the host answer another signal and go on.
   dagk::runInterruptible([&] {
     if (rows * cols != 0) std::memcpy(y, in, rows * cols * sizeof(double));

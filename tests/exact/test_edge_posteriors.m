@@ -108,7 +108,7 @@
 %!error <31 variables are more than the 30 that exact learning takes> edge_posteriors (ones (2, 31), "method", "exact")
 %!error <the whitelist has a cycle> edge_posteriors ([1 2; 2 1], "whitelist", [0 1; 1 0])
 ## Thirty nodes need 2^29 rows per node: more memory than the machine has, refused up front.
-%!error <30 nodes need 146.03 GB of memory> orderPosteriors (30, 1:30, zeros (1, 30), zeros (1, 30))
+%!error <summing over the orders of 30 nodes with 30 families takes 150.06 GB of memory> orderPosteriors (30, 1:30, zeros (1, 30), zeros (1, 30))
 
 ## The plug-ins on their own: the family list checks name the argument, and odd forms answer.
 %!test

@@ -1,27 +1,7 @@
 ## subsetTransform's max form with the argmax, at table sizes that span several of the kernel's
 ## blocks (from 2^16 rows): every mask names a set the entry reaches and whose value it holds,
-## ties go to the smallest mask, and a second call gives the same masks. The reference is the
-## plain sweep over (value, mask) pairs, item by item over the whole table.
-
-%!function [y, arg] = refArgMax (x, direction)
-%!  m = log2 (rows (x));
-%!  y = x;
-%!  arg = uint32 (0:rows (x) - 1)';
-%!  for b = 0:m - 1
-%!    ## Rows of the sets without item b in row 1 of the middle dimension, with it in row 2.
-%!    yv = reshape (y, 2^b, 2, []);
-%!    av = reshape (arg, 2^b, 2, []);
-%!    [to, from] = deal (2, 1);
-%!    if (strcmp (direction, "supersets"))
-%!      [to, from] = deal (1, 2);
-%!    endif
-%!    t = yv(:, to, :);  f = yv(:, from, :);  at = av(:, to, :);  af = av(:, from, :);
-%!    take = f > t | (f == t & af < at);
-%!    t(take) = f(take);  at(take) = af(take);
-%!    yv(:, to, :) = t;  av(:, to, :) = at;
-%!    y = yv(:);  arg = av(:);
-%!  endfor
-%!endfunction
+## ties go to the smallest mask, and a second call gives the same masks (against
+## tests/ref_subset_argmax.m).
 
 %!test
 %! ## All equal: every entry's best set is the smallest one it reaches, the empty set for
@@ -44,7 +24,7 @@
 %!     [y, a] = subsetTransform (x, "max", direction{1});
 %!     what = sprintf ("2^%d rows, %s", m, direction{1});
 %!     for c = 1:2
-%!       [wy, wa] = refArgMax (x(:, c), direction{1});
+%!       [wy, wa] = ref_subset_argmax (x(:, c), direction{1});
 %!       assert (isequal (a(:, c), wa), [what ": masks"]);
 %!       assert (isequal (y(:, c), wy), [what ": maxima"]);
 %!       assert (isequal (x(double (a(:, c)) + 1, c), y(:, c)), [what ": x(arg + 1) == y"]);

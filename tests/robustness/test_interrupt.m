@@ -102,6 +102,20 @@
 %! assert (! isempty (strfind (out, "later: 1")), out);
 %! printf ("latency of SIGINT, exact plug-ins: %s s\n", sprintf ("%.4f ", latency));
 
+## Long family lists: the checks that read them before the kernel runs answer Ctrl-C too (2^26
+## children take familyScores about a second to read, 2^23 distinct families orderPosteriors a
+## third of one; the kernels then run for seconds on one thread).
+%!test
+%! families = ["ch = []; pa = []; for i = 1:16, k = 0:2^19 - 1; " ...
+%!             "ch = [ch, i * ones(1, 2^19)]; pa = [pa, mod(k, 2^(i - 1)) + floor(k / 2^(i - 1)) * 2^i]; end;"];
+%! script = {"c = ones (2^26, 1, 'uint8');", announced(1, "familyScores ([1; 2], 2, c, [], 'k2')"), ...
+%!           "clear c;", families, announced(2, "orderPosteriors (20, ch, pa, zeros (size (ch)))"), ...
+%!           "printf ('later: %d\\n', bestDag (1, 1, 0, 0));"};
+%! [out, sent] = runChild (script, 2, SIG ().INT, 1);
+%! latency = assertInterrupted (out, sent, {"familyScores", "orderPosteriors"});
+%! assert (! isempty (strfind (out, "later: 1")), out);
+%! printf ("latency of SIGINT, long family lists: %s s\n", sprintf ("%.4f ", latency));
+
 ## Several threads: every worker must stop, and the starting thread reports once they have.
 %!test
 %! [out, sent] = runChild ({announced(1, "logGammaFn (2e9 * ones (1, 8), 2e9)")}, 1, SIG ().INT, 4);
