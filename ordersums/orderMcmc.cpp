@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/mexhost.h"
+#include "host/memory.h"
 #include "host/mexinterrupt.h"
 #include "ordersums/args.h"
 #include "ordersums/ordermcmc.h"
@@ -29,6 +30,9 @@ const char* const kUsage =
     "restarted] = "
     "orderMcmc(candidates, child, parents, weights, chains, iterations, burnIn, thin, seed, "
     "samples, verbose)";
+
+// Per family: its copies read here, its index by child and its place in weight order.
+constexpr uint64_t kBytesPerFamily = 40;
 
 // More chains than this are refused: each holds n^2 sums, and the work is shared out per chain.
 constexpr double kMostChains = 4096;
@@ -79,6 +83,7 @@ void readProblem(const mxArray* candArg, const mxArray* childArg, const mxArray*
   dagk::requireDenseNumeric(parentsArg, "parents");
   dagk::requireDenseNumeric(weightArg, "weights");
   const size_t m = static_cast<size_t>(dagk::numel32(childArg, "child"));
+  dagk::requireMemory(dagk::bytesOf(m, kBytesPerFamily), "reading the family list");
   // A vector of m elements is one parent per family, whichever way it lies.
   const bool vector = mxGetNumberOfDimensions(parentsArg) == 2 && mxGetNumberOfElements(parentsArg) == m &&
                       (mxGetM(parentsArg) == 1 || mxGetN(parentsArg) == 1);
@@ -198,11 +203,17 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   s.samples = wholeArg(nrhs, prhs, IN_SAMPLES, "samples", 0, std::min(mostSamples, 2147483647.0), 0);
   const bool verbose = dagk::optionalFlag(nrhs, prhs, IN_VERBOSE, "verbose");
   const uint64_t n2 = static_cast<uint64_t>(n) * n;
-  // Beside the kernel's own: per family its copies read here and its place in weight order.
-  const uint64_t familyBytes = 24 * static_cast<uint64_t>(problem.familyMask.size());
-  dagk::requireMemory(dagk::orderMcmcBytes(problem.view, s) + familyBytes + n2 * s.samples +
-                          16 * n2 * static_cast<uint64_t>(s.chains),
-                      n, "the candidate tables (n x 2^K doubles), the chains' sums and the DAGs");
+  // Beside the kernel's own: per family its copies read here and its place in weight order; the
+  // results.
+  const uint64_t familyBytes = dagk::bytesOf(problem.familyMask.size(), kBytesPerFamily);
+  const uint64_t bytes = dagk::addBytes(
+      dagk::addBytes(dagk::orderMcmcBytes(problem.view, s), familyBytes),
+      dagk::addBytes(dagk::bytesOf(n2, s.samples), dagk::bytesOf(16 * n2, s.chains)));
+  char work[160];
+  std::snprintf(work, sizeof work,
+                "order MCMC over %d nodes (candidate tables of n x 2^K doubles, %d chains' sums, %d DAGs)",
+                n, s.chains, s.samples);
+  dagk::requireMemory(bytes, work);
 
   const mwSize cube[3] = {static_cast<mwSize>(n), static_cast<mwSize>(n), static_cast<mwSize>(s.chains)};
   const mwSize dagDims[3] = {static_cast<mwSize>(n), static_cast<mwSize>(n), static_cast<mwSize>(s.samples)};
@@ -250,9 +261,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   } catch (const std::bad_alloc&) {
     noMemory = true;
   }
-  if (noMemory)
-    dagk::failf("memory", "the sampler's %.2f GB of memory could not be had",
-                dagk::orderMcmcBytes(problem.view, s) / 1e9);
+  if (noMemory) dagk::failMemory(bytes, work);
   if (!refusal.empty()) dagk::fail("nodag", refusal.c_str());
 
   double* orderOut = mxGetPr(orders);

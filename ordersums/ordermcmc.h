@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace dagk {
 
@@ -53,6 +54,34 @@ struct McmcResult {
   uint8_t* restarted = nullptr;     // chains: 1 where the chain started its samples afresh from
                                     // the best chain's best order (see kLostMargin), or null
   double seconds[2] = {0, 0};       // the candidate tables; the chains
+};
+
+// Outputs owned in vectors, for callers without host arrays (kernel tests and benchmarks).
+struct McmcBuffers {
+  McmcBuffers(int32_t n, int32_t chains, int32_t samples)
+      : posterior(cells(n, 1)), edgeMean(cells(n, chains)), indicatorMean(cells(n, chains)),
+        rhat(cells(n, 1)), dags(cells(n, samples)), acceptance(chains), bestOrder(n * chains),
+        bestScore(chains), restarted(chains) {
+    result.posterior = posterior.data();
+    result.edgeMean = edgeMean.data();
+    result.indicatorMean = indicatorMean.data();
+    result.rhat = rhat.data();
+    result.dags = dags.data();
+    result.acceptance = acceptance.data();
+    result.bestOrder = bestOrder.data();
+    result.bestScore = bestScore.data();
+    result.restarted = restarted.data();
+  }
+  static size_t cells(int32_t n, int32_t layers) {
+    return static_cast<size_t>(n) * static_cast<size_t>(n) * static_cast<size_t>(layers);
+  }
+  std::vector<double> posterior, edgeMean, indicatorMean, rhat;
+  std::vector<uint8_t> dags;
+  std::vector<double> acceptance;
+  std::vector<int32_t> bestOrder;
+  std::vector<double> bestScore;
+  std::vector<uint8_t> restarted;
+  McmcResult result;
 };
 
 // Called on the calling thread every progressSeconds with the iterations done over all chains,

@@ -49,22 +49,13 @@ int main(int argc, char** argv) {
     s.burnIn = iterations / 4;
     s.thin = std::max(1, (iterations - s.burnIn) / 2000);
     s.threads = chains;
-    const size_t n2 = static_cast<size_t>(n) * n;
-    std::vector<double> post(n2), edge(n2 * chains), ind(n2 * chains), rhat(n2), acc(chains), score(chains);
-    std::vector<int32_t> order(static_cast<size_t>(n) * chains);
-    dagk::McmcResult r;
-    r.posterior = post.data();
-    r.edgeMean = edge.data();
-    r.indicatorMean = ind.data();
-    r.rhat = rhat.data();
-    r.acceptance = acc.data();
-    r.bestOrder = order.data();
-    r.bestScore = score.data();
+    dagk::McmcBuffers out(n, chains, 0);
+    dagk::McmcResult& r = out.result;
     const double t = dagk::bench::bestSeconds(3, [&] { dagk::orderMcmc(p, s, &r); });
     std::printf("n = %d, K = %d, at most %d parents, %d chain(s) of %d iterations on %d thread(s): "
                 "%.3f s (tables %.3f s), %.0f ns per iteration of a chain, acceptance %.2f\n",
                 n, K, most, chains, iterations, chains, t, r.seconds[0],
-                1e9 * r.seconds[1] / iterations, acc[0]);
+                1e9 * r.seconds[1] / iterations, out.acceptance[0]);
   }
   return 0;
 }

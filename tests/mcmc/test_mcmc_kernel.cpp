@@ -29,27 +29,6 @@ struct Fixture {
   }
 };
 
-struct Outputs {
-  explicit Outputs(int32_t n, int32_t chains, int32_t samples)
-      : post(n * n), edge(n * n * chains), ind(n * n * chains), rhat(n * n),
-        dags(n * n * samples), acc(chains), order(n * chains), score(chains) {
-    r.posterior = post.data();
-    r.edgeMean = edge.data();
-    r.indicatorMean = ind.data();
-    r.rhat = rhat.data();
-    r.dags = dags.data();
-    r.acceptance = acc.data();
-    r.bestOrder = order.data();
-    r.bestScore = score.data();
-  }
-  std::vector<double> post, edge, ind, rhat;
-  std::vector<uint8_t> dags;
-  std::vector<double> acc;
-  std::vector<int32_t> order;
-  std::vector<double> score;
-  dagk::McmcResult r;
-};
-
 template <class T>
 bool sameBits(const std::vector<T>& a, const std::vector<T>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
@@ -64,17 +43,17 @@ TEST(OrderMcmc, SameBitsOnAnyThreadCount) {
   s.thin = 3;
   s.samples = 11;
   s.seed = 42;
-  Outputs one(3, s.chains, s.samples), many(3, s.chains, s.samples);
+  dagk::McmcBuffers one(3, s.chains, s.samples), many(3, s.chains, s.samples);
   s.threads = 1;
-  dagk::orderMcmc(f.problem(), s, &one.r);
+  dagk::orderMcmc(f.problem(), s, &one.result);
   s.threads = 4;
-  dagk::orderMcmc(f.problem(), s, &many.r);
-  EXPECT_TRUE(sameBits(one.post, many.post));
-  EXPECT_TRUE(sameBits(one.edge, many.edge));
-  EXPECT_TRUE(sameBits(one.ind, many.ind));
+  dagk::orderMcmc(f.problem(), s, &many.result);
+  EXPECT_TRUE(sameBits(one.posterior, many.posterior));
+  EXPECT_TRUE(sameBits(one.edgeMean, many.edgeMean));
+  EXPECT_TRUE(sameBits(one.indicatorMean, many.indicatorMean));
   EXPECT_TRUE(sameBits(one.dags, many.dags));
-  EXPECT_TRUE(sameBits(one.acc, many.acc));
-  EXPECT_TRUE(sameBits(one.order, many.order));
+  EXPECT_TRUE(sameBits(one.acceptance, many.acceptance));
+  EXPECT_TRUE(sameBits(one.bestOrder, many.bestOrder));
 }
 
 TEST(OrderMcmc, ConvergesToTheSumOverOrders) {
@@ -111,10 +90,10 @@ TEST(OrderMcmc, ConvergesToTheSumOverOrders) {
   s.chains = 4;
   s.iterations = 200000;
   s.burnIn = 1000;
-  Outputs out(3, s.chains, 0);
-  dagk::orderMcmc(f.problem(), s, &out.r);
-  for (int32_t e = 0; e < 9; ++e) EXPECT_NEAR(out.post[e], edge[e] / z, 0.01) << "edge " << e;
-  for (int32_t c = 0; c < s.chains; ++c) EXPECT_GT(out.acc[c], 0.1);
+  dagk::McmcBuffers out(3, s.chains, 0);
+  dagk::orderMcmc(f.problem(), s, &out.result);
+  for (int32_t e = 0; e < 9; ++e) EXPECT_NEAR(out.posterior[e], edge[e] / z, 0.01) << "edge " << e;
+  for (int32_t c = 0; c < s.chains; ++c) EXPECT_GT(out.acceptance[c], 0.1);
 }
 
 // Every chain stops at its next look at the flag, and the call throws once they have joined.
@@ -124,10 +103,10 @@ TEST(OrderMcmc, StopsWhenInterrupted) {
   s.chains = 6;
   s.iterations = 2000000000;
   s.threads = 3;
-  Outputs out(3, s.chains, 0);
+  dagk::McmcBuffers out(3, s.chains, 0);
   const dagk_test::TrippedProbe probe(20);
   const auto t0 = std::chrono::steady_clock::now();
-  EXPECT_THROW(dagk::orderMcmc(f.problem(), s, &out.r), dagk::Interrupted);
+  EXPECT_THROW(dagk::orderMcmc(f.problem(), s, &out.result), dagk::Interrupted);
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 5.0);
 }
 
