@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -556,12 +557,12 @@ void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
   std::atomic<bool> stop{false};
   const int64_t total = static_cast<int64_t>(s.iterations) * chains;
   auto lastReport = Clock::now();
+  std::vector<double> means(progress ? static_cast<size_t>(chains) * n2 : 0);
   // The progress line, from the calling thread only.
   auto report = [&](bool force) {
     const auto now = Clock::now();
     if (!force && std::chrono::duration<double>(now - lastReport).count() < progressSeconds) return;
     lastReport = now;
-    std::vector<double> means(static_cast<size_t>(chains) * n2, 0);
     int32_t shortest = std::numeric_limits<int32_t>::max();
     for (int32_t c = 0; c < chains; ++c) {
       std::lock_guard<std::mutex> hold(snaps[c].lock);
@@ -583,7 +584,9 @@ void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
   auto runPhase = [&](int phase) {
     std::atomic<int32_t> nextChain{0};
     std::atomic<int32_t> finished{0};
-    runWorkers(workers, [&](int w) {
+    std::exception_ptr failure;
+    std::atomic<bool> failed{false};
+    auto work = [&](int w) {
       const std::function<void()> tick = (w == 0 && progress)
                                              ? std::function<void()>([&] { report(false); })
                                              : std::function<void()>();
@@ -599,12 +602,24 @@ void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
       }
       // The calling thread keeps the progress line going while the other chains finish.
       if (w == 0)
-        while (finished.load(std::memory_order_acquire) < chains) {
+        while (finished.load(std::memory_order_acquire) < chains &&
+               !stop.load(std::memory_order_relaxed)) {
           if (interruptRequested()) stop.store(true, std::memory_order_relaxed);
           if (progress) report(false);
           std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+    };
+    runWorkers(workers, [&](int w) {
+      // A worker must not throw: what one throws (the progress line's host call, say) stops the
+      // others and ends the call once all have joined.
+      try {
+        work(w);
+      } catch (...) {
+        if (!failed.exchange(true)) failure = std::current_exception();
+        stop.store(true, std::memory_order_relaxed);
+      }
     });
+    if (failure) std::rethrow_exception(failure);
     interruptPoint();
     if (stop.load()) throw Interrupted{};
   };
