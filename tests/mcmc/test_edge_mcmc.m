@@ -131,6 +131,20 @@
 %!   assert (info.time.(f{1}) >= 0);
 %! endfor
 
+## The default candidates grow: in 10,000 records of the insurance network, node 21 needs node 7
+## as a parent (posterior 1), which neither the pairwise gains nor the greedy graph propose; the
+## pilot runs add it.
+%!test
+%! net = read_bif (fullfile (getenv ("DAGK_SOURCE_DIR"), "bench", "learn", "data", "insurance.bif"));
+%! data = sample_bn (net, 10000, 1);
+%! [post, info] = edge_posteriors (data, "method", "mcmc", "iterations", 20000, "verbose", false);
+%! [~, opts] = dagk.learn_options ("t", data, {"max_parents"});
+%! first = dagk.candidate_parents (data, opts, 18);
+%! assert (! first(7, 21) && info.candidates(7, 21));
+%! assert (info.rounds >= 1);
+%! assert (all (info.candidates(first)));
+%! assert (post(7, 21) > 0.9);
+
 ## "auto" runs the exact sums on small problems, the sampler when DAG samples are asked for.
 %!test
 %! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "exact"));
