@@ -43,8 +43,8 @@ function gain = single_parent_gains (data, opts)
 endfunction
 
 %!test
-%! ## A chain 1 -> 2 -> 3 with an independent fourth column: with K = 1 the neighbours of the
-%! ## greedy graph are kept, a node without them takes its strongest partner.
+%! ## A chain 1 -> 2 -> 3 with an independent fourth column: with K = 1 each node takes a
+%! ## neighbour in the greedy graph, with K = 2 node 2 takes both.
 %! rand ("seed", 3);
 %! N = 500;
 %! a = 1 + (rand (N, 1) < 0.5);
@@ -53,8 +53,11 @@ endfunction
 %! data = [a, b, c, 1 + (rand (N, 1) < 0.5)];
 %! [~, opts] = dagk.learn_options ("t", data, {"max_parents"});
 %! [cand, gain] = dagk.candidate_parents (data, opts, 1);
-%! assert (cand(2, 1) && cand(1, 2) && cand(3, 2) && cand(2, 3));
-%! assert (! any (diag (cand)));
+%! assert (sum (cand, 1), [1 1 1 1]);
+%! assert (cand(2, 1) && cand(2, 3) && (cand(1, 2) || cand(3, 2)));
+%! cand = dagk.candidate_parents (data, opts, 2);
+%! assert (cand(1, 2) && cand(3, 2) && ! any (diag (cand)));
+%! assert (sum (cand, 1), [2 2 2 2]);
 %! assert (gain(1, 2), gain(2, 1), 1e-9);      # BDeu is score equivalent
 %!test
 %! data = [1 2 1; 2 1 2; 1 1 1; 2 2 2];

@@ -356,3 +356,20 @@ function [cand, fam, added] = grow_candidates (data, opts, cand, fam, order, all
     fam = score_families (data, opts, cand, grownNodes, fam);
   endif
 endfunction
+
+%!test
+%! ## Four variables, every other one a candidate: the sampler agrees with the exact sums.
+%! rand ("seed", 2);
+%! a = 1 + (rand (300, 1) < 0.5);
+%! b = a; f = rand (300, 1) < 0.2; b(f) = 3 - b(f);
+%! data = [a, b, 1 + (rand (300, 2) < 0.5)];
+%! [~, opts] = dagk.learn_options ("edge_posteriors", data, {"chains", "iterations", "burn_in", ...
+%!   "thin", "seed", "candidates", "samples", "prior"}, "iterations", 50000);
+%! [post, info] = dagk.mcmc_posteriors (data, opts, false);
+%! assert (info.method, "mcmc");
+%! assert (info.candidates, ! eye (4));
+%! assert (post, edge_posteriors (data, "method", "exact"), 0.03);
+%!error <chains must be a positive whole number>
+%! [~, opts] = dagk.learn_options ("edge_posteriors", [1 2; 2 1], {"chains", "iterations", ...
+%!   "burn_in", "thin", "seed", "candidates", "samples", "prior"}, "chains", 0);
+%! dagk.mcmc_posteriors ([1 2; 2 1], opts, false);

@@ -227,6 +227,23 @@ function [post, info] = mcmc_path (data, opts, n)
   [post, info] = dagk.mcmc_posteriors (data, opts, verbose);
 endfunction
 
+%!test
+%! ## The sampler on four variables: near the exact answer, with its diagnostics.
+%! rand ("seed", 4);
+%! a = 1 + (rand (400, 1) < 0.5);
+%! b = a; f = rand (400, 1) < 0.15; b(f) = 3 - b(f);
+%! data = [a, b, 1 + (rand (400, 2) < 0.5)];
+%! [exact, ie] = edge_posteriors (data);
+%! assert (ie.method, "exact");
+%! [post, info] = edge_posteriors (data, "method", "mcmc", "iterations", 40000, "samples", 5);
+%! assert (post, exact, 0.03);
+%! assert (size (info.rhat), [4 4]);
+%! assert (size (info.dags), [4 4 5]);
+%!error <method must be "auto", "exact" or "mcmc"> edge_posteriors ([1 2; 2 1], "method", "greedy")
+%!error <chains applies to the sampler only> edge_posteriors ([1 2; 2 1], "method", "exact", "chains", 2)
+%!error <the whitelisted edge 1 -. 2 is not among the candidates>
+%! edge_posteriors ([1 2; 2 1], "method", "mcmc", "whitelist", logical ([0 1; 0 0]), "candidates", false (2))
+
 %!demo
 %! ## Records of the chain 1 -> 2 -> 3 with a fourth variable of its own: the posteriors find the
 %! ## two links; their directions, which the data cannot tell apart, are split by the order prior.
