@@ -92,3 +92,9 @@
 %!   endfor
 %! endfor
 %! assert (isempty (problems), strjoin (problems, "\n"));
+
+## The limit an arity message names is the one it applies.
+%!error <arities\(1\) is 2147483648; an arity must be a whole number from 1 to 2147483647> familyScores ([1; 2], 2^31, 1, 0, "k2")
+%!error <form must be "sum" or "max", not "Mean"> subsetTransform (zeros (4, 1), "Mean", "subsets")
+%!assert (subsetTransform ([0; 1], "MAX", "Subsets"), [0; 1])
+%!assert (familyScores ([1; 2], 2, 1, 0, "K2"), -log (6), 1e-12)
