@@ -48,8 +48,9 @@ void shrinkSparseColumn(mxArray* result, int32_t capacity, int32_t kept) {
 
 }  // namespace
 
-void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, 3, dagk::kAnyCount, kUsage);
+  dagk::checkOutputs(nlhs, OUT_SLICE + 1, kUsage);
   const mxArray* table = prhs[IN_TABLE];
   if (!mxIsStruct(table) || mxIsEmpty(table))
     dagk::failf("class", "table must be a struct with fields CPT and sizes, not a %s", mxGetClassName(table));

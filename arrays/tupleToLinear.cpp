@@ -33,8 +33,9 @@ void failSubscript(const double* subs, int32_t rows, int32_t dims) {
 
 }  // namespace
 
-void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, 2, dagk::kAnyCount, kUsage);
+  dagk::checkOutputs(nlhs, OUT_INDEX + 1, kUsage);
   dagk::requireDenseNumeric(prhs[IN_SIZES], "sizes");
   dagk::requireDenseNumeric(prhs[IN_SUBSCRIPTS], "subscripts");
   const mxArray* subsArg = prhs[IN_SUBSCRIPTS];

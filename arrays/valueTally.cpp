@@ -24,8 +24,9 @@ constexpr int32_t kMaxBins = int32_t{1} << 27;
 
 }  // namespace
 
-void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, 1, 2, kUsage);
+  dagk::checkOutputs(nlhs, OUT_COUNTS + 1, kUsage);
   const mxArray* x = prhs[IN_X];
   if (mxIsSparse(x)) dagk::fail("sparse", kSparse);
   dagk::requireDenseNumeric(x, "x");

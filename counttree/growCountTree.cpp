@@ -137,9 +137,10 @@ void checkValues(const double* values, int32_t nRecords, const std::vector<int32
 
 }  // namespace
 
-void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (faultQuery(nrhs, plhs, prhs)) return;
   dagk::checkInputs(nrhs, prhs, 2, dagk::kAnyCount, kUsage);
+  dagk::checkOutputs(nlhs, OUT_HANDLE + 1, kUsage);
   const mxArray* dataArg = prhs[IN_DATA];
   dagk::requireDenseNumeric(dataArg, "data");
   const int32_t nRecords = dagk::rows32(dataArg, "data");

@@ -62,8 +62,9 @@ std::vector<int32_t> readArities(const mxArray* arg, const dagk::ADNode* root,
 
 }  // namespace
 
-void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, 3, dagk::kAnyCount, kUsage);
+  dagk::checkOutputs(nlhs, OUT_TABLE + 1, kUsage);
   const dagk::ADNode* root = dagk::treeFromHandle(prhs[IN_HANDLE]);
   const std::vector<int32_t> query = readQuery(prhs[IN_VARS], root);
   const std::vector<int32_t> arities = readArities(prhs[IN_ARITIES], root, query);

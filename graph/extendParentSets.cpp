@@ -21,8 +21,9 @@ bool holdsMaskWords(const mxArray* a) {
 
 }  // namespace
 
-void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, 2, dagk::kAnyCount, kUsage);
+  dagk::checkOutputs(nlhs, OUT_FAMILIES + 1, kUsage);
   const mxArray* families = prhs[IN_FAMILIES];
   dagk::requireDenseNumeric(families, "currentValidFamilies");
   const int32_t k = dagk::numel32(families, "currentValidFamilies");

@@ -8,8 +8,9 @@ enum { OUT_ADJ };
 
 constexpr const char* kUsage = "textToGraph(string, nNodes)";
 
-void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, 2, dagk::kAnyCount, kUsage);
+  dagk::checkOutputs(nlhs, OUT_ADJ + 1, kUsage);
   const mxArray* text = prhs[IN_TEXT];
   if (!mxIsChar(text))
     dagk::failf("class", "string must be a character array (a packed graph text), not of class %s",

@@ -4,7 +4,9 @@
 // only (the refusal goes through the host's error routine); availableMemory is host-free.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <cstdio>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -70,6 +72,14 @@ inline uint64_t bytesOf(uint64_t count, uint64_t size) {
   return __builtin_mul_overflow(count, size, &r) ? UINT64_MAX : r;
 }
 inline uint64_t addBytes(uint64_t a, uint64_t b) { return a > UINT64_MAX - b ? UINT64_MAX : a + b; }
+
+// Scratch of n elements left uninitialised, for an array its reader fills in full: a vector would
+// clear it first, and for a long list that clearing alone (hundreds of megabytes) runs for a
+// noticeable time without answering Ctrl-C, where the reader's own loop would have answered.
+template <class T>
+std::unique_ptr<T[]> uninitialized(size_t n) {
+  return std::unique_ptr<T[]>(new T[n > 0 ? n : 1]);
+}
 
 // The one out-of-memory refusal: `work` says what the memory is for ("scoring 5 families of 1000
 // records"). Also the message of a call whose allocation failed after the check let it through

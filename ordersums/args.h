@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -33,9 +34,9 @@ inline int32_t orderSumsNodes(const mxArray* alpha) {
 
 // The family list read from the host, owned here, and the view the kernels take.
 struct FamilyArgs {
-  std::vector<int32_t> child;
-  std::vector<uint32_t> parents;
-  std::vector<double> weight;
+  std::unique_ptr<int32_t[]> child;
+  std::unique_ptr<uint32_t[]> parents;
+  std::unique_ptr<double[]> weight;
   FamilyList list;
 };
 
@@ -75,9 +76,9 @@ inline void readFamilies(const mxArray* nodesArg, const mxArray* childArg,
   std::snprintf(what, sizeof what, "%s of %d nodes with %zu families", work, n, m);
   requireMemory(familyWorkBytes(tableBytes(n), n, m), what);
 
-  out->child.resize(m);
-  out->parents.resize(m);
-  out->weight.resize(m);
+  out->child = uninitialized<int32_t>(m);
+  out->parents = uninitialized<uint32_t>(m);
+  out->weight = uninitialized<double>(m);
   // Bit child * 2^n + mask: set once the family has been read, so that the second of two equal
   // families is found in the same pass, in list order.
   std::vector<uint64_t> seen((m == 0 ? 0 : (static_cast<size_t>(n) << n) / 64) + 1, 0);
@@ -112,9 +113,9 @@ inline void readFamilies(const mxArray* nodesArg, const mxArray* childArg,
   }
   out->list.nNodes = n;
   out->list.count = m;
-  out->list.child = out->child.data();
-  out->list.parents = out->parents.data();
-  out->list.weight = out->weight.data();
+  out->list.child = out->child.get();
+  out->list.parents = out->parents.get();
+  out->list.weight = out->weight.get();
 }
 
 // Runs an exact kernel, turning a failed allocation (the memory went elsewhere after the check)

@@ -17,14 +17,9 @@
 ## the rest of the system).  The result is the same on any number of threads.  Ctrl-C ends a long
 ## call, the reading of a long family list included, with the error "interrupted".
 ##
+## @var{nNodes}, @var{child} and @var{parents} are as for orderPosteriors: the number of nodes
+## n (0 to 30), m node numbers, and m parent sets as node masks.
 ## @table @var
-## @item nNodes
-## the number of nodes n, 0 to 30
-## @item child
-## m node numbers, 1 to n
-## @item parents
-## m parent sets as node masks: bit j-1 for node j, never holding the child; no family listed
-## twice
 ## @item scores
 ## m family scores, finite or -Inf (never chosen)
 ## @item verbose

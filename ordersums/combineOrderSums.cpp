@@ -11,8 +11,9 @@ enum { OUT_COMBINED };
 constexpr const char* kUsage = "Usage: combineOrderSums(nodeI, left, right)";
 }  // namespace
 
-void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, N_IN, N_IN, kUsage);
+  dagk::checkOutputs(nlhs, OUT_COMBINED + 1, kUsage);
   const mxArray* left = prhs[IN_LEFT];
   const mxArray* right = prhs[IN_RIGHT];
   dagk::requireFullDouble(left, "left");

@@ -9,8 +9,9 @@ enum { OUT_Y };
 constexpr const char* kUsage = "too few inputs; usage: Y = pairLogSum(A, B)";
 }  // namespace
 
-void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, 2, dagk::kAnyCount, kUsage);
+  dagk::checkOutputs(nlhs, OUT_Y + 1, kUsage);
   const mxArray* a = prhs[IN_A];
   const mxArray* b = prhs[IN_B];
   dagk::requireFullDouble(a, "A");

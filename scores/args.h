@@ -58,8 +58,8 @@ inline void readData(const mxArray* data, const mxArray* arityArg, ScoreData* ou
 struct ScoreFamilies {
   int32_t m = 0;
   int32_t k = 0;
-  std::vector<int32_t> child;
-  std::vector<int32_t> parents;
+  std::unique_ptr<int32_t[]> child;
+  std::unique_ptr<int32_t[]> parents;
   std::vector<char> used;
 };
 
@@ -98,8 +98,8 @@ inline void readFamilies(const mxArray* childArg, const mxArray* parentArg, cons
 
   out->m = m;
   out->k = k;
-  out->child.resize(static_cast<size_t>(m));
-  out->parents.resize(static_cast<size_t>(m) * static_cast<size_t>(k));
+  out->child = uninitialized<int32_t>(static_cast<size_t>(m));
+  out->parents = uninitialized<int32_t>(static_cast<size_t>(m) * static_cast<size_t>(k));
   out->used.assign(static_cast<size_t>(d.nVars), 0);
   const ValueReader childValue(childArg), parentValue(parentArg);
   for (int32_t f = 0; f < m; ++f) {

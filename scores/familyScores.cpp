@@ -21,11 +21,13 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::readFamilies(prhs[IN_CHILD], prhs[IN_PARENTS], data, &families);
   const dagk::CodedColumns coded(data, families);
 
-  plhs[OUT_SCORES] = mxCreateDoubleMatrix(static_cast<mwSize>(families.m), 1, mxREAL);
+  // Left uninitialised: the kernel writes every score, and clearing a long result first would run
+  // without answering Ctrl-C.
+  plhs[OUT_SCORES] = mxCreateUninitNumericMatrix(static_cast<mwSize>(families.m), 1, mxDOUBLE_CLASS, mxREAL);
   const dagk::CodedData view{coded.columns(), data.nRecords, data.nVars, data.arities.data()};
   // Every score is written on each run, so a run repeated after another signal leaves none stale.
   dagk::runInterruptible([&] {
-    dagk::familyScores(view, families.child.data(), families.parents.data(), families.m, families.k,
+    dagk::familyScores(view, families.child.get(), families.parents.get(), families.m, families.k,
                        kind, ess, mxGetPr(plhs[OUT_SCORES]));
   });
 }

@@ -1,5 +1,6 @@
 ## Every refusal of a plug-in carries the identifier dagkernels:<plug-in>:<reason>, by which a
-## caller catches a kind of fault, beside the message "<plug-in>: ...". The table gives, per
+## caller catches a kind of fault, beside the message "<plug-in>: ..."; asking for more outputs
+## than a plug-in gives is one of them (nargout). The table gives, per
 ## family, refusals of each kind with the reason they must carry; every plug-in of the list, the
 ## ones without rows too, is also called with no arguments and with junk, and whatever of those
 ## it refuses must carry an identifier of that form.
@@ -19,7 +20,10 @@
 %!    "queryCountTree",    @() queryCountTree(uint32(0), 1, 2),                   "handle"
 %!    "queryCountTree",    @() queryCountTree(h, [2 1], [2 2]),                   "value"
 %!    "printCountTree",    @() printCountTree(zeros(0, 1, "uint32")),              "handle"
+%!    "printCountTree",    @() oneOutput(@printCountTree, h),                     "nargout"
 %!    "pairLogSum",        @() pairLogSum([1 2], 1),                              "size"
+%!    "pairLogSum",        @() twoOutputs(@pairLogSum, 1, 2),                     "nargout"
+%!    "graphFingerprint",  @() threeOutputs(@graphFingerprint, zeros(2)),         "nargout"
 %!    "vectorLogSum",      @() vectorLogSum([]),                                  "size"
 %!    "vectorLogSum",      @() vectorLogSum(int8(1)),                             "class"
 %!    "forwardOrderSums",  @() forwardOrderSums(zeros(3, 2)),                     "size"
@@ -50,8 +54,16 @@
 %!  };
 %!endfunction
 
+%!function oneOutput (f, varargin)
+%!  x = f (varargin{:});
+%!endfunction
+
 %!function twoOutputs (f, varargin)
 %!  [~, ~] = f (varargin{:});
+%!endfunction
+
+%!function threeOutputs (f, varargin)
+%!  [~, ~, ~] = f (varargin{:});
 %!endfunction
 
 %!function id = refusalId (f)
@@ -92,3 +104,9 @@
 %!   endfor
 %! endfor
 %! assert (isempty (problems), strjoin (problems, "\n"));
+
+## The limit an arity message names is the one it applies.
+%!error <arities\(1\) is 2147483648; an arity must be a whole number from 1 to 2147483647> familyScores ([1; 2], 2^31, 1, 0, "k2")
+%!error <form must be "sum" or "max", not "Mean"> subsetTransform (zeros (4, 1), "Mean", "subsets")
+%!assert (subsetTransform ([0; 1], "MAX", "Subsets"), [0; 1])
+%!assert (familyScores ([1; 2], 2, 1, 0, "K2"), -log (6), 1e-12)
