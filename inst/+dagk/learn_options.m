@@ -14,7 +14,7 @@
 ##                not contradict each other, the whitelist to have no cycle and to fit max_parents
 ##   start        n x n logical starting graph ([] when not given); checked to be acyclic, to hold
 ##                no blacklisted edge, to fit max_parents and, with the whitelist added, to stay acyclic
-##   method       "hill-climb" (default), "tabu" or "exact"
+##   method       "hill-climb" (default), "tabu", "exact" or "ges"
 ##   restarts     0; seed: 1; perturb: [] (the caller picks the number of random moves of a restart)
 ##   tabu_length  10 (moves an edge stays tabu); tabu_steps: 30 (moves without a better score
 ##                before tabu search stops)
@@ -111,8 +111,8 @@ function [data, opts] = learn_options (caller, data, allowed, varargin)
   endif
 
   opts.method = lower (take (given, "method", "hill-climb"));
-  if (! ischar (opts.method) || ! any (strcmp (opts.method, {"hill-climb", "tabu", "exact"})))
-    error ("%s: method must be \"hill-climb\", \"tabu\" or \"exact\"", caller);
+  if (! ischar (opts.method) || ! any (strcmp (opts.method, {"hill-climb", "tabu", "exact", "ges"})))
+    error ("%s: method must be \"hill-climb\", \"tabu\", \"exact\" or \"ges\"", caller);
   endif
   opts.restarts = whole_option (caller, "restarts", take (given, "restarts", 0));
   opts.seed = take (given, "seed", 1);

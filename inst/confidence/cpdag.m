@@ -70,6 +70,7 @@ endfunction
 ## Kahn's order, a whole layer of parentless nodes at a time; shorter than n when G has a cycle.
 function order = topological_order (G)
   indeg = full (sum (G, 1));
+  indeg = indeg(1:rows (G));
   order = [];
   ready = find (indeg == 0);
   while (! isempty (ready))
@@ -95,7 +96,7 @@ endfunction
 %! ## A complete graph is all undirected whatever its order.
 %! G = triu (true (4), 1);
 %! assert (cpdag (G), ! eye (4));
-%!error <cpdag: dag has a cycle: 1 -> 2 -> 1> cpdag ([0 1; 1 0])
-%!error <cpdag: dag has a cycle: 1 -> 2 -> 3 -> 1> cpdag ([0 1 0; 0 0 1; 1 0 0])
+%!error <cpdag: dag has a cycle: 1 -. 2 -. 1> cpdag ([0 1; 1 0])
+%!error <cpdag: dag has a cycle: 1 -. 2 -. 3 -. 1> cpdag ([0 1 0; 0 0 1; 1 0 0])
 %!error <cpdag: dag must be a square> cpdag (true (2, 3))
 %!error <cpdag: dag has a loop on node 2> cpdag ([0 0; 0 1])

@@ -19,6 +19,9 @@
 ## then @code{nchoosek} order), and the nodes are read back as sinks, the lowest-numbered first.
 ## @var{info}.exact then holds the number of families scored, the programme's own sum of the
 ## score and the time of its stages.
+## @qcode{"ges"}: greedy equivalence search over Markov equivalence classes (@code{learn_ges});
+## @var{dag} is a DAG of the class found, @var{info}.cpdag the class, and a permutation of the
+## columns gives the same class permuted; @qcode{"start"} and the restarts do not apply.
 ## @item @qcode{"score"}
 ## @qcode{"bdeu"} (default, with @qcode{"ess"}, default 1), @qcode{"k2"} or @qcode{"bic"}.
 ## @item @qcode{"max_parents"}
@@ -86,6 +89,18 @@ function [dag, info] = learn_dag (data, varargin)
 
   if (strcmp (opts.method, "exact"))
     [dag, info] = learn_exact (data, opts, info, clock0);
+    return;
+  endif
+  if (strcmp (opts.method, "ges"))
+    [info.cpdag, ges] = dagk.ges_search (data, opts);
+    dag = ges.dag;
+    info.score = ges.score;
+    info.node_scores = ges.node_scores;
+    info.moves = rows (ges.move_list);
+    info.move_list = ges.move_list;
+    info.families_scored = ges.families_scored;
+    info.time.search = ges.time.total;
+    info.time.total = toc (clock0);
     return;
   endif
 
