@@ -5,12 +5,7 @@
 ## consistent extension, which a valid operator never gives.
 function C2 = ges_apply (kind, C, x, y, S)
   n = rows (C);
-  if (! islogical (S))
-    mask = false (1, n);
-    mask(S) = true;
-    S = mask;
-  endif
-  S = reshape (S, 1, n);
+  [S, Sx] = dagk.ges_sets (S, n);
   U = C & C';
   P = C;
   switch (kind)
@@ -26,10 +21,11 @@ function C2 = ges_apply (kind, C, x, y, S)
       P(S, y) = false;
       P(S & U(x, :), x) = false;
     case "turn"
-      ## S -> y, y -> every other neighbour, x -> each of its neighbours, then x -> y.
+      ## Sy -> y and Sx -> x, each node's other neighbours its children, then x -> y.
       P(y, S) = false;
       P(U(y, :) & ! S, y) = false;
-      P(U(x, :), x) = false;
+      P(x, Sx) = false;
+      P(U(x, :) & ! Sx, x) = false;
       P(y, x) = false;
       P(x, y) = true;
     otherwise

@@ -20,26 +20,40 @@ function [C, info] = ges_search (data, opts)
   C = cpdag (opts.whitelist);
   score = sum (dagk.family_scores_of (pdag_to_dag (C), data, opts));
   info = struct ("score", [], "node_scores", [], "dag", [], "moves", struct ("insert", 0,
-                 "delete", 0, "turn", 0), "move_list", zeros (0, 4), "rounds", 0,
+                 "delete", 0, "turn", 0, "tabu", 0), "move_list", zeros (0, 4), "rounds", 0,
                  "families_scored", 0, "time", struct ("forward", 0, "backward", 0,
-                 "turning", 0, "total", 0));
+                 "turning", 0, "tabu", 0, "total", 0));
   phases = {"insert", "forward"; "delete", "backward"; "turn", "turning"};
-  ## Each round after the first needs a turn to have raised the score, so rounds end; this
-  ## bounds them all the same against a score that rounding keeps nudging.
+  ## Each round after the first needs the turning or tabu phase to have raised the score, so
+  ## rounds end; this bounds them all the same.
   kMaxRounds = 20;
   for round = 1:kMaxRounds
     info.rounds = round;
     for p = 1:rows (phases)
       clock1 = tic ();
-      [C, score, moves, list, scored] = run_phase (phases{p, 1}, C, score, data, opts);
-      info.moves.(phases{p, 1}) += moves;
+      [C, score, list, scored] = run_phase (phases(p, 1), C, score, data, opts, false);
+      info.moves.(phases{p, 1}) += rows (list);
       info.move_list = [info.move_list; list];
       info.families_scored += scored;
       info.time.(phases{p, 2}) += toc (clock1);
       progress (opts, "round %d, %s phase: %d moves, score %.8g", clock1, round, phases{p, 2},
-                moves, score);
+                rows (list), score);
     endfor
-    if (moves == 0)
+    turned = rows (list) > 0;
+    improved = false;
+    if (! turned && opts.tabu_steps > 0)
+      clock1 = tic ();
+      before = score;
+      [C, score, list, scored] = run_phase (phases(:, 1)', C, score, data, opts, true);
+      improved = score > before;
+      info.moves.tabu += rows (list);
+      info.move_list = [info.move_list; list];
+      info.families_scored += scored;
+      info.time.tabu += toc (clock1);
+      progress (opts, "round %d, tabu phase: %d moves kept, score %.8g", clock1, round,
+                rows (list), score);
+    endif
+    if (! turned && ! improved)
       break;
     endif
   endfor
@@ -73,66 +87,123 @@ function dag = extension (C, opts)
   end_try_catch
 endfunction
 
-## Greedy moves of one kind while the best valid one raises the score.
-function [C, score, moves, list, scored] = run_phase (kind, C, score, data, opts)
+## Moves of the given kinds. Greedy (tabu false): the best valid move while it raises the
+## score. Tabu: the best valid move even when it lowers the score, a node pair just changed being
+## tabu for opts.tabu_length moves unless the move beats the best class seen, until
+## opts.tabu_steps moves bring no better class; C is then the best class seen, and list the
+## moves that led to it.
+function [C, score, list, scored] = run_phase (kinds, C, score, data, opts, tabu)
   n = columns (data);
-  ops = struct ("x", cell (1, n), "sets", [], "which", [], "delta", []);
+  nk = numel (kinds);
+  lists = cell (1, nk);
+  counts = zeros (nk, n);
+  for kk = 1:nk
+    lists{kk} = struct ("x", cell (1, n), "sets", [], "which", [], "delta", [], "key", []);
+  endfor
   stale = true (1, n);
-  moves = 0;
   list = zeros (0, 4);
   scored = 0;
-  kindCode = find (strcmp (kind, {"insert", "delete", "turn"}));
+  codes = cellfun (@(k) find (strcmp (k, {"insert", "delete", "turn"})), kinds);
+  best = struct ("C", C, "score", score, "moves", 0);
+  lastChanged = -Inf (n);
+  step = 0;
+  sinceBest = 0;
   while (true)
-    [ops, count] = make_ops (kind, C, find (stale), ops, data, opts);
-    scored += count;
-    sizes = arrayfun (@(o) numel (o.delta), ops);
-    delta = vertcat (ops.delta);
-    owner = repelem ((1:n)', sizes(:));
-    first = cumsum ([0, sizes(1:end-1)]);
+    ys = find (stale);
+    delta = cell (nk, 1);
+    xs = cell (nk, 1);
+    for kk = 1:nk
+      [lists{kk}, count] = make_ops (kinds{kk}, C, ys, lists{kk}, data, opts);
+      scored += count;
+      counts(kk, ys) = arrayfun (@(o) numel (o.delta), lists{kk}(ys));
+      delta{kk} = vertcat (lists{kk}.delta);
+      xs{kk} = vertcat (lists{kk}.x);
+    endfor
+    sizes = counts';
+    owner = repelem (repmat ((1:n)', nk, 1), sizes(:));
+    kindOf = repelem ((1:nk)', sum (counts, 2));
+    offsets = cumsum ([0; sizes(:)]);
+    first = reshape (offsets(1:end-1), n, nk);
+    delta = vertcat (delta{:});
+    xs = vertcat (xs{:});
     ## Gains below this are rounding: the two directions of one edge, say, score the same.
     tol = 1e-9 * max (1, abs (score));
+    if (tabu && ! isempty (delta))
+      last = max (lastChanged(sub2ind ([n, n], xs, owner)), lastChanged(sub2ind ([n, n], owner, xs)));
+      isTabu = (step - last) <= opts.tabu_length;
+      delta(isTabu & delta <= best.score - score + tol) = -Inf;
+    endif
     C2 = [];
     while (! isempty (delta))
       ## The first of equal gains wins: the lowest-numbered y, then the list's order.
       [gain, at] = max (delta);
-      if (! (gain > tol))
+      if (gain == -Inf || (! tabu && ! (gain > tol)))
         break;
       endif
+      kk = kindOf(at);
       y = owner(at);
-      k = at - first(y);
-      o = ops(y);
+      o = lists{kk}(y);
+      k = at - first(y, kk);
       x = o.x(k);
       S = o.sets(o.which(k), :);
       ## The clique conditions hold by construction; the path conditions are checked now.
-      if (strcmp (kind, "delete") || dagk.ges_valid (kind, C, x, y, S))
-        C2 = dagk.ges_apply (kind, C, x, y, S);
+      if (strcmp (kinds{kk}, "delete") || dagk.ges_valid (kinds{kk}, C, x, y, S))
+        C2 = dagk.ges_apply (kinds{kk}, C, x, y, S);
       endif
-      if (! isempty (C2))
+      if (! isempty (C2) && ! isequal (C2, C))
         break;
       endif
+      C2 = [];
       delta(at) = -Inf;
     endwhile
     if (isempty (C2))
       break;
     endif
     score += gain;
-    moves += 1;
-    list(end+1, :) = [kindCode, x, y, score];
+    step += 1;
+    list(end+1, :) = [codes(kk), x, y, score];
     changed = any (C != C2, 1) | any (C != C2, 2)';
     A1 = C | C';
     A2 = C2 | C2';
     stale = changed | any (A1(changed, :), 1) | any (A2(changed, :), 1);
     C = C2;
+    if (tabu)
+      lastChanged(x, y) = step;
+      if (score > best.score + tol)
+        best = struct ("C", C, "score", score, "moves", step);
+        sinceBest = 0;
+      else
+        sinceBest += 1;
+        if (sinceBest >= opts.tabu_steps)
+          break;
+        endif
+      endif
+    endif
   endwhile
+  if (tabu)
+    C = best.C;
+    score = best.score;
+    list = list(1:best.moves, :);
+  endif
 endfunction
 
-## The subsets of the nodes `idx` (logical rows over them) with at most maxSize members, the
-## smaller first and in nchoosek order within a size; sizes are added while the count stays
-## within kMaxSubsets.
+## The subsets of k nodes (logical rows over them) with at most maxSize members, the smaller
+## first and in nchoosek order within a size; sizes are added while the count stays within
+## kMaxSubsets.
 function sets = subsets (k, maxSize)
   kMaxSubsets = 1024;
+  ## The same few (k, size) pairs come back at every move: made once per session.
+  persistent made;
+  if (isempty (made))
+    made = {};
+  endif
+  top = min (k, maxSize);
+  if (k + 1 <= rows (made) && top + 1 <= columns (made) && ! isempty (made{k + 1, top + 1}))
+    sets = made{k + 1, top + 1};
+    return;
+  endif
   sets = false (1, k);
-  for s = 1:min (k, maxSize)
+  for s = 1:top
     if (rows (sets) + nchoosek (k, s) > kMaxSubsets)
       break;
     endif
@@ -141,6 +212,7 @@ function sets = subsets (k, maxSize)
     block(sub2ind (size (block), repmat ((1:rows (c))', 1, s), c)) = true;
     sets = [sets; block];
   endfor
+  made{k + 1, top + 1} = sets;
 endfunction
 
 ## Rows of node masks to the parent lists familyScores takes, padded with 0.
@@ -153,6 +225,33 @@ function P = padded (F)
     k = (1:numel (r))' - starts(r) + 1;
     P(sub2ind (size (P), r, k)) = c;
   endif
+endfunction
+
+## The rows of `local` (subsets of the nodes idx) that, with the nodes `plus`, are cliques of
+## the adjacency A; as rows of n-masks without `plus`.
+function rows_ = clique_rows (A, idx, local, n, plus)
+  all_ = [idx, plus];
+  M = A(all_, all_);
+  M(1:numel (all_) + 1:end) = true;
+  k = numel (idx);
+  with = [local, true(rows (local), numel (plus))];
+  ## A set is a clique when none of its members misses another member.
+  bad = any ((double (with) * double (! M)) > 0 & with, 2);
+  rows_ = false (nnz (! bad), n);
+  rows_(:, idx) = local(! bad, :);
+endfunction
+
+## One number per operator for its family: the parents without x (rows of base) and x, as
+## digits in base n + 1 of the sorted node numbers; NaN where that many digits would not be
+## exact in a double, so that such operators are scored each time.
+function key = family_keys (base, xs, n)
+  P = padded (base);
+  digits = columns (P) + 1;
+  if ((n + 1) ^ digits >= flintmax ())
+    key = NaN (rows (base), 1);
+    return;
+  endif
+  key = [P, xs] * ((n + 1) .^ (0:digits - 1))';
 endfunction
 
 ## Makes the operator lists of the nodes ys again. For each y: x (the other node of each
@@ -168,6 +267,7 @@ function [ops, count] = make_ops (kind, C, ys, ops, data, opts)
   maxp = opts.max_parents;
   child = cell (numel (ys), 1);
   fams = cell (numel (ys), 1);
+  todo = cell (numel (ys), 1);
   for c = 1:numel (ys)
     y = ys(c);
     Pa = D(:, y)';
@@ -205,10 +305,10 @@ function [ops, count] = make_ops (kind, C, ys, ops, data, opts)
               ok &= ! any ((double (B) * nonadj) > 0 & B, 2);
             endif
             m = nnz (ok);
-            F = repmat (Pa, m, 1);
+            F = Pa(ones (m, 1), :);
             F(:, Nidx) |= NA(ok, :) | T;
             xs = [xs; cands(ok)];
-            which = [which; repmat(s, m, 1)];
+            which = [which; s * ones(m, 1)];
             base = [base; F];
           endfor
         endif
@@ -242,50 +342,87 @@ function [ops, count] = make_ops (kind, C, ys, ops, data, opts)
           endfor
         endfor
       case "turn"
+        ## y -> x (or y - x) of a DAG of the class turned into x -> y: in that DAG, Sy of y's
+        ## neighbours point into y and Sx of x's into x (y's other neighbours are its children,
+        ## as are x's); the operator's set is the row [Sy, Sx].
         room = maxp - sum (Pa) - 1;
-        cands = find (D(y, :) & ! black(:, y)' & ! white(y, :));
-        if (room < 0 || isempty (cands))
-          sets = false (0, n);
-        else
-          allowedS = ! black(Nidx, y)' & ! white(y, Nidx);
-          local = subsets (k, room);
-          keep = ! any (local & ! allowedS, 2);
-          for s = 1:rows (local)
-            idx = Nidx(local(s, :));
-            M = A(idx, idx);
-            M(1:numel (idx) + 1:end) = true;
-            keep(s) &= all (M(:));
-          endfor
-          local = local(keep, :);
-          sets = false (rows (local), n);
-          sets(:, Nidx) = local;
-          for s = 1:rows (local)
-            F = Pa | sets(s, :);
-            xs = [xs; cands(:)];
-            which = [which; repmat(s, numel (cands), 1)];
-            base = [base; repmat(F, numel (cands), 1)];
+        cands = find ((D(y, :) | N) & ! black(:, y)' & ! white(y, :));
+        sets = false (0, 2 * n);
+        xside = false (0, n);
+        if (room >= 0)
+          for x = cands
+            undirected = N(x);
+            Ny = Nidx(Nidx != x);
+            allowedS = ! black(Ny, y)' & ! white(y, Ny);
+            local = subsets (numel (Ny), room);
+            local = local(! any (local & ! allowedS, 2), :);
+            Nx = find (U(x, :));
+            Nx = Nx(Nx != y);
+            localX = subsets (numel (Nx), Inf);
+            ySets = clique_rows (A, Ny, local, n, []);
+            xSets = clique_rows (A, Nx, localX, n, y(undirected));
+            if (isempty (ySets) || isempty (xSets))
+              continue;
+            endif
+            [iy, ix] = ndgrid (1:rows (ySets), 1:rows (xSets));
+            pairs = [ySets(iy(:), :), xSets(ix(:), :)];
+            if (undirected)
+              ## A neighbour of both points into both or out of both: into y alone would close
+              ## x -> w -> y -> x, into x alone would leave the path y -> w -> x.
+              common = U(x, :) & N;
+              pairs = pairs(all (pairs(:, common) == pairs(:, n + find (common)), 2), :);
+              ## A covered edge (x's parents are y's and y) turns within the class: no move.
+              Pxo = D(:, x)';
+              covered = all ((Pa | pairs(:, 1:n)) == (Pxo | pairs(:, n + 1:end)), 2);
+              pairs = pairs(! covered, :);
+            endif
+            m = rows (pairs);
+            sets = [sets; pairs];
+            xs = [xs; x * ones(m, 1)];
+            which = [which; rows(sets) - m + (1:m)'];
+            base = [base; Pa | pairs(:, 1:n)];
+            Px = D(:, x)';
+            Px(y) = true;
+            xside = [xside; Px | pairs(:, n + 1:end)];
           endfor
         endif
     endswitch
     m = numel (xs);
-    with = base;
-    with(sub2ind ([m, n], (1:m)', xs)) = true;
-    without = base;
+    ## Operators met before with the same family (the parents without x, and x) keep their
+    ## score change; the turn's also depends on x's family, and is scored each time.
+    key = family_keys (base, xs, n);
+    if (strcmp (kind, "turn"))
+      key(:) = NaN;
+    endif
+    delta = NaN (m, 1);
+    old = ops(y).key;
+    if (m > 0 && ! isempty (old) && ! isnan (old(1)) && ! isnan (key(1)))
+      [sortedOld, order] = sort (old);
+      j = lookup (sortedOld, key, "m");
+      hit = j > 0;
+      delta(hit) = ops(y).delta(order(j(hit)));
+    else
+      hit = false (m, 1);
+    endif
+    need = find (! hit)(:);
+    with = base(need, :);
+    with(sub2ind (size (with), (1:numel (need))', xs(need))) = true;
+    without = base(need, :);
     fam = [with; without];
-    kid = repmat (y, 2 * m, 1);
-    if (strcmp (kind, "turn") && m > 0)
-      ## x loses the parent y: its own family before and after, once per x.
-      for x = cands
-        Px = D(:, x)';
-        Qx = Px;
-        Qx(y) = false;
-        fam = [fam; Qx; Px];
-        kid = [kid; x; x];
-      endfor
+    kid = y * ones (2 * numel (need), 1);
+    if (strcmp (kind, "turn"))
+      ## x loses the parent y: its family before and after the turn.
+      after = xside(need, :);
+      after(:, y) = false;
+      fam = [fam; after; xside(need, :)];
+      kid = [kid; xs(need); xs(need)];
     endif
     ops(y).x = xs;
     ops(y).sets = sets;
     ops(y).which = which;
+    ops(y).key = key;
+    ops(y).delta = delta;
+    todo{c} = need;
     child{c} = kid;
     fams{c} = fam;
   endfor
@@ -300,23 +437,19 @@ function [ops, count] = make_ops (kind, C, ys, ops, data, opts)
   at = 0;
   for c = 1:numel (ys)
     y = ys(c);
-    m = numel (ops(y).x);
+    need = todo{c};
+    m = numel (need);
     sWith = scores(at + (1:m));
     sWithout = scores(at + m + (1:m));
     at += 2 * m;
     if (strcmp (kind, "delete"))
-      ops(y).delta = sWithout - sWith;
+      ops(y).delta(need) = sWithout - sWith;
     else
-      ops(y).delta = sWith - sWithout;
+      ops(y).delta(need) = sWith - sWithout;
     endif
-    if (strcmp (kind, "turn") && m > 0)
-      cands = unique (ops(y).x)';
-      gainX = zeros (1, n);
-      for x = cands
-        gainX(x) = scores(at + 1) - scores(at + 2);
-        at += 2;
-      endfor
-      ops(y).delta += gainX(ops(y).x)';
+    if (strcmp (kind, "turn"))
+      ops(y).delta(need) += scores(at + (1:m)) - scores(at + m + (1:m));
+      at += 2 * m;
     endif
   endfor
 endfunction

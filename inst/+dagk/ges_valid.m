@@ -6,19 +6,17 @@
 ##             neighbours not adjacent to x; NA = y's neighbours adjacent to x; NA u T a clique;
 ##             every semi-directed path from y to x meets NA u T.
 ##   "delete"  Delete(x, y, H = S): x -> y or x - y; H within NA; NA \ H a clique.
-##   "turn"    the compelled edge y -> x turned into x -> y, with S the neighbours of y that become
-##             its parents and the rest its children, x's undirected edges all out of x: S a
-##             clique, and no path from y to x but the edge itself that could be directed in such
-##             a DAG (a first step y -> w or y - w with w outside S, then directed or undirected
-##             edges, and a directed last edge into x).
+##   "turn"    y -> x or y - x, directed y -> x in a DAG of the class, turned into x -> y. In
+##             that DAG y's neighbours Sy point into y, x's neighbours Sx (y aside) into x, the
+##             other neighbours of each are its children; S is [Sy, Sx] (1 x 2n; a 1 x n S is
+##             Sy with Sx empty). Valid when Sy is a clique, Sx (with y when y - x) too, a
+##             neighbour of both is in both sets or in neither (y - x), and no path from y to x
+##             but the edge could be directed in that DAG: a first step y -> w or y - w with w
+##             outside Sy, then directed or undirected edges, a last edge w -> x or w - x with
+##             w in Sx.
 function ok = ges_valid (kind, C, x, y, S)
   n = rows (C);
-  if (! islogical (S))
-    mask = false (1, n);
-    mask(S) = true;
-    S = mask;
-  endif
-  S = reshape (S, 1, n);
+  [S, Sx] = dagk.ges_sets (S, n);
   U = C & C';
   A = C | C';
   N = U(y, :);
@@ -41,7 +39,19 @@ function ok = ges_valid (kind, C, x, y, S)
       ok = ! any (S & ! NA) && is_clique (A, NA & ! S);
     case "turn"
       D = C & ! C';
-      if (! D(y, x) || ! is_clique (A, S))
+      Nx = U(x, :);
+      Nx(y) = false;
+      undirected = U(y, x);
+      if (! (D(y, x) || undirected) || S(x) || any (Sx & ! Nx) || ! is_clique (A, S))
+        return;
+      endif
+      intoX = Sx;
+      intoX(y) = undirected;
+      if (! is_clique (A, intoX))
+        return;
+      endif
+      common = Nx & N;
+      if (undirected && any (S(common) != Sx(common)))
         return;
       endif
       starts = D(y, :) | (N & ! S);
@@ -49,7 +59,7 @@ function ok = ges_valid (kind, C, x, y, S)
       avoid = false (1, n);
       avoid([x, y]) = true;
       seen = closure_from (C, starts, avoid);
-      ok = ! any (D(seen, x));
+      ok = ! any (seen & (D(:, x)' | Sx));
     otherwise
       error ("dagk.ges_valid: unknown operator \"%s\"", kind);
   endswitch

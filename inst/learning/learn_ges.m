@@ -79,7 +79,8 @@ function [C, info] = learn_ges (data, varargin)
     print_usage ();
   endif
   clock0 = tic ();
-  allowed = {"arity", "score", "ess", "max_parents", "blacklist", "whitelist", "verbose"};
+  allowed = {"arity", "score", "ess", "max_parents", "blacklist", "whitelist", "tabu_length", ...
+             "tabu_steps", "verbose"};
   [data, opts] = dagk.learn_options ("learn_ges", data, allowed, varargin{:});
   check = toc (clock0);
   [C, info] = dagk.ges_search (data, opts);
