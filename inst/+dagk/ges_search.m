@@ -29,6 +29,7 @@ function [C, info] = ges_search (data, opts)
   kMaxRounds = 20;
   for round = 1:kMaxRounds
     info.rounds = round;
+    movesBefore = rows (info.move_list);
     for p = 1:rows (phases)
       clock1 = tic ();
       [C, score, list, scored] = run_phase (phases(p, 1), C, score, data, opts, false);
@@ -41,7 +42,10 @@ function [C, info] = ges_search (data, opts)
     endfor
     turned = rows (list) > 0;
     improved = false;
-    if (! turned && opts.tabu_steps > 0)
+    ## A tabu phase starts again only from a class the other phases have moved from since:
+    ## from the same class it would take the same moves.
+    moved = rows (info.move_list) > movesBefore;
+    if (! turned && moved && opts.tabu_steps > 0)
       clock1 = tic ();
       before = score;
       [C, score, list, scored] = run_phase (phases(:, 1)', C, score, data, opts, true);
@@ -96,10 +100,13 @@ function [C, score, list, scored] = run_phase (kinds, C, score, data, opts, tabu
   n = columns (data);
   nk = numel (kinds);
   lists = cell (1, nk);
-  counts = zeros (nk, n);
   for kk = 1:nk
-    lists{kk} = struct ("x", cell (1, n), "sets", [], "which", [], "delta", [], "key", []);
+    lists{kk} = struct ("x", cell (1, n), "sets", [], "which", [], "delta", [], "key", [],
+                        "bad", []);
   endfor
+  ## Per kind and node, the best gain among the operators not set aside, and where it is.
+  nodeBest = -Inf (nk, n);
+  nodeAt = zeros (nk, n);
   stale = true (1, n);
   list = zeros (0, 4);
   scored = 0;
@@ -110,52 +117,23 @@ function [C, score, list, scored] = run_phase (kinds, C, score, data, opts, tabu
   sinceBest = 0;
   while (true)
     ys = find (stale);
-    delta = cell (nk, 1);
-    xs = cell (nk, 1);
     for kk = 1:nk
       [lists{kk}, count] = make_ops (kinds{kk}, C, ys, lists{kk}, data, opts);
       scored += count;
-      counts(kk, ys) = arrayfun (@(o) numel (o.delta), lists{kk}(ys));
-      delta{kk} = vertcat (lists{kk}.delta);
-      xs{kk} = vertcat (lists{kk}.x);
+      for y = ys
+        lists{kk}(y).bad = false (size (lists{kk}(y).delta));
+        [nodeBest(kk, y), nodeAt(kk, y)] = best_of (lists{kk}(y));
+      endfor
     endfor
-    sizes = counts';
-    owner = repelem (repmat ((1:n)', nk, 1), sizes(:));
-    kindOf = repelem ((1:nk)', sum (counts, 2));
-    offsets = cumsum ([0; sizes(:)]);
-    first = reshape (offsets(1:end-1), n, nk);
-    delta = vertcat (delta{:});
-    xs = vertcat (xs{:});
     ## Gains below this are rounding: the two directions of one edge, say, score the same.
     tol = 1e-9 * max (1, abs (score));
-    if (tabu && ! isempty (delta))
-      last = max (lastChanged(sub2ind ([n, n], xs, owner)), lastChanged(sub2ind ([n, n], owner, xs)));
-      isTabu = (step - last) <= opts.tabu_length;
-      delta(isTabu & delta <= best.score - score + tol) = -Inf;
+    if (tabu)
+      [C2, kk, y, x, gain, lists] = pick_tabu (kinds, lists, C, n, step, lastChanged, opts,
+                                               best.score - score + tol);
+    else
+      [C2, kk, y, x, gain, lists, nodeBest, nodeAt] = pick_greedy (kinds, lists, nodeBest,
+                                                                   nodeAt, C, tol);
     endif
-    C2 = [];
-    while (! isempty (delta))
-      ## The first of equal gains wins: the lowest-numbered y, then the list's order.
-      [gain, at] = max (delta);
-      if (gain == -Inf || (! tabu && ! (gain > tol)))
-        break;
-      endif
-      kk = kindOf(at);
-      y = owner(at);
-      o = lists{kk}(y);
-      k = at - first(y, kk);
-      x = o.x(k);
-      S = o.sets(o.which(k), :);
-      ## The clique conditions hold by construction; the path conditions are checked now.
-      if (strcmp (kinds{kk}, "delete") || dagk.ges_valid (kinds{kk}, C, x, y, S))
-        C2 = dagk.ges_apply (kinds{kk}, C, x, y, S);
-      endif
-      if (! isempty (C2) && ! isequal (C2, C))
-        break;
-      endif
-      C2 = [];
-      delta(at) = -Inf;
-    endwhile
     if (isempty (C2))
       break;
     endif
@@ -185,6 +163,120 @@ function [C, score, list, scored] = run_phase (kinds, C, score, data, opts, tabu
     score = best.score;
     list = list(1:best.moves, :);
   endif
+endfunction
+
+## The best gain of one node's operators that are not set aside, and its place (0 for none).
+function [g, at] = best_of (o)
+  d = o.delta;
+  d(o.bad) = -Inf;
+  if (isempty (d))
+    g = -Inf;
+    at = 0;
+  else
+    [g, at] = max (d);
+  endif
+endfunction
+
+## Whether the operator is valid, and then the class it leads to; [] when it is not valid or
+## leaves the class as it is (a covered edge turned).
+function C2 = try_op (kind, C, x, y, S)
+  C2 = [];
+  ## The clique conditions hold by construction; the path conditions are checked now.
+  if (strcmp (kind, "delete") || dagk.ges_valid (kind, C, x, y, S))
+    C2 = dagk.ges_apply (kind, C, x, y, S);
+    if (isequal (C2, C))
+      C2 = [];
+    endif
+  endif
+endfunction
+
+## The best valid operator that raises the score by more than tol. An operator found invalid
+## is set aside (its path condition depends on the whole graph) until its node's operators are
+## made again, or until no other operator is left: then all are looked at once more.
+function [C2, kk, y, x, gain, lists, nodeBest, nodeAt] = pick_greedy (kinds, lists, nodeBest,
+                                                                      nodeAt, C, tol)
+  C2 = [];
+  x = 0;
+  looked = false;
+  while (true)
+    ## The first of equal gains wins: the lowest-numbered y (then the list's order).
+    [gain, at] = max (nodeBest(:));
+    if (isempty (gain) || ! (gain > tol))
+      if (looked)
+        break;
+      endif
+      looked = true;
+      for kk = 1:numel (kinds)
+        for y = find (arrayfun (@(o) any (o.bad), lists{kk}))
+          lists{kk}(y).bad(:) = false;
+          [nodeBest(kk, y), nodeAt(kk, y)] = best_of (lists{kk}(y));
+        endfor
+      endfor
+      continue;
+    endif
+    [kk, y] = ind2sub (size (nodeBest), at);
+    o = lists{kk}(y);
+    k = nodeAt(kk, y);
+    x = o.x(k);
+    C2 = try_op (kinds{kk}, C, x, y, o.sets(o.which(k), :));
+    if (! isempty (C2))
+      return;
+    endif
+    lists{kk}(y).bad(k) = true;
+    [nodeBest(kk, y), nodeAt(kk, y)] = best_of (lists{kk}(y));
+  endwhile
+endfunction
+
+## The best valid operator that is not tabu (or beats the best class by more than `beats`).
+## Operators found invalid are set aside until their node's operators are made again.
+function [C2, kk, y, x, gain, lists] = pick_tabu (kinds, lists, C, n, step, lastChanged, opts,
+                                                  beats)
+  nk = numel (kinds);
+  delta = cell (nk, 1);
+  xs = cell (nk, 1);
+  sizes = zeros (n, nk);
+  for kk = 1:nk
+    delta{kk} = vertcat (lists{kk}.delta);
+    xs{kk} = vertcat (lists{kk}.x);
+    sizes(:, kk) = arrayfun (@(o) numel (o.delta), lists{kk});
+  endfor
+  owner = repelem (repmat ((1:n)', nk, 1), sizes(:));
+  kindOf = repelem ((1:nk)', sum (sizes, 1)');
+  offsets = cumsum ([0; sizes(:)]);
+  first = reshape (offsets(1:end-1), n, nk);
+  delta = vertcat (delta{:});
+  xs = vertcat (xs{:});
+  for kk = 1:nk
+    bad = vertcat (lists{kk}.bad);
+    delta(offsets(1 + (kk - 1) * n) + find (bad)) = -Inf;
+  endfor
+  C2 = [];
+  kk = y = x = 0;
+  gain = -Inf;
+  if (isempty (delta))
+    return;
+  endif
+  last = max (lastChanged(sub2ind ([n, n], xs, owner)), lastChanged(sub2ind ([n, n], owner, xs)));
+  delta((step - last) <= opts.tabu_length & delta <= beats) = -Inf;
+  while (true)
+    ## The first of equal gains wins: the first kind, the lowest-numbered y, the list's order.
+    [gain, at] = max (delta);
+    if (gain == -Inf)
+      C2 = [];
+      return;
+    endif
+    kk = kindOf(at);
+    y = owner(at);
+    o = lists{kk}(y);
+    k = at - first(y, kk);
+    x = o.x(k);
+    C2 = try_op (kinds{kk}, C, x, y, o.sets(o.which(k), :));
+    if (! isempty (C2))
+      return;
+    endif
+    lists{kk}(y).bad(k) = true;
+    delta(at) = -Inf;
+  endwhile
 endfunction
 
 ## The subsets of k nodes (logical rows over them) with at most maxSize members, the smaller
@@ -316,30 +408,32 @@ function [ops, count] = make_ops (kind, C, ys, ops, data, opts)
         cands = find ((Pa | N) & ! white(:, y)' & ! white(y, :));
         sets = false (0, n);
         for x = cands
-          NA = N & A(x, :);
-          NAidx = find (NA);
-          ## H: the edges to y (and from x) it directs must be allowed.
-          allowedH = ! black(y, NAidx) & ! white(NAidx, y)' ...
-                     & ! (U(x, NAidx) & (black(x, NAidx) | white(NAidx, x)'));
-          local = subsets (numel (NAidx), Inf);
-          local = local(! any (local & ! allowedH, 2), :);
-          for s = 1:rows (local)
-            H = false (1, n);
-            H(NAidx(local(s, :))) = true;
-            rest = NA & ! H;
-            idx = find (rest);
-            M = A(idx, idx);
-            M(1:numel (idx) + 1:end) = true;
-            if (! all (M(:)))
-              continue;
-            endif
-            sets(end+1, :) = H;
-            F = Pa | rest;
-            F(x) = false;
-            xs(end+1, 1) = x;
-            which(end+1, 1) = rows (sets);
-            base(end+1, :) = F;
-          endfor
+          NAidx = find (N & A(x, :));
+          if (isempty (NAidx))
+            H = false (1, 0);
+          else
+            ## H: the edges to y (and from x) it directs must be allowed; what H leaves of NA
+            ## must be a clique.
+            allowedH = ! black(y, NAidx) & ! white(NAidx, y)' ...
+                       & ! (U(x, NAidx) & (black(x, NAidx) | white(NAidx, x)'));
+            H = subsets (numel (NAidx), Inf);
+            H = H(! any (H & ! allowedH, 2), :);
+            M = A(NAidx, NAidx);
+            M(1:numel (NAidx) + 1:end) = true;
+            rest = ! H;
+            H = H(! any ((double (rest) * double (! M)) > 0 & rest, 2), :);
+          endif
+          m = rows (H);
+          block = false (m, n);
+          block(:, NAidx) = H;
+          F = Pa | (N & A(x, :));
+          F(x) = false;
+          F = F(ones (m, 1), :);
+          F(:, NAidx) &= ! H;
+          xs = [xs; x * ones(m, 1)];
+          which = [which; rows(sets) + (1:m)'];
+          sets = [sets; block];
+          base = [base; F];
         endfor
       case "turn"
         ## y -> x (or y - x) of a DAG of the class turned into x -> y: in that DAG, Sy of y's
@@ -349,37 +443,40 @@ function [ops, count] = make_ops (kind, C, ys, ops, data, opts)
         cands = find ((D(y, :) | N) & ! black(:, y)' & ! white(y, :));
         sets = false (0, 2 * n);
         xside = false (0, n);
-        if (room >= 0)
+        if (room >= 0 && ! isempty (cands))
+          allowedS = ! black(Nidx, y)' & ! white(y, Nidx);
+          local = subsets (k, room);
+          local = local(! any (local & ! allowedS, 2), :);
+          ySetsAll = clique_rows (A, Nidx, local, n, []);
           for x = cands
             undirected = N(x);
-            Ny = Nidx(Nidx != x);
-            allowedS = ! black(Ny, y)' & ! white(y, Ny);
-            local = subsets (numel (Ny), room);
-            local = local(! any (local & ! allowedS, 2), :);
+            ySets = ySetsAll;
+            if (undirected)
+              ySets = ySets(! ySets(:, x), :);
+            endif
             Nx = find (U(x, :));
             Nx = Nx(Nx != y);
-            localX = subsets (numel (Nx), Inf);
-            ySets = clique_rows (A, Ny, local, n, []);
-            xSets = clique_rows (A, Nx, localX, n, y(undirected));
-            if (isempty (ySets) || isempty (xSets))
-              continue;
+            if (isempty (Nx))
+              xSets = false (1, n);
+            else
+              xSets = clique_rows (A, Nx, subsets (numel (Nx), Inf), n, y(undirected));
             endif
-            [iy, ix] = ndgrid (1:rows (ySets), 1:rows (xSets));
-            pairs = [ySets(iy(:), :), xSets(ix(:), :)];
+            a = rows (ySets);
+            b = rows (xSets);
+            pairs = [ySets(repmat (1:a, 1, b), :), xSets(kron (1:b, ones (1, a)), :)];
             if (undirected)
               ## A neighbour of both points into both or out of both: into y alone would close
               ## x -> w -> y -> x, into x alone would leave the path y -> w -> x.
               common = U(x, :) & N;
               pairs = pairs(all (pairs(:, common) == pairs(:, n + find (common)), 2), :);
               ## A covered edge (x's parents are y's and y) turns within the class: no move.
-              Pxo = D(:, x)';
-              covered = all ((Pa | pairs(:, 1:n)) == (Pxo | pairs(:, n + 1:end)), 2);
+              covered = all ((Pa | pairs(:, 1:n)) == (D(:, x)' | pairs(:, n + 1:end)), 2);
               pairs = pairs(! covered, :);
             endif
             m = rows (pairs);
-            sets = [sets; pairs];
             xs = [xs; x * ones(m, 1)];
-            which = [which; rows(sets) - m + (1:m)'];
+            which = [which; rows(sets) + (1:m)'];
+            sets = [sets; pairs];
             base = [base; Pa | pairs(:, 1:n)];
             Px = D(:, x)';
             Px(y) = true;
