@@ -11,8 +11,8 @@
 ##
 ## The method is that of Dor and Tarsi (1992): a node with no directed edge out of it, whose
 ## undirected neighbours are each adjacent to all the other nodes adjacent to it, takes all its
-## undirected edges as incoming and leaves the graph; the lowest-numbered such node goes first,
-## and all such nodes without undirected edges leave together.
+## undirected edges as incoming and leaves the graph; such nodes leave together when they are
+## not adjacent to one another (the lowest-numbered first).
 ## When no node qualifies while some remain, the graph has no consistent extension.
 ##
 ## Errors: @var{C} not square, not numeric or logical, with a loop on a node; a graph with no
@@ -48,16 +48,22 @@ function dag = pdag_to_dag (C)
       left(free) = false;
       continue;
     endif
-    placed = 0;
+    ## Qualifying nodes not adjacent to one another leave together: placing one changes
+    ## neither the neighbours nor the edges out of the others.
+    placed = false (1, n);
+    near = false (1, n);
     for x = find (sink)
+      if (near(x))
+        continue;
+      endif
       Nx = U(x, :) & left;
       if (all (all (Aself(Nx, A(x, :) & left))))
         dag(Nx, x) = true;
-        placed = x;
-        break;
+        placed(x) = true;
+        near |= A(x, :);
       endif
     endfor
-    if (placed == 0)
+    if (! any (placed))
       dagk.fail ("pdag_to_dag", "no_extension",
                  "C has no consistent extension: nodes %s cannot be ordered without a cycle or a new v-structure",
                  strjoin (arrayfun (@num2str, find (left), "UniformOutput", false), ", "));
