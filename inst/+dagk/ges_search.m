@@ -27,12 +27,16 @@ function [C, info] = ges_search (data, opts)
   ## Each round after the first needs the turning or tabu phase to have raised the score, so
   ## rounds end; this bounds them all the same.
   kMaxRounds = 20;
+  ## The operator lists of each kind, kept from phase to phase with the class they were made
+  ## for, so that a phase makes again only the lists of nodes whose neighbourhood has changed.
+  made = struct ();
   for round = 1:kMaxRounds
     info.rounds = round;
     movesBefore = rows (info.move_list);
     for p = 1:rows (phases)
       clock1 = tic ();
-      [C, score, list, scored] = run_phase (phases(p, 1), C, score, data, opts, false);
+      [C, score, list, scored, made] = run_phase (phases(p, 1), C, score, data, opts, false,
+                                                  made);
       info.moves.(phases{p, 1}) += rows (list);
       info.move_list = [info.move_list; list];
       info.families_scored += scored;
@@ -48,7 +52,8 @@ function [C, info] = ges_search (data, opts)
     if (! turned && moved && opts.tabu_steps > 0)
       clock1 = tic ();
       before = score;
-      [C, score, list, scored] = run_phase (phases(:, 1)', C, score, data, opts, true);
+      [C, score, list, scored, made] = run_phase (phases(:, 1)', C, score, data, opts, true,
+                                                  made);
       improved = score > before;
       info.moves.tabu += rows (list);
       info.move_list = [info.move_list; list];
@@ -96,18 +101,27 @@ endfunction
 ## tabu for opts.tabu_length moves unless the move beats the best class seen, until
 ## opts.tabu_steps moves bring no better class; C is then the best class seen, and list the
 ## moves that led to it.
-function [C, score, list, scored] = run_phase (kinds, C, score, data, opts, tabu)
+function [C, score, list, scored, made] = run_phase (kinds, C, score, data, opts, tabu, made)
   n = columns (data);
   nk = numel (kinds);
   lists = cell (1, nk);
-  for kk = 1:nk
-    lists{kk} = struct ("x", cell (1, n), "sets", [], "which", [], "delta", [], "key", [],
-                        "bad", []);
-  endfor
   ## Per kind and node, the best gain among the operators not set aside, and where it is.
   nodeBest = -Inf (nk, n);
   nodeAt = zeros (nk, n);
-  stale = true (1, n);
+  stale = false (1, n);
+  for kk = 1:nk
+    if (isfield (made, kinds{kk}))
+      lists{kk} = made.(kinds{kk}).lists;
+      stale |= touched (made.(kinds{kk}).C, C);
+      for y = 1:n
+        [nodeBest(kk, y), nodeAt(kk, y)] = best_of (lists{kk}(y));
+      endfor
+    else
+      lists{kk} = struct ("x", cell (1, n), "sets", [], "which", [], "delta", [], "key", [],
+                          "bad", []);
+      stale(:) = true;
+    endif
+  endfor
   list = zeros (0, 4);
   scored = 0;
   codes = cellfun (@(k) find (strcmp (k, {"insert", "delete", "turn"})), kinds);
@@ -140,10 +154,7 @@ function [C, score, list, scored] = run_phase (kinds, C, score, data, opts, tabu
     score += gain;
     step += 1;
     list(end+1, :) = [codes(kk), x, y, score];
-    changed = any (C != C2, 1) | any (C != C2, 2)';
-    A1 = C | C';
-    A2 = C2 | C2';
-    stale = changed | any (A1(changed, :), 1) | any (A2(changed, :), 1);
+    stale = touched (C, C2);
     C = C2;
     if (tabu)
       lastChanged(x, y) = step;
@@ -158,11 +169,23 @@ function [C, score, list, scored] = run_phase (kinds, C, score, data, opts, tabu
       endif
     endif
   endwhile
+  for kk = 1:nk
+    made.(kinds{kk}) = struct ("lists", lists{kk}, "C", C);
+  endfor
   if (tabu)
     C = best.C;
     score = best.score;
     list = list(1:best.moves, :);
   endif
+endfunction
+
+## The nodes whose operator lists a change from class C to C2 makes stale: those with a changed
+## edge and their neighbours before and after.
+function stale = touched (C, C2)
+  changed = any (C != C2, 1) | any (C != C2, 2)';
+  A1 = C | C';
+  A2 = C2 | C2';
+  stale = changed | any (A1(changed, :), 1) | any (A2(changed, :), 1);
 endfunction
 
 ## The best gain of one node's operators that are not set aside, and its place (0 for none).
