@@ -1,4 +1,4 @@
-## [C, info] = dagk.ges_search (data, opts)
+## [C, info] = dagk.ges_search (data, opts, tabuLengthGiven)
 ## Greedy equivalence search from the class of the whitelist, under options parsed by
 ## dagk.learn_options (arity, score, ess, max_parents, blacklist, whitelist, verbose): the
 ## forward phase (Insert), the backward phase (Delete) and the turning phase, again while the
@@ -9,8 +9,14 @@
 ## at the node or at one of its neighbours, before or after) have their lists made again, all in
 ## one familyScores call. The clique conditions are part of making a list; the path conditions,
 ## which depend on the whole graph, are checked on the best operator when it is chosen.
-function [C, info] = ges_search (data, opts)
+function [C, info] = ges_search (data, opts, tabuLengthGiven)
   clock0 = tic ();
+  if (nargin < 3 || ! tabuLengthGiven)
+    ## One move between classes changes the edges of several node pairs, and a tabu list of
+    ## learn_dag's length lets the search fall back into the class it left.
+    kTabuLength = 30;
+    opts.tabu_length = kTabuLength;
+  endif
   [N, n] = size (data);
   if (isempty (opts.verbose))
     ## Records times pairs of variables: above this the search takes seconds.
