@@ -114,18 +114,18 @@ function [C, score, list, scored, made] = run_phase (kinds, C, score, data, opts
   ## Per kind and node, the best gain among the operators not set aside, and where it is.
   nodeBest = -Inf (nk, n);
   nodeAt = zeros (nk, n);
-  stale = false (1, n);
+  stale = false (nk, n);
   for kk = 1:nk
     if (isfield (made, kinds{kk}))
       lists{kk} = made.(kinds{kk}).lists;
-      stale |= touched (made.(kinds{kk}).C, C);
+      stale(kk, :) = touched (kinds{kk}, made.(kinds{kk}).C, C);
       for y = 1:n
         [nodeBest(kk, y), nodeAt(kk, y)] = best_of (lists{kk}(y));
       endfor
     else
       lists{kk} = struct ("x", cell (1, n), "sets", [], "which", [], "delta", [], "key", [],
                           "bad", []);
-      stale(:) = true;
+      stale(kk, :) = true;
     endif
   endfor
   list = zeros (0, 4);
@@ -136,8 +136,8 @@ function [C, score, list, scored, made] = run_phase (kinds, C, score, data, opts
   step = 0;
   sinceBest = 0;
   while (true)
-    ys = find (stale);
     for kk = 1:nk
+      ys = find (stale(kk, :));
       [lists{kk}, count] = make_ops (kinds{kk}, C, ys, lists{kk}, data, opts);
       scored += count;
       for y = ys
@@ -160,7 +160,9 @@ function [C, score, list, scored, made] = run_phase (kinds, C, score, data, opts
     score += gain;
     step += 1;
     list(end+1, :) = [codes(kk), x, y, score];
-    stale = touched (C, C2);
+    for kk = 1:nk
+      stale(kk, :) = touched (kinds{kk}, C, C2);
+    endfor
     C = C2;
     if (tabu)
       lastChanged(x, y) = step;
@@ -185,13 +187,17 @@ function [C, score, list, scored, made] = run_phase (kinds, C, score, data, opts
   endif
 endfunction
 
-## The nodes whose operator lists a change from class C to C2 makes stale: those with a changed
-## edge and their neighbours before and after.
-function stale = touched (C, C2)
+## The nodes whose operator lists of a kind a change from class C to C2 makes stale: those
+## with a changed edge and their neighbours before and after; for turns, whose sets Sx are
+## cliques among a neighbour's neighbours, also the neighbours of those.
+function stale = touched (kind, C, C2)
   changed = any (C != C2, 1) | any (C != C2, 2)';
   A1 = C | C';
   A2 = C2 | C2';
   stale = changed | any (A1(changed, :), 1) | any (A2(changed, :), 1);
+  if (strcmp (kind, "turn"))
+    stale |= any (A1(stale, :), 1) | any (A2(stale, :), 1);
+  endif
 endfunction
 
 ## The best gain of one node's operators that are not set aside, and its place (0 for none).

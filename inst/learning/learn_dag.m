@@ -93,6 +93,10 @@ function [dag, info] = learn_dag (data, varargin)
     return;
   endif
   if (strcmp (opts.method, "ges"))
+    if (! isempty (opts.start) || opts.restarts > 0)
+      dagk.fail ("learn_dag", "not_for_ges",
+                 "\"start\" and \"restarts\" do not apply to the \"ges\" method, which starts from the whitelist's class");
+    endif
     [info.cpdag, ges] = dagk.ges_search (data, opts, any (strcmpi ("tabu_length", varargin(1:2:end))));
     dag = ges.dag;
     info.score = ges.score;
