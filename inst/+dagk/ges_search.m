@@ -212,16 +212,22 @@ function [g, at] = best_of (o)
   endif
 endfunction
 
-## Whether the operator is valid, and then the class it leads to; [] when it is not valid or
-## leaves the class as it is (a covered edge turned).
-function C2 = try_op (kind, C, x, y, S)
+## Operator k of node y's list of kind kk: the class it leads to, or [] when it is not valid
+## or leaves the class as it is (a covered edge turned), and then it is set aside.
+function [C2, x, lists] = attempt (kinds, lists, kk, y, k, C)
+  o = lists{kk}(y);
+  x = o.x(k);
+  S = o.sets(o.which(k), :);
   C2 = [];
   ## The clique conditions hold by construction; the path conditions are checked now.
-  if (strcmp (kind, "delete") || dagk.ges_valid (kind, C, x, y, S))
-    C2 = dagk.ges_apply (kind, C, x, y, S);
+  if (strcmp (kinds{kk}, "delete") || dagk.ges_valid (kinds{kk}, C, x, y, S))
+    C2 = dagk.ges_apply (kinds{kk}, C, x, y, S);
     if (isequal (C2, C))
       C2 = [];
     endif
+  endif
+  if (isempty (C2))
+    lists{kk}(y).bad(k) = true;
   endif
 endfunction
 
@@ -250,14 +256,10 @@ function [C2, kk, y, x, gain, lists, nodeBest, nodeAt] = pick_greedy (kinds, lis
       continue;
     endif
     [kk, y] = ind2sub (size (nodeBest), at);
-    o = lists{kk}(y);
-    k = nodeAt(kk, y);
-    x = o.x(k);
-    C2 = try_op (kinds{kk}, C, x, y, o.sets(o.which(k), :));
+    [C2, x, lists] = attempt (kinds, lists, kk, y, nodeAt(kk, y), C);
     if (! isempty (C2))
       return;
     endif
-    lists{kk}(y).bad(k) = true;
     [nodeBest(kk, y), nodeAt(kk, y)] = best_of (lists{kk}(y));
   endwhile
 endfunction
@@ -302,14 +304,10 @@ function [C2, kk, y, x, gain, lists] = pick_tabu (kinds, lists, C, n, step, last
     endif
     kk = kindOf(at);
     y = owner(at);
-    o = lists{kk}(y);
-    k = at - first(y, kk);
-    x = o.x(k);
-    C2 = try_op (kinds{kk}, C, x, y, o.sets(o.which(k), :));
+    [C2, x, lists] = attempt (kinds, lists, kk, y, at - first(y, kk), C);
     if (! isempty (C2))
       return;
     endif
-    lists{kk}(y).bad(k) = true;
     delta(at) = -Inf;
   endwhile
 endfunction
