@@ -1,6 +1,7 @@
-## [C, info] = dagk.ges_search (data, opts, tabuLengthGiven)
+## [C, info] = dagk.ges_search (data, opts, given)
 ## Greedy equivalence search from the class of the whitelist, under options parsed by
-## dagk.learn_options (arity, score, ess, max_parents, blacklist, whitelist, verbose): the
+## dagk.learn_options (arity, score, ess, max_parents, blacklist, whitelist, tabu_length,
+## tabu_steps, verbose; given lists the names the caller gave, for this search's defaults): the
 ## forward phase (Insert), the backward phase (Delete) and the turning phase, again while the
 ## turning phase improves the score. learn_ges and learn_dag's "ges" method share it.
 ##
@@ -9,13 +10,21 @@
 ## at the node or at one of its neighbours, before or after) have their lists made again, all in
 ## one familyScores call. The clique conditions are part of making a list; the path conditions,
 ## which depend on the whole graph, are checked on the best operator when it is chosen.
-function [C, info] = ges_search (data, opts, tabuLengthGiven)
+function [C, info] = ges_search (data, opts, given)
   clock0 = tic ();
-  if (nargin < 3 || ! tabuLengthGiven)
-    ## One move between classes changes the edges of several node pairs, and a tabu list of
-    ## learn_dag's length lets the search fall back into the class it left.
-    kTabuLength = 30;
+  if (nargin < 3)
+    given = {};
+  endif
+  ## One move between classes changes the edges of several node pairs, and a tabu list of
+  ## learn_dag's length lets the search fall back into the class it left; fewer steps without
+  ## a better class than learn_dag's suffice on the standard networks and halve the time.
+  kTabuLength = 30;
+  kTabuSteps = 20;
+  if (! any (strcmpi ("tabu_length", given)))
     opts.tabu_length = kTabuLength;
+  endif
+  if (! any (strcmpi ("tabu_steps", given)))
+    opts.tabu_steps = kTabuSteps;
   endif
   [N, n] = size (data);
   if (isempty (opts.verbose))

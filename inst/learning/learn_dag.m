@@ -22,7 +22,8 @@
 ## @qcode{"ges"}: greedy equivalence search over Markov equivalence classes (@code{learn_ges});
 ## @var{dag} is a DAG of the class found, @var{info}.cpdag the class, and a permutation of the
 ## columns gives the same class permuted; @qcode{"start"} and the restarts do not apply, and
-## @qcode{"tabu_length"} (default 30 here) and @qcode{"tabu_steps"} rule its tabu phase.
+## @qcode{"tabu_length"} (default 30 here) and @qcode{"tabu_steps"} (default 20 here) rule
+## its tabu phase.
 ## @item @qcode{"score"}
 ## @qcode{"bdeu"} (default, with @qcode{"ess"}, default 1), @qcode{"k2"} or @qcode{"bic"}.
 ## @item @qcode{"max_parents"}
@@ -97,7 +98,7 @@ function [dag, info] = learn_dag (data, varargin)
       dagk.fail ("learn_dag", "not_for_ges",
                  "\"start\" and \"restarts\" do not apply to the \"ges\" method, which starts from the whitelist's class");
     endif
-    [info.cpdag, ges] = dagk.ges_search (data, opts, any (strcmpi ("tabu_length", varargin(1:2:end))));
+    [info.cpdag, ges] = dagk.ges_search (data, opts, varargin(1:2:end));
     dag = ges.dag;
     info.score = ges.score;
     info.node_scores = ges.node_scores;

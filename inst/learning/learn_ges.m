@@ -28,7 +28,7 @@
 ## When the turning phase has moved, the three phases run again.  Then a tabu phase over
 ## classes takes the best valid operator of any of the three kinds even when it lowers the
 ## score, a node pair just changed being tabu for @qcode{"tabu_length"} moves (default 30)
-## unless the move beats the best class met, until @qcode{"tabu_steps"} moves (default 30)
+## unless the move beats the best class met, until @qcode{"tabu_steps"} moves (default 20)
 ## bring no better class; from the best class met the three phases run again, and the tabu
 ## phase after them when they moved.  @code{"tabu_steps", 0} leaves the tabu phase out.
 ## Each move is scored on one
@@ -62,7 +62,7 @@
 ## them as required and avoids blacklisted directions wherever the class allows it.
 ## @item @qcode{"tabu_length"}, @qcode{"tabu_steps"}
 ## the tabu phase's list length (default 30) and its moves without a better class before it
-## stops (default 30; 0 for no tabu phase).
+## stops (default 20; 0 for no tabu phase).
 ## @item @qcode{"verbose"}
 ## one line per phase with its moves and time; on by default when the work is long.
 ## @end table
@@ -100,7 +100,7 @@ function [C, info] = learn_ges (data, varargin)
              "tabu_steps", "verbose"};
   [data, opts] = dagk.learn_options ("learn_ges", data, allowed, varargin{:});
   check = toc (clock0);
-  [C, info] = dagk.ges_search (data, opts, any (strcmpi ("tabu_length", varargin(1:2:end))));
+  [C, info] = dagk.ges_search (data, opts, varargin(1:2:end));
   info.time.check = check;
   info.time.total = toc (clock0);
 endfunction
