@@ -206,6 +206,22 @@ function steps = valid_steps (name)
     case {"orderPosteriors", "bestDag"}
       [n, child, parents] = exact_families ();
       steps = {step(name, {n, child, parents, log_values([1, numel(child)])}, randi ([1 3]))};
+    case "orderMcmc"
+      ## Every node's sets of at most two parents among all the others, as node numbers.
+      n = randi ([1 5]);
+      child = [];
+      parents = zeros (0, 2);
+      for i = 1:n
+        for mask = 0:2^n - 1
+          if (! bitget (mask, i) && sum (bitget (mask, 1:n)) <= 2)
+            p = find (bitget (mask, 1:n));
+            child(end + 1, 1) = i;
+            parents(end + 1, :) = [p, zeros(1, 2 - numel (p))];
+          endif
+        endfor
+      endfor
+      steps = {step(name, {! eye (n), child, parents, log_values([numel(child), 1]), randi ([1 4]), ...
+                           randi ([1 300]), 0, 1, randi (9), randi ([0 3])}, randi ([1 9]))};
     otherwise
       steps = {step(name, wild_args (), 1)};
   endswitch
