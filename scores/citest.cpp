@@ -1,0 +1,315 @@
+// Conditional-independence tests counted from the data's columns: a dense table of cells when the
+// test's configurations are few, otherwise the records sorted by configuration and read in runs.
+#include "scores/citest.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+#include "host/interrupt.h"
+#include "host/threads.h"
+
+namespace dagk {
+
+namespace {
+
+// glibc's lgamma writes the global signgam; the reentrant form is safe on the worker threads.
+double logGamma(double x) {
+  int sign;
+  return lgamma_r(x, &sign);
+}
+
+// Records between two looks at the host's interrupt flag inside one test's passes.
+constexpr int32_t kRecordsPerProbe = int32_t{1} << 20;
+
+// Roughly this many record visits (a few milliseconds) per chunk of tests make starting a thread
+// worth it, also on a machine that other work keeps busy.
+constexpr double kVisitsPerChunk = 2.0e6;
+
+// Keys of a test's sparse path stay below this, so that key * arity never wraps.
+constexpr uint64_t kKeyRoom = uint64_t{1} << 62;
+
+// The series and the continued fraction stop once a term changes the sum by less than this
+// relative amount: the last bit of a double.
+constexpr double kGammaEps = DBL_EPSILON;
+// Lentz's method replaces a zero denominator by this tiny number.
+constexpr double kGammaTiny = DBL_MIN / DBL_EPSILON;
+
+// Terms the series or the fraction may take: both converge within a few times sqrt(a) terms of
+// where their terms start to shrink, so this bound is never met by a convergent sum.
+int64_t gammaTermLimit(double a) { return 1000 + static_cast<int64_t>(50.0 * std::sqrt(a)); }
+
+struct Scratch {
+  std::vector<int32_t> cells;   // dense path: each record's cell
+  std::vector<int32_t> counts;  // dense path: the table
+  std::vector<double> xMargin, yMargin;
+  struct Rec {
+    uint64_t s;
+    int32_t y, x;
+    bool operator<(const Rec& o) const {
+      if (s != o.s) return s < o.s;
+      if (y != o.y) return y < o.y;
+      return x < o.x;
+    }
+  };
+  std::vector<Rec> recs;        // sparse path
+  std::vector<uint64_t> keys, sorted;
+  std::vector<std::pair<int32_t, double>> xs;  // sparse path: one configuration's x margins
+};
+
+bool stopAsked(std::atomic<bool>& stop) {
+  if (stop.load(std::memory_order_relaxed)) return true;
+  if (interruptRequested()) {
+    stop.store(true, std::memory_order_relaxed);
+    return true;
+  }
+  return false;
+}
+
+// The ranks of keys[0..n) among their distinct values, in place; ranks keep the keys' order.
+void rankKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& sorted, size_t n) {
+  sorted.assign(keys.begin(), keys.begin() + n);
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  for (size_t i = 0; i < n; ++i)
+    keys[i] = static_cast<uint64_t>(std::lower_bound(sorted.begin(), sorted.end(), keys[i]) - sorted.begin());
+}
+
+// One cell's share of the statistic: G^2's n log(n n_s / (n_xs n_ys)), twice, or X^2's
+// (n - e)^2 / e. Both the dense and the sparse path call it on the nonzero cells in the same
+// order, so G^2 is the same bits whichever path counted it.
+double gTerm(double n, double ns, double nx, double ny) { return 2.0 * n * std::log(n * ns / (nx * ny)); }
+double xTerm(double n, double ns, double nx, double ny) {
+  const double e = nx * ny / ns;
+  const double d = n - e;
+  return d * d / e;
+}
+
+struct Result {
+  double stat = 0.0, df = 0.0;
+};
+
+// One test; `given` holds its kk conditioning variables in increasing order. Returns early (the
+// value is then discarded) when a stop was asked for.
+Result runTest(const CodedData& d, int32_t xv, int32_t yv, const int32_t* given, int32_t kk,
+               CiStatistic kind, Scratch& s, std::atomic<bool>& stop) {
+  const size_t nRec = static_cast<size_t>(d.nRecords);
+  const int32_t rx = d.arities[xv], ry = d.arities[yv];
+  const int32_t* xc = d.columns[xv];
+  const int32_t* yc = d.columns[yv];
+  double q = 1.0;
+  for (int32_t p = 0; p < kk; ++p) q *= d.arities[given[p]];
+  Result r;
+  const double rxy = static_cast<double>(rx) * ry;
+  if (q * rxy <= static_cast<double>(denseCellLimit(d.nRecords))) {
+    const size_t block = static_cast<size_t>(rxy);
+    const size_t nCells = static_cast<size_t>(q * rxy);
+    s.cells.resize(nRec);
+    for (size_t i = 0; i < nRec; ++i) s.cells[i] = xc[i] + rx * yc[i];
+    int32_t stride = static_cast<int32_t>(block);
+    for (int32_t p = 0; p < kk; ++p) {
+      const int32_t* col = d.columns[given[p]];
+      for (size_t i = 0; i < nRec; ++i) s.cells[i] += col[i] * stride;
+      stride *= d.arities[given[p]];
+    }
+    s.counts.assign(nCells, 0);
+    for (size_t from = 0; from < nRec; from += kRecordsPerProbe) {
+      if (stopAsked(stop)) return r;
+      const size_t to = std::min(nRec, from + kRecordsPerProbe);
+      for (size_t i = from; i < to; ++i) ++s.counts[static_cast<size_t>(s.cells[i])];
+    }
+    s.xMargin.resize(static_cast<size_t>(rx));
+    s.yMargin.resize(static_cast<size_t>(ry));
+    for (size_t at = 0; at < nCells; at += block) {
+      const int32_t* t = s.counts.data() + at;
+      std::fill(s.xMargin.begin(), s.xMargin.end(), 0.0);
+      std::fill(s.yMargin.begin(), s.yMargin.end(), 0.0);
+      double ns = 0.0;
+      for (int32_t b = 0; b < ry; ++b)
+        for (int32_t a = 0; a < rx; ++a) {
+          const double n = t[a + static_cast<size_t>(rx) * b];
+          s.xMargin[a] += n;
+          s.yMargin[b] += n;
+          ns += n;
+        }
+      if (ns == 0.0) continue;
+      int32_t xSeen = 0, ySeen = 0;
+      for (double v : s.xMargin) xSeen += v > 0.0;
+      for (double v : s.yMargin) ySeen += v > 0.0;
+      r.df += static_cast<double>(xSeen - 1) * (ySeen - 1);
+      for (int32_t b = 0; b < ry; ++b) {
+        const double ny = s.yMargin[b];
+        if (ny == 0.0) continue;
+        for (int32_t a = 0; a < rx; ++a) {
+          const double nx = s.xMargin[a];
+          if (nx == 0.0) continue;
+          const double n = t[a + static_cast<size_t>(rx) * b];
+          if (kind == CiStatistic::G2) {
+            if (n > 0.0) r.stat += gTerm(n, ns, nx, ny);
+          } else {
+            r.stat += xTerm(n, ns, nx, ny);
+          }
+        }
+      }
+    }
+  } else {
+    // Configurations of the set as mixed-radix keys, first variable fastest as in the row
+    // encoding; keys that would outgrow the room are replaced by their ranks first, which keep
+    // the order and stay below the record count.
+    s.keys.assign(nRec, 0);
+    uint64_t range = 1;
+    for (int32_t p = 0; p < kk; ++p) {
+      if (stopAsked(stop)) return r;
+      const uint64_t a = static_cast<uint64_t>(d.arities[given[p]]);
+      if (range > kKeyRoom / a) {
+        rankKeys(s.keys, s.sorted, nRec);
+        range = s.sorted.size();
+      }
+      const int32_t* col = d.columns[given[p]];
+      for (size_t i = 0; i < nRec; ++i) s.keys[i] += range * static_cast<uint64_t>(col[i]);
+      range *= a;
+    }
+    s.recs.resize(nRec);
+    for (size_t i = 0; i < nRec; ++i) s.recs[i] = Scratch::Rec{s.keys[i], yc[i], xc[i]};
+    if (stopAsked(stop)) return r;
+    std::sort(s.recs.begin(), s.recs.end());
+    size_t i = 0;
+    while (i < nRec) {
+      // One configuration: records [i, end), sorted by y, then x.
+      size_t end = i;
+      while (end < nRec && s.recs[end].s == s.recs[i].s) ++end;
+      const double ns = static_cast<double>(end - i);
+      s.xs.clear();
+      for (size_t j = i; j < end; ++j) s.xs.emplace_back(s.recs[j].x, 1.0);
+      std::sort(s.xs.begin(), s.xs.end());
+      size_t u = 0;  // distinct x values with their margins, in place
+      for (size_t j = 0; j < s.xs.size(); ++j) {
+        if (u > 0 && s.xs[u - 1].first == s.xs[j].first) {
+          s.xs[u - 1].second += 1.0;
+        } else {
+          s.xs[u++] = s.xs[j];
+        }
+      }
+      s.xs.resize(u);
+      int32_t ySeen = 0;
+      double observedE = 0.0;
+      size_t j = i;
+      while (j < end) {
+        const int32_t yval = s.recs[j].y;
+        size_t yEnd = j;
+        while (yEnd < end && s.recs[yEnd].y == yval) ++yEnd;
+        const double ny = static_cast<double>(yEnd - j);
+        ++ySeen;
+        size_t c = j;
+        while (c < yEnd) {
+          const int32_t xval = s.recs[c].x;
+          size_t cEnd = c;
+          while (cEnd < yEnd && s.recs[cEnd].x == xval) ++cEnd;
+          const double n = static_cast<double>(cEnd - c);
+          const double nx = std::lower_bound(s.xs.begin(), s.xs.end(), std::make_pair(xval, 0.0))->second;
+          if (kind == CiStatistic::G2) {
+            r.stat += gTerm(n, ns, nx, ny);
+          } else {
+            r.stat += xTerm(n, ns, nx, ny);
+            observedE += nx * ny / ns;
+          }
+          c = cEnd;
+        }
+        j = yEnd;
+      }
+      // An empty cell of seen margins adds its whole expectation e; together those are what the
+      // seen cells' expectations leave of n_s.
+      if (kind == CiStatistic::X2) r.stat += std::max(0.0, ns - observedE);
+      r.df += static_cast<double>(static_cast<int64_t>(u) - 1) * (ySeen - 1);
+      i = end;
+    }
+  }
+  // Rounding can leave a statistic of identical distributions a hair below zero.
+  r.stat = std::max(0.0, r.stat);
+  return r;
+}
+
+}  // namespace
+
+double upperGammaRegularized(double a, double x) {
+  if (std::isnan(a) || std::isnan(x) || !(a > 0.0)) return NAN;
+  if (x <= 0.0) return 1.0;
+  if (std::isinf(x)) return 0.0;
+  const double logPrefix = a * std::log(x) - x - logGamma(a);
+  const int64_t limit = gammaTermLimit(a);
+  if (x < a + 1.0) {
+    // P(a, x) = x^a e^-x / Gamma(a) * sum_n x^n / (a (a + 1) ... (a + n)); here P < 1 - Q is
+    // not small, so Q = 1 - P keeps its precision.
+    double ap = a, term = 1.0 / a, sum = term;
+    for (int64_t n = 1; n < limit; ++n) {
+      ap += 1.0;
+      term *= x / ap;
+      sum += term;
+      if (std::fabs(term) < std::fabs(sum) * kGammaEps) break;
+    }
+    return std::max(0.0, 1.0 - sum * std::exp(logPrefix));
+  }
+  // Q(a, x) = x^a e^-x / Gamma(a) * 1 / (x + 1 - a - 1 (1 - a) / (x + 3 - a - ...)), by Lentz.
+  double b = x + 1.0 - a;
+  double c = 1.0 / kGammaTiny;
+  double dd = 1.0 / b;
+  double h = dd;
+  for (int64_t i = 1; i < limit; ++i) {
+    const double an = -static_cast<double>(i) * (static_cast<double>(i) - a);
+    b += 2.0;
+    dd = an * dd + b;
+    if (std::fabs(dd) < kGammaTiny) dd = kGammaTiny;
+    c = b + an / c;
+    if (std::fabs(c) < kGammaTiny) c = kGammaTiny;
+    dd = 1.0 / dd;
+    const double del = dd * c;
+    h *= del;
+    if (std::fabs(del - 1.0) < kGammaEps) break;
+  }
+  return std::min(1.0, std::exp(logPrefix) * h);
+}
+
+double chiSquareUpper(double stat, double df) {
+  if (std::isnan(stat) || std::isnan(df)) return NAN;
+  if (!(df > 0.0) || stat <= 0.0) return 1.0;
+  return upperGammaRegularized(0.5 * df, 0.5 * stat);
+}
+
+size_t ciScratchBytes(int32_t nRecords, int32_t k) {
+  const size_t n = static_cast<size_t>(std::max(nRecords, 0));
+  // The dense path's cells and table, or the sparse path's keys, records and x margins.
+  const size_t dense = n * sizeof(int32_t) + static_cast<size_t>(denseCellLimit(nRecords)) * sizeof(int32_t);
+  const size_t sparse = n * (2 * sizeof(uint64_t) + sizeof(Scratch::Rec) + sizeof(std::pair<int32_t, double>));
+  return dense + sparse + static_cast<size_t>(std::max(k, 0)) * sizeof(int32_t);
+}
+
+void ciTests(const CodedData& data, const int32_t* x, const int32_t* y, const int32_t* given,
+             int32_t m, int32_t k, CiStatistic kind, double* p, double* stat, double* df, int threads) {
+  if (m <= 0) return;
+  std::atomic<bool> stop{false};
+  const double visits = static_cast<double>(data.nRecords) * (k + 3) + 1.0;
+  const size_t grain = static_cast<size_t>(std::max(1.0, std::ceil(kVisitsPerChunk / visits)));
+  parallelFor(static_cast<size_t>(m), grain, [&](size_t lo, size_t hi) {
+    Scratch s;
+    std::vector<int32_t> set(static_cast<size_t>(std::max(k, 0)));
+    for (size_t t = lo; t < hi; ++t) {
+      if (stopAsked(stop)) return;
+      int32_t kk = 0;
+      for (int32_t c = 0; c < k; ++c) {
+        const int32_t v = given[t + static_cast<size_t>(c) * static_cast<size_t>(m)];
+        if (v >= 0) set[static_cast<size_t>(kk++)] = v;
+      }
+      std::sort(set.begin(), set.begin() + kk);
+      // The pair in increasing order too: x given y tests the same as y given x, bit for bit.
+      const Result r = runTest(data, std::min(x[t], y[t]), std::max(x[t], y[t]), set.data(), kk, kind, s, stop);
+      stat[t] = r.stat;
+      df[t] = r.df;
+      p[t] = chiSquareUpper(r.stat, r.df);
+    }
+  }, threads);
+  if (stop.load()) throw Interrupted{};
+}
+
+}  // namespace dagk
