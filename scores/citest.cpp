@@ -1,5 +1,5 @@
 // Conditional-independence tests counted from the data's columns: a dense table of cells when the
-// test's configurations are few, otherwise the records sorted by configuration and read in runs.
+// test's configurations are few or few of them occur, otherwise the records sorted and read in runs.
 #include "scores/citest.h"
 
 #include <algorithm>
@@ -31,6 +31,13 @@ constexpr double kVisitsPerChunk = 2.0e6;
 // Keys of a test's sparse path stay below this, so that key * arity never wraps.
 constexpr uint64_t kKeyRoom = uint64_t{1} << 62;
 
+// Numbered strata may fill a dense table of this many cells (16 MiB a thread) even
+// beyond the dense limit: numbering them costs one pass, sorting the records several.
+constexpr double kStrataCells = double{1 << 22};
+
+// Fibonacci hashing (Knuth): the top bits of key times 2^64 / golden ratio spread the slots.
+constexpr uint64_t kHashMultiplier = 0x9E3779B97F4A7C15ull;
+
 // The series and the continued fraction stop once a term changes the sum by less than this
 // relative amount: the last bit of a double.
 constexpr double kGammaEps = DBL_EPSILON;
@@ -55,7 +62,9 @@ struct Scratch {
     }
   };
   std::vector<Rec> recs;        // sparse path
-  std::vector<uint64_t> keys, sorted;
+  std::vector<uint64_t> keys;    // configurations of the set, then their numbers
+  std::vector<uint64_t> slotKey;  // numberKeys' hash table
+  std::vector<int32_t> slotId;
   std::vector<std::pair<int32_t, double>> xs;  // sparse path: one configuration's x margins
 };
 
@@ -68,13 +77,31 @@ bool stopAsked(std::atomic<bool>& stop) {
   return false;
 }
 
-// The ranks of keys[0..n) among their distinct values, in place; ranks keep the keys' order.
-void rankKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& sorted, size_t n) {
-  sorted.assign(keys.begin(), keys.begin() + n);
-  std::sort(sorted.begin(), sorted.end());
-  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-  for (size_t i = 0; i < n; ++i)
-    keys[i] = static_cast<uint64_t>(std::lower_bound(sorted.begin(), sorted.end(), keys[i]) - sorted.begin());
+// Replaces s.keys[0..n), each below `range`, by numbers 0, 1, ... in the order the distinct
+// values first occur, and returns how many there are. A hash table finds them (at most
+// min(n, range), so it is sized by that): one pass over the records, no sort. The numbering
+// depends only on which records share a key, not on how the key was built, so it is the same
+// whatever the order of the set's variables.
+uint64_t numberKeys(Scratch& s, size_t n, uint64_t range) {
+  const uint64_t most = std::min<uint64_t>(n, range);
+  int bits = 4;
+  while ((uint64_t{1} << bits) < 2 * most) ++bits;
+  const size_t size = size_t{1} << bits;
+  const size_t mask = size - 1;
+  s.slotKey.resize(size);
+  s.slotId.assign(size, -1);
+  int32_t next = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t k = s.keys[i];
+    size_t h = static_cast<size_t>((k * kHashMultiplier) >> (64 - bits));
+    while (s.slotId[h] >= 0 && s.slotKey[h] != k) h = (h + 1) & mask;
+    if (s.slotId[h] < 0) {
+      s.slotKey[h] = k;
+      s.slotId[h] = next++;
+    }
+    s.keys[i] = static_cast<uint64_t>(s.slotId[h]);
+  }
+  return static_cast<uint64_t>(next);
 }
 
 // One cell's share of the statistic: G^2's n log(n n_s / (n_xs n_ys)), twice, or X^2's
@@ -93,6 +120,61 @@ struct Result {
 
 // One test; `given` holds its kk conditioning variables in increasing order. Returns early (the
 // value is then discarded) when a stop was asked for.
+// Adds the statistic and the degrees of freedom of nStrata tables of rx x ry counts (x fastest),
+// one after the other, to r.
+void addStrata(const int32_t* counts, size_t nStrata, int32_t rx, int32_t ry, CiStatistic kind, Scratch& s,
+               Result& r) {
+  s.xMargin.resize(static_cast<size_t>(rx));
+  s.yMargin.resize(static_cast<size_t>(ry));
+  const size_t block = static_cast<size_t>(rx) * static_cast<size_t>(ry);
+  for (size_t z = 0; z < nStrata; ++z) {
+    const int32_t* t = counts + z * block;
+    std::fill(s.xMargin.begin(), s.xMargin.end(), 0.0);
+    std::fill(s.yMargin.begin(), s.yMargin.end(), 0.0);
+    double ns = 0.0;
+    for (int32_t b = 0; b < ry; ++b)
+      for (int32_t a = 0; a < rx; ++a) {
+        const double n = t[a + static_cast<size_t>(rx) * b];
+        s.xMargin[a] += n;
+        s.yMargin[b] += n;
+        ns += n;
+      }
+    if (ns == 0.0) continue;
+    int32_t xSeen = 0, ySeen = 0;
+    for (double v : s.xMargin) xSeen += v > 0.0;
+    for (double v : s.yMargin) ySeen += v > 0.0;
+    r.df += static_cast<double>(xSeen - 1) * (ySeen - 1);
+    for (int32_t b = 0; b < ry; ++b) {
+      const double ny = s.yMargin[b];
+      if (ny == 0.0) continue;
+      for (int32_t a = 0; a < rx; ++a) {
+        const double nx = s.xMargin[a];
+        if (nx == 0.0) continue;
+        const double n = t[a + static_cast<size_t>(rx) * b];
+        if (kind == CiStatistic::G2) {
+          if (n > 0.0) r.stat += gTerm(n, ns, nx, ny);
+        } else {
+          r.stat += xTerm(n, ns, nx, ny);
+        }
+      }
+    }
+  }
+}
+
+// Counts records into s.counts by cell (each record's cell in s.cells); false when a stop was
+// asked for.
+bool countCells(size_t nRec, size_t nCells, Scratch& s, std::atomic<bool>& stop) {
+  s.counts.assign(nCells, 0);
+  for (size_t from = 0; from < nRec; from += kRecordsPerProbe) {
+    if (stopAsked(stop)) return false;
+    const size_t to = std::min(nRec, from + kRecordsPerProbe);
+    for (size_t i = from; i < to; ++i) ++s.counts[static_cast<size_t>(s.cells[i])];
+  }
+  return true;
+}
+
+// One test; `given` holds its kk conditioning variables in increasing order. Returns early (the
+// value is then discarded) when a stop was asked for.
 Result runTest(const CodedData& d, int32_t xv, int32_t yv, const int32_t* given, int32_t kk,
                CiStatistic kind, Scratch& s, std::atomic<bool>& stop) {
   const size_t nRec = static_cast<size_t>(d.nRecords);
@@ -103,9 +185,9 @@ Result runTest(const CodedData& d, int32_t xv, int32_t yv, const int32_t* given,
   for (int32_t p = 0; p < kk; ++p) q *= d.arities[given[p]];
   Result r;
   const double rxy = static_cast<double>(rx) * ry;
-  if (q * rxy <= static_cast<double>(denseCellLimit(d.nRecords))) {
+  const double cellLimit = static_cast<double>(denseCellLimit(d.nRecords));
+  if (q * rxy <= cellLimit) {
     const size_t block = static_cast<size_t>(rxy);
-    const size_t nCells = static_cast<size_t>(q * rxy);
     s.cells.resize(nRec);
     for (size_t i = 0; i < nRec; ++i) s.cells[i] = xc[i] + rx * yc[i];
     int32_t stride = static_cast<int32_t>(block);
@@ -114,63 +196,40 @@ Result runTest(const CodedData& d, int32_t xv, int32_t yv, const int32_t* given,
       for (size_t i = 0; i < nRec; ++i) s.cells[i] += col[i] * stride;
       stride *= d.arities[given[p]];
     }
-    s.counts.assign(nCells, 0);
-    for (size_t from = 0; from < nRec; from += kRecordsPerProbe) {
-      if (stopAsked(stop)) return r;
-      const size_t to = std::min(nRec, from + kRecordsPerProbe);
-      for (size_t i = from; i < to; ++i) ++s.counts[static_cast<size_t>(s.cells[i])];
-    }
-    s.xMargin.resize(static_cast<size_t>(rx));
-    s.yMargin.resize(static_cast<size_t>(ry));
-    for (size_t at = 0; at < nCells; at += block) {
-      const int32_t* t = s.counts.data() + at;
-      std::fill(s.xMargin.begin(), s.xMargin.end(), 0.0);
-      std::fill(s.yMargin.begin(), s.yMargin.end(), 0.0);
-      double ns = 0.0;
-      for (int32_t b = 0; b < ry; ++b)
-        for (int32_t a = 0; a < rx; ++a) {
-          const double n = t[a + static_cast<size_t>(rx) * b];
-          s.xMargin[a] += n;
-          s.yMargin[b] += n;
-          ns += n;
-        }
-      if (ns == 0.0) continue;
-      int32_t xSeen = 0, ySeen = 0;
-      for (double v : s.xMargin) xSeen += v > 0.0;
-      for (double v : s.yMargin) ySeen += v > 0.0;
-      r.df += static_cast<double>(xSeen - 1) * (ySeen - 1);
-      for (int32_t b = 0; b < ry; ++b) {
-        const double ny = s.yMargin[b];
-        if (ny == 0.0) continue;
-        for (int32_t a = 0; a < rx; ++a) {
-          const double nx = s.xMargin[a];
-          if (nx == 0.0) continue;
-          const double n = t[a + static_cast<size_t>(rx) * b];
-          if (kind == CiStatistic::G2) {
-            if (n > 0.0) r.stat += gTerm(n, ns, nx, ny);
-          } else {
-            r.stat += xTerm(n, ns, nx, ny);
-          }
-        }
-      }
-    }
-  } else {
-    // Configurations of the set as mixed-radix keys, first variable fastest as in the row
-    // encoding; keys that would outgrow the room are replaced by their ranks first, which keep
-    // the order and stay below the record count.
-    s.keys.assign(nRec, 0);
-    uint64_t range = 1;
-    for (int32_t p = 0; p < kk; ++p) {
-      if (stopAsked(stop)) return r;
-      const uint64_t a = static_cast<uint64_t>(d.arities[given[p]]);
-      if (range > kKeyRoom / a) {
-        rankKeys(s.keys, s.sorted, nRec);
-        range = s.sorted.size();
-      }
-      const int32_t* col = d.columns[given[p]];
-      for (size_t i = 0; i < nRec; ++i) s.keys[i] += range * static_cast<uint64_t>(col[i]);
-      range *= a;
-    }
+    if (!countCells(nRec, static_cast<size_t>(q * rxy), s, stop)) return r;
+    addStrata(s.counts.data(), static_cast<size_t>(q), rx, ry, kind, s, r);
+    r.stat = std::max(0.0, r.stat);
+    return r;
+  }
+  // Configurations of the set as mixed-radix keys; keys that would outgrow the room are numbered
+  // first (numbers stay below the record count). Then the configurations that occur are numbered
+  // in the order they first occur: the strata of a dense table again when they and x and y are
+  // few enough.
+  s.keys.assign(nRec, 0);
+  uint64_t range = 1;
+  for (int32_t p = 0; p < kk; ++p) {
+    if (stopAsked(stop)) return r;
+    const uint64_t a = static_cast<uint64_t>(d.arities[given[p]]);
+    if (range > kKeyRoom / a) range = numberKeys(s, nRec, range);
+    const int32_t* col = d.columns[given[p]];
+    for (size_t i = 0; i < nRec; ++i) s.keys[i] += range * static_cast<uint64_t>(col[i]);
+    range *= a;
+  }
+  if (stopAsked(stop)) return r;
+  const uint64_t nStrata = numberKeys(s, nRec, range);
+  if (static_cast<double>(nStrata) * rxy <= std::max(cellLimit, kStrataCells)) {
+    const size_t block = static_cast<size_t>(rxy);
+    s.cells.resize(nRec);
+    for (size_t i = 0; i < nRec; ++i)
+      s.cells[i] = static_cast<int32_t>(xc[i] + rx * yc[i] + block * s.keys[i]);
+    if (!countCells(nRec, static_cast<size_t>(nStrata) * block, s, stop)) return r;
+    addStrata(s.counts.data(), static_cast<size_t>(nStrata), rx, ry, kind, s, r);
+    r.stat = std::max(0.0, r.stat);
+    return r;
+  }
+  {
+    // x and y have so many values that their table per configuration would be mostly empty:
+    // the records are sorted by configuration, y and x, and the cells read off in runs.
     s.recs.resize(nRec);
     for (size_t i = 0; i < nRec; ++i) s.recs[i] = Scratch::Rec{s.keys[i], yc[i], xc[i]};
     if (stopAsked(stop)) return r;
@@ -279,10 +338,12 @@ double chiSquareUpper(double stat, double df) {
 
 size_t ciScratchBytes(int32_t nRecords, int32_t k) {
   const size_t n = static_cast<size_t>(std::max(nRecords, 0));
-  // The dense path's cells and table, or the sparse path's keys, records and x margins.
-  const size_t dense = n * sizeof(int32_t) + static_cast<size_t>(denseCellLimit(nRecords)) * sizeof(int32_t);
-  const size_t sparse = n * (2 * sizeof(uint64_t) + sizeof(Scratch::Rec) + sizeof(std::pair<int32_t, double>));
-  return dense + sparse + static_cast<size_t>(std::max(k, 0)) * sizeof(int32_t);
+  // Cells and keys per record; the hash table of up to 4n slots (the next power of two above
+  // 2n); the largest table of counts; the sorted path's records and x margins.
+  const size_t perRecord = sizeof(int32_t) + sizeof(uint64_t) + sizeof(Scratch::Rec) + sizeof(std::pair<int32_t, double>);
+  const size_t table = static_cast<size_t>(std::max<double>(static_cast<double>(denseCellLimit(nRecords)), kStrataCells));
+  return n * perRecord + 4 * (n + 8) * (sizeof(uint64_t) + sizeof(int32_t)) + table * sizeof(int32_t) +
+         static_cast<size_t>(std::max(k, 0)) * sizeof(int32_t);
 }
 
 void ciTests(const CodedData& data, const int32_t* x, const int32_t* y, const int32_t* given,

@@ -26,9 +26,11 @@ double upperGammaRegularized(double a, double x);
 // e = n_xs n_ys / n_s, summed over the configurations s of the set that occur; df[t] is the sum
 // over those configurations of (values of x seen - 1) (values of y seen - 1), so that empty rows
 // and columns of a stratum take no degrees of freedom; p[t] = chiSquareUpper(stat, df).
-// Configurations are summed in the order of the table row encoding with the pair and the set
-// each taken in increasing node order, so the result depends neither on the order the set is
-// listed in, nor on which of the pair is x, nor on the thread count. Tests are spread over the threads; the calling thread throws Interrupted
+// Each configuration's cells are summed y by y, x fastest, with the pair in increasing node
+// order; the configurations in the order of the table row encoding (the set in increasing node
+// order) when their table is small, otherwise in the order they first occur in the records. So
+// the result depends neither on the order the set is listed in, nor on which of the pair is x,
+// nor on the thread count. Tests are spread over the threads; the calling thread throws Interrupted
 // (after the workers have stopped) when the host asks to stop. `threads` as threadCount takes it.
 void ciTests(const CodedData& data, const int32_t* x, const int32_t* y, const int32_t* given,
              int32_t m, int32_t k, CiStatistic kind, double* p, double* stat, double* df,
