@@ -78,7 +78,7 @@ void runInterruptible(Kernel&& kernel) {
       }
     }
     if (!stopped) return;
-    if (hostInterruptPending() || !hostAnswerSignals()) fail("interrupted");
+    if (hostInterruptPending() || !hostAnswerSignals()) fail("interrupted", "interrupted");
   }
 }
 

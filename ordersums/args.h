@@ -23,7 +23,7 @@ inline int32_t orderSumsNodes(const mxArray* alpha) {
   const size_t rows = mxGetM(alpha);
   const size_t cols = mxGetN(alpha);
   if (cols > static_cast<size_t>(kMaxOrderNodes) || rows != (size_t{1} << cols))
-    fail("The size of the input must be: size(alpha) = [2^nNodes nNodes]");
+    fail("size", "The size of the input must be: size(alpha) = [2^nNodes nNodes]");
   return static_cast<int32_t>(cols);
 }
 
@@ -42,7 +42,7 @@ inline void readFamilies(const mxArray* nodesArg, const mxArray* childArg,
                          FamilyArgs* out) {
   const double nValue = firstValue(nodesArg, "nNodes");
   if (!(nValue >= 0 && nValue <= kMaxExactNodes) || nValue != std::floor(nValue))
-    failf("nNodes must be a whole number from 0 to %d, not %s", kMaxExactNodes,
+    failf("value", "nNodes must be a whole number from 0 to %d, not %s", kMaxExactNodes,
           numberText(nValue).c_str());
   const int32_t n = static_cast<int32_t>(nValue);
   requireDenseNumeric(childArg, "child");
@@ -50,7 +50,7 @@ inline void readFamilies(const mxArray* nodesArg, const mxArray* childArg,
   requireDenseNumeric(weightArg, weights);
   const size_t m = mxGetNumberOfElements(childArg);
   if (mxGetNumberOfElements(parentsArg) != m || mxGetNumberOfElements(weightArg) != m)
-    failf("child, parents and %s must have as many elements as there are families; they have "
+    failf("size", "child, parents and %s must have as many elements as there are families; they have "
           "%zu, %zu and %zu",
           weights, m, mxGetNumberOfElements(parentsArg), mxGetNumberOfElements(weightArg));
   out->child.resize(m);
@@ -60,20 +60,20 @@ inline void readFamilies(const mxArray* nodesArg, const mxArray* childArg,
   for (size_t k = 0; k < m; ++k) {
     const double c = valueAt(childArg, k);
     if (!(c >= 1 && c <= n) || c != std::floor(c))
-      failf("child(%zu) is %s; node numbers run from 1 to %d", k + 1, numberText(c).c_str(), n);
+      failf("value", "child(%zu) is %s; node numbers run from 1 to %d", k + 1, numberText(c).c_str(), n);
     const double p = valueAt(parentsArg, k);
     if (!(p >= 0 && p <= maxMask) || p != std::floor(p))
-      failf("parents(%zu) is %s; a parent set is a node mask from 0 to 2^%d - 1", k + 1,
+      failf("value", "parents(%zu) is %s; a parent set is a node mask from 0 to 2^%d - 1", k + 1,
             numberText(p).c_str(), n);
     const double w = valueAt(weightArg, k);
     if (std::isnan(w) || w == HUGE_VAL)
-      failf("%s(%zu) is %s; a family's log weight must be finite or -Inf", weights, k + 1,
+      failf("value", "%s(%zu) is %s; a family's log weight must be finite or -Inf", weights, k + 1,
             numberText(w).c_str());
     out->child[k] = static_cast<int32_t>(c) - 1;
     out->parents[k] = static_cast<uint32_t>(p);
     out->weight[k] = w;
     if (out->parents[k] & (1u << out->child[k]))
-      failf("parents(%zu) holds node %d, its own child", k + 1, out->child[k] + 1);
+      failf("value", "parents(%zu) holds node %d, its own child", k + 1, out->child[k] + 1);
   }
   std::vector<std::pair<uint64_t, size_t>> keys(m);
   for (size_t k = 0; k < m; ++k)
@@ -81,7 +81,7 @@ inline void readFamilies(const mxArray* nodesArg, const mxArray* childArg,
   std::sort(keys.begin(), keys.end());
   for (size_t k = 1; k < m; ++k)
     if (keys[k].first == keys[k - 1].first)
-      failf("families %zu and %zu are the same: node %d with the same parent set",
+      failf("duplicate", "families %zu and %zu are the same: node %d with the same parent set",
             keys[k - 1].second + 1, keys[k].second + 1, out->child[keys[k].second] + 1);
   out->list.nNodes = n;
   out->list.count = m;
@@ -104,7 +104,7 @@ inline void requireMemory(uint64_t bytes, int32_t n, const char* tables) {
   const uint64_t available = availableMemory();
   const double gb = 1e9;
   if (available != 0 && bytes + kMemoryHeadroom > available)
-    failf("%d nodes need %.2f GB of memory for %s; only %.2f GB are available, less 1 GB kept "
+    failf("memory", "%d nodes need %.2f GB of memory for %s; only %.2f GB are available, less 1 GB kept "
           "for the rest of the system", n, bytes / gb, tables, available / gb);
 }
 

@@ -17,7 +17,7 @@ const char* const kUsage = "usage: [chosen, score, times] = bestDag(nNodes, chil
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, IN_VERBOSE, IN_VERBOSE + 1, kUsage);
-  if (nlhs > OUT_TIMES + 1) dagk::fail("at most three outputs: chosen, score, times");
+  dagk::checkOutputs(nlhs, OUT_TIMES + 1, "at most three outputs: chosen, score, times");
   dagk::FamilyArgs families;
   dagk::readFamilies(prhs[IN_NODES], prhs[IN_CHILD], prhs[IN_PARENTS], prhs[IN_SCORES], "scores",
                      &families);
@@ -39,10 +39,10 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     noMemory = true;
   }
   if (noMemory)
-    dagk::failf("%d nodes need %.2f GB of memory, which could not be had", n,
+    dagk::failf("memory", "%d nodes need %.2f GB of memory, which could not be had", n,
                 dagk::bestDagBytes(n) / 1e9);
   if (score == dagk::kLogZero)
-    dagk::fail("no DAG can be built from the families of finite score: some node has none that "
+    dagk::fail("nodag", "no DAG can be built from the families of finite score: some node has none that "
                "fits before it in any order");
 
   // The result slots beyond the first exist only when they were asked for.

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "ordersums/subsettransforms.h"
+#include "ordersums/zetatransforms.h"
 
 namespace dagk {
 

@@ -18,7 +18,7 @@ const char* const kUsage = "usage: [post, logZ, famPost, times] = orderPosterior
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, IN_VERBOSE, IN_VERBOSE + 1, kUsage);
-  if (nlhs > OUT_TIMES + 1) dagk::fail("at most four outputs: post, logZ, famPost, times");
+  dagk::checkOutputs(nlhs, OUT_TIMES + 1, "at most four outputs: post, logZ, famPost, times");
   dagk::FamilyArgs families;
   dagk::readFamilies(prhs[IN_NODES], prhs[IN_CHILD], prhs[IN_PARENTS], prhs[IN_WEIGHTS],
                      "weights", &families);
@@ -46,10 +46,10 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     noMemory = true;
   }
   if (noMemory)
-    dagk::failf("%d nodes need %.2f GB of memory, which could not be had", n,
+    dagk::failf("memory", "%d nodes need %.2f GB of memory, which could not be had", n,
                 dagk::orderPosteriorsBytes(n) / 1e9);
   if (!(logZ > dagk::kLogZero && logZ < HUGE_VAL))
-    dagk::fail("no DAG has a nonzero weight: every order holds a node none of whose families "
+    dagk::fail("nodag", "no DAG has a nonzero weight: every order holds a node none of whose families "
                "fits before it");
   if (nlhs > OUT_LOGZ) plhs[OUT_LOGZ] = mxCreateDoubleScalar(logZ);
   if (famPost != nullptr) plhs[OUT_FAMPOST] = famPost;

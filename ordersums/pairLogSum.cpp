@@ -16,7 +16,7 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   dagk::requireFullDouble(a, "A");
   dagk::requireFullDouble(b, "B");
   const int32_t count = dagk::numel32(a, "A");
-  if (count != dagk::numel32(b, "B")) dagk::fail("numel(A)~=numel(B)");
+  if (count != dagk::numel32(b, "B")) dagk::fail("size", "numel(A)~=numel(B)");
 
   // Element i of A pairs with element i of B whatever the shapes; Y has A's rows and columns.
   plhs[OUT_Y] = mxCreateDoubleMatrix(mxGetM(a), mxGetN(a), mxREAL);

@@ -16,7 +16,7 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   dagk::requireFullDouble(x, "X");
   const int32_t count = dagk::numel32(x, "X");
   if (count == 0)
-    dagk::fail("X is empty; the sum starts from its first element, so X needs at least one");
+    dagk::fail("size", "X is empty; the sum starts from its first element, so X needs at least one");
 
   plhs[OUT_S] = mxCreateDoubleMatrix(1, 1, mxREAL);
 

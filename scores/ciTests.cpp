@@ -23,21 +23,21 @@ constexpr const char* kUsage = "Usage: [p, stat, df] = ciTests(data, arities, x,
 constexpr double kMaxWorkBytes = 8.0 * 1024 * 1024 * 1024;
 
 dagk::CiStatistic testKind(const mxArray* a) {
-  if (!mxIsChar(a)) dagk::fail("test must be \"g2\" or \"x2\"");
+  if (!mxIsChar(a)) dagk::fail("option", "test must be \"g2\" or \"x2\"");
   char buf[8] = {0};
   if (mxGetNumberOfElements(a) >= sizeof buf || mxGetString(a, buf, sizeof buf) != 0)
-    dagk::fail("test must be \"g2\" or \"x2\"");
+    dagk::fail("option", "test must be \"g2\" or \"x2\"");
   for (char& c : buf) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (std::strcmp(buf, "g2") == 0) return dagk::CiStatistic::G2;
   if (std::strcmp(buf, "x2") == 0) return dagk::CiStatistic::X2;
-  dagk::failf("test \"%s\" is not known; it must be \"g2\" or \"x2\"", buf);
+  dagk::failf("option", "test \"%s\" is not known; it must be \"g2\" or \"x2\"", buf);
 }
 
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, 5, 6, kUsage);
-  if (nlhs > 3) dagk::fail(kUsage);
+  dagk::checkOutputs(nlhs, 3, kUsage);
   const mxArray* data = prhs[IN_DATA];
   int32_t nRecords = 0, nVars = 0;
   const std::vector<int32_t> arities = dagk::dataArities(data, prhs[IN_ARITIES], &nRecords, &nVars);
@@ -48,14 +48,14 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::requireRealNumeric(yArg, "y");
   const int32_t m = dagk::numel32(xArg, "x");
   if (mxGetNumberOfElements(yArg) != static_cast<size_t>(m))
-    dagk::failf("y has %zu elements; x names %d tests, one y each", mxGetNumberOfElements(yArg), m);
+    dagk::failf("size", "y has %zu elements; x names %d tests, one y each", mxGetNumberOfElements(yArg), m);
   const mxArray* givenArg = prhs[IN_GIVEN];
   dagk::requireRealNumeric(givenArg, "given");
-  if (mxGetNumberOfDimensions(givenArg) != 2) dagk::fail("given must be a matrix, one row per test");
+  if (mxGetNumberOfDimensions(givenArg) != 2) dagk::fail("size", "given must be a matrix, one row per test");
   // An empty matrix means no test has a conditioning set, whatever its shape.
   const int32_t k = mxIsEmpty(givenArg) ? 0 : dagk::cols32(givenArg, "a row of given");
   if (k > 0 && mxGetM(givenArg) != static_cast<size_t>(m))
-    dagk::failf("given has %zu rows; x names %d tests, one row each", mxGetM(givenArg), m);
+    dagk::failf("size", "given has %zu rows; x names %d tests, one row each", mxGetM(givenArg), m);
   const dagk::CiStatistic kind = nrhs > IN_TEST ? testKind(prhs[IN_TEST]) : dagk::CiStatistic::G2;
 
   std::vector<int32_t> x(static_cast<size_t>(m)), y(static_cast<size_t>(m));
@@ -65,7 +65,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     const size_t ti = static_cast<size_t>(t);
     x[ti] = dagk::nodeNumber(dagk::valueAt(xArg, ti), nVars, false, "x", ti + 1, 0);
     y[ti] = dagk::nodeNumber(dagk::valueAt(yArg, ti), nVars, false, "y", ti + 1, 0);
-    if (x[ti] == y[ti]) dagk::failf("test %d asks whether node %d is independent of itself", t + 1, x[ti] + 1);
+    if (x[ti] == y[ti]) dagk::failf("value", "test %d asks whether node %d is independent of itself", t + 1, x[ti] + 1);
     used[static_cast<size_t>(x[ti])] = used[static_cast<size_t>(y[ti])] = 1;
     for (int32_t c = 0; c < k; ++c) {
       const size_t at = ti + static_cast<size_t>(c) * static_cast<size_t>(m);
@@ -74,10 +74,10 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
       given[at] = v;
       if (v < 0) continue;
       if (v == x[ti] || v == y[ti])
-        dagk::failf("given row %d lists node %d, which the test is of, among the nodes given", t + 1, v + 1);
+        dagk::failf("value", "given row %d lists node %d, which the test is of, among the nodes given", t + 1, v + 1);
       for (int32_t e = 0; e < c; ++e)
         if (given[ti + static_cast<size_t>(e) * static_cast<size_t>(m)] == v)
-          dagk::failf("given row %d lists node %d twice", t + 1, v + 1);
+          dagk::failf("value", "given row %d lists node %d twice", t + 1, v + 1);
       used[static_cast<size_t>(v)] = 1;
     }
   }
@@ -88,7 +88,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
       static_cast<double>(nRecords) * static_cast<double>(nUsed) * sizeof(int32_t) +
       static_cast<double>(dagk::threadCount(0)) * static_cast<double>(dagk::ciScratchBytes(nRecords, k));
   if (workBytes > kMaxWorkBytes)
-    dagk::failf("testing these triples of %d records needs %.1f GiB of working memory; at most %.0f GiB is allowed",
+    dagk::failf("memory", "testing these triples of %d records needs %.1f GiB of working memory; at most %.0f GiB is allowed",
                 nRecords, workBytes / (1024.0 * 1024 * 1024), kMaxWorkBytes / (1024.0 * 1024 * 1024));
 
   // Only the columns some test names are coded (and checked): the others cannot change a result.

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "scores/familyscore.h"
+#include "scores/localscores.h"
 
 namespace dagk {
 

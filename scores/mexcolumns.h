@@ -11,14 +11,14 @@
 
 #include "host/mexhost.h"
 #include "host/threads.h"
-#include "scores/familyscore.h"
+#include "scores/localscores.h"
 
 namespace dagk {
 
 // Numbers read by value: a complex array's imaginary part would be dropped without a word.
 inline void requireRealNumeric(const mxArray* a, const char* what) {
   requireDenseNumeric(a, what);
-  if (mxIsComplex(a)) failf("%s must be real, not complex", what);
+  if (mxIsComplex(a)) failf("complex", "%s must be real, not complex", what);
 }
 
 // A 1-based node number in 1..n (or 0 when zeroAllowed), returned 0-based (-1 for 0). col > 0
@@ -26,9 +26,9 @@ inline void requireRealNumeric(const mxArray* a, const char* what) {
 inline int32_t nodeNumber(double v, int32_t n, bool zeroAllowed, const char* what, size_t row, size_t col) {
   if (!isWholeIn(v, zeroAllowed ? 0.0 : 1.0, n)) {
     if (col > 0)
-      failf("%s(%zu,%zu) is %s; it must be a node number 1..%d%s", what, row, col, numberText(v).c_str(), n,
+      failf("value", "%s(%zu,%zu) is %s; it must be a node number 1..%d%s", what, row, col, numberText(v).c_str(), n,
             zeroAllowed ? " or 0 for none" : "");
-    failf("%s(%zu) is %s; it must be a node number 1..%d", what, row, numberText(v).c_str(), n);
+    failf("value", "%s(%zu) is %s; it must be a node number 1..%d", what, row, numberText(v).c_str(), n);
   }
   return static_cast<int32_t>(v) - 1;
 }
@@ -37,17 +37,17 @@ inline int32_t nodeNumber(double v, int32_t n, bool zeroAllowed, const char* wha
 inline std::vector<int32_t> dataArities(const mxArray* data, const mxArray* arityArg, int32_t* nRecords,
                                         int32_t* nVars) {
   requireRealNumeric(data, "data");
-  if (mxGetNumberOfDimensions(data) != 2) fail("data must be a records x variables matrix");
+  if (mxGetNumberOfDimensions(data) != 2) fail("size", "data must be a records x variables matrix");
   *nRecords = rows32(data, "a column of data");
   *nVars = cols32(data, "a row of data");
   requireRealNumeric(arityArg, "arities");
   if (mxGetNumberOfElements(arityArg) != static_cast<size_t>(*nVars))
-    failf("arities has %zu elements; data has %d columns, one arity each", mxGetNumberOfElements(arityArg), *nVars);
+    failf("size", "arities has %zu elements; data has %d columns, one arity each", mxGetNumberOfElements(arityArg), *nVars);
   std::vector<int32_t> arities(static_cast<size_t>(*nVars));
   for (int32_t j = 0; j < *nVars; ++j) {
     const double a = valueAt(arityArg, static_cast<size_t>(j));
     if (!isWholeIn(a, 1.0, kInt32Max))
-      failf("arities(%d) is %s; an arity must be a whole number of at least 1", j + 1, numberText(a).c_str());
+      failf("value", "arities(%d) is %s; an arity must be a whole number of at least 1", j + 1, numberText(a).c_str());
     arities[static_cast<size_t>(j)] = static_cast<int32_t>(a);
   }
   return arities;
@@ -75,7 +75,7 @@ inline Encoder encoderFor(const mxArray* data) {
     case mxINT64_CLASS: return &encodeAt<int64_t>;
     case mxUINT64_CLASS: return &encodeAt<uint64_t>;
     case mxLOGICAL_CLASS: return &encodeAt<mxLogical>;
-    default: fail("internal: data of a class that is not numeric");
+    default: fail("internal", "internal: data of a class that is not numeric");
   }
 }
 
@@ -109,7 +109,7 @@ inline std::vector<const int32_t*> codeColumns(const mxArray* data, const std::v
     const size_t col = usedCols[s];
     if (firstBad[s] >= 0) {
       const size_t i = static_cast<size_t>(firstBad[s]);
-      failf("data(%zu,%zu) is %s; the values of column %zu must be whole numbers 1..%d (its arity)", i + 1, col + 1,
+      failf("value", "data(%zu,%zu) is %s; the values of column %zu must be whole numbers 1..%d (its arity)", i + 1, col + 1,
             numberText(valueAt(data, col * nRec + i)).c_str(), col + 1, arities[col]);
     }
     columns[col] = out + s * nRec;

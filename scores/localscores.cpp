@@ -1,6 +1,6 @@
 // Family scores counted from the data's columns: a dense table of cells when the family's
 // configurations are few, otherwise the records' configurations sorted and read off in runs.
-#include "scores/familyscore.h"
+#include "scores/localscores.h"
 
 #include <algorithm>
 #include <atomic>
