@@ -1,19 +1,20 @@
 ## result = learn_from_csv (opts)
 ## The second worked example: from a CSV file of categorical records to a learned network, its
-## edge posteriors and pictures of both.  The records are sampled from a published network
-## (examples/data/child.bif, 20 variables) and written as CSV with the states' names, so that
+## edge posteriors and pictures of them.  The records are sampled from a published network
+## (bench/learn/data/child.bif, 20 variables) and written as CSV with the states' names, so that
 ## the learned graph can be set against the true one.
 ##
 ## opts (optional struct; missing fields take the defaults):
-##   network   BIF file of the network to sample (examples/data/child.bif)
+##   network   BIF file of the network to sample (bench/learn/data/child.bif)
 ##   records   number of records (5000)
 ##   seed      seed of the sampler (12)
 ##   folder    where the files go (a folder "csv-example" in the system's scratch folder)
 ##   quiet     print nothing when true (false)
 ##
-## Files written into the folder: records.csv (the input), learned.bif (the learned graph with
-## its tables fitted under the BDeu prior), learned.dot and learned.png (the learned graph, each
-## edge labelled with its posterior), posteriors.png (a heat map of every edge's posterior).
+## Files written into the folder: records.csv (the input), learned.bif (the graph learned by hill
+## climbing with its tables fitted under the BDeu prior), edges.dot and edges.png (the edges of
+## posterior above 0.5, each labelled with its posterior and drawn the wider the larger it is),
+## posteriors.png (a heat map of every edge's posterior).
 ##
 ## result: a struct with fields truth (the network sampled), names, levels, data (as read back
 ## from the CSV file), dag (learned by hill climbing, at most 3 parents), post (exact edge
@@ -29,8 +30,9 @@ function result = learn_from_csv (opts)
   if (nargin < 1)
     opts = struct ();
   endif
-  here = fileparts (mfilename ("fullpath"));
-  defaults = struct ("network", fullfile (here, "data", "child.bif"), "records", 5000, ...
+  top = fileparts (fileparts (mfilename ("fullpath")));
+  defaults = struct ("network", fullfile (top, "bench", "learn", "data", "child.bif"), ...
+                     "records", 5000, ...
                      "seed", 12, "folder", fullfile (tempdir (), "csv-example"), "quiet", false);
   for f = fieldnames (defaults)'
     if (! isfield (opts, f{1}))
@@ -46,7 +48,7 @@ function result = learn_from_csv (opts)
   endif
   files = struct ("csv", fullfile (opts.folder, "records.csv"), ...
                   "bif", fullfile (opts.folder, "learned.bif"), ...
-                  "png", fullfile (opts.folder, "learned.png"), ...
+                  "png", fullfile (opts.folder, "edges.png"), ...
                   "posteriors", fullfile (opts.folder, "posteriors.png"));
 
   t0 = tic ();
@@ -73,10 +75,15 @@ function result = learn_from_csv (opts)
        nnz (dag), seconds.learn, seconds.posteriors);
 
   t0 = tic ();
+  ## The posterior from which an edge is drawn.
+  kShown = 0.5;
   net = fit_cpts (dag, data, "names", names, "states", levels);
   write_bif (net, files.bif);
-  [files.dot, files.png] = plot_dag (dag, names, files.png, "weights", post, ...
-                                     "title", "Learned from records.csv: edge posteriors");
+  ## The picture draws what its labels say: the edges the data make more likely than not, each
+  ## with its posterior.
+  [files.dot, files.png] = plot_dag (post > kShown, names, files.png, "weights", post, "title",
+                                     sprintf (["records.csv: the edges of posterior above %g ", ...
+                                               "(label and line width: the posterior)"], kShown));
   heatMap = files.posteriors;
   try
     plot_posteriors (post, names, files.posteriors);

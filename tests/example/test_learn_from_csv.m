@@ -29,7 +29,7 @@
 %! assert (back.dag, r.dag);
 %! assert (back.states, r.levels);
 %! txt = fileread (r.files.dot);
-%! assert (numel (regexp (txt, 'n\d+ -> n\d+', "match")), nnz (r.dag));
+%! assert (numel (regexp (txt, 'n\d+ -> n\d+', "match")), nnz (r.post > 0.5));
 %! if (isempty (file_in_path (getenv ("PATH"), "gnuplot")))
 %!   printf ("gnuplot is not installed: posteriors.png is not checked\n");
 %! else
