@@ -87,3 +87,19 @@ function t = size_text (C)
     t = ["of class " class(C)];
   endif
 endfunction
+
+%!test
+%! opts = struct ("candidates", logical ([0 1 0; 0 0 0; 0 1 0]), "method", "tabu",
+%!                "blacklist", false (3), "whitelist", false (3), "start", []);
+%! [o, found, polish] = dagk.pc_candidates ("learn_dag", ones (4, 3), opts, {});
+%! assert (o.blacklist, logical ([0 0 1; 0 0 0; 1 0 0]));
+%! assert ([found.pairs, found.tests], [2 0]);
+%! assert (isempty (polish));
+%! opts.candidates = [];
+%! assert (dagk.pc_candidates ("learn_dag", ones (4, 3), opts, {}), opts);
+%!error <learn_dag: the whitelist has the edge 3 -> 1, which the candidates exclude>
+%! opts = struct ("candidates", true (3) & ! eye (3), "method", "tabu", "blacklist", false (3),
+%!                "whitelist", false (3), "start", []);
+%! opts.candidates(1, 3) = opts.candidates(3, 1) = false;
+%! opts.whitelist(3, 1) = true;
+%! dagk.pc_candidates ("learn_dag", ones (4, 3), opts, {});

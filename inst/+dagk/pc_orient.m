@@ -86,3 +86,14 @@ function [C, orient] = pc_orient (A, sep)
   orient = struct ("v_structures", nV, "ambiguous", nAmbiguous, "conflicts", nnz (locked) / 2,
                    "meek_rounds", rounds);
 endfunction
+
+## A collider 1 -> 3 <- 2 with a tail 3 - 4 (Meek's first rule directs it 3 -> 4); the same
+## skeleton with 3 in the separating set of 1 and 2 stays undirected.
+%!test
+%! A = logical ([0 0 1 0; 0 0 1 0; 1 1 0 1; 0 0 1 0]);
+%! sep = struct ("rows", [1 2 0; 1 4 3; 2 4 3], "p", [0.5; 0.5; 0.5]);
+%! [C, o] = dagk.pc_orient (A, sep);
+%! assert (C, logical ([0 0 1 0; 0 0 1 0; 0 0 0 1; 0 0 0 0]));
+%! assert ([o.v_structures, o.ambiguous, o.conflicts, o.meek_rounds], [1 0 0 1]);
+%! sep.rows(1, 3) = 3;
+%! assert (dagk.pc_orient (A, sep), A);

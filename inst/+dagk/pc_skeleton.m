@@ -111,3 +111,20 @@ function T = side_tests (adj, v, level)
   keep &= (v < wrep) | ! other;
   T = [min(v, wrep(keep)), max(v, wrep(keep)), Krep(keep, :)];
 endfunction
+
+## A chain 1 -> 2 -> 3: every pair dependent on its own, 1 and 3 separated by 2. Each edge is
+## tested once per set (3 marginal tests, then each edge given the third node once).
+%!test
+%! rand ("state", 1);
+%! N = 5000;
+%! a = 1 + (rand (N, 1) < 0.5);
+%! b = 1 + (rand (N, 1) < 0.2 + 0.6 * (a == 2));
+%! c = 1 + (rand (N, 1) < 0.2 + 0.6 * (b == 2));
+%! [A, sep] = dagk.pc_skeleton ([a b c], [2 2 2], 0.05, "g2", Inf, false, "test");
+%! assert (A, logical ([0 1 0; 1 0 1; 0 1 0]));
+%! assert (sep.per_level, [3 3]);
+%! assert (sep.rows, [1 3 2]);
+%! assert (sep.level, 1);
+%! [A, sep] = dagk.pc_skeleton ([a b c], [2 2 2], 0.05, "x2", 0, false, "test");
+%! assert (A, ! eye (3));
+%! assert (size (sep.rows), [0 2]);
