@@ -5,15 +5,19 @@
 ## An unshielded triple i - z - j (i and j not adjacent) is a v-structure i -> z <- j when z lies in
 ## fewer than half of the sets that separated i and j (all of them, from the level that removed
 ## the edge: the majority rule of Colombo and Maathuis, 2014); exactly half leaves it ambiguous,
-## and unoriented. Every v-structure's arrows are laid down together; an edge that two of them
-## orient both ways stays undirected, and no rule orients it later. Then Meek's rules 1 to 3 (Meek,
-## 1995) are applied to the whole graph at once, round after round until none applies: the arrows
-## a round implies are all found on the graph as it was at its start, and an edge that they would
-## orient both ways stays undirected.
+## and unoriented. Two v-structures can orient one edge both ways; they are laid down in order of
+## the evidence for them, the largest p-value that separated their i and j first (the priority
+## of Ramsey's PC-Max, 2016), and one that would reverse an arrow already laid down is dropped.
+## V-structures of equal evidence are laid down together, and an edge they orient both ways stays
+## undirected, as does an edge that rules orient both ways later. So the order of the nodes
+## decides nothing. Then Meek's rules 1 to 3 (Meek, 1995) are applied to the whole graph at once,
+## round after round until none applies: the arrows a round implies are all found on the graph
+## as it was at its start.
 ##
 ## C uses the encoding of partially directed graphs: C(i, j) & ! C(j, i) is i -> j, C(i, j) &
-## C(j, i) is i - j. orient holds the counts v_structures, ambiguous (triples left unoriented by a
-## tie), conflicts (edges left undirected by contradicting arrows) and meek_rounds.
+## C(j, i) is i - j. orient holds the counts v_structures (those laid down), ambiguous (triples
+## left unoriented by a tie), conflicts (edges left undirected by contradicting arrows), dropped
+## (v-structures that contradicted stronger ones) and meek_rounds.
 function [C, orient] = pc_orient (A, sep)
   n = rows (A);
   A = logical (A);
@@ -21,7 +25,7 @@ function [C, orient] = pc_orient (A, sep)
   nSets = zeros (n);
   holds = sparse (n * n, n);
   if (! isempty (sep.rows))
-    key = sub2ind ([n, n], sep.rows(:, 1), sep.rows(:, 2));
+    key = key_of (sep, n);
     nSets = reshape (accumarray (key, 1, [n * n, 1]), n, n);
     S = sep.rows(:, 3:end);
     in = S > 0;
@@ -29,9 +33,12 @@ function [C, orient] = pc_orient (A, sep)
     holds = sparse (K(in), S(in), 1, n * n, n);
   endif
 
-  ## Unshielded triples i - z - j, i < j.
-  arrows = false (n);
-  nV = 0;
+  ## Unshielded triples i - z - j, i < j, decided colliders, with their evidence.
+  nSetsP = zeros (n);
+  if (! isempty (sep.rows))
+    nSetsP = reshape (accumarray (key_of (sep, n), sep.p, [n * n, 1], @max), n, n);
+  endif
+  triples = zeros (0, 4);
   nAmbiguous = 0;
   for z = 1:n
     nb = find (A(z, :));
@@ -49,13 +56,38 @@ function [C, orient] = pc_orient (A, sep)
     ## A pair never separated (it can only be one whose edge is kept) has no triple here.
     collider = share < 0.5;
     nAmbiguous += nnz (share == 0.5);
-    nV += nnz (collider);
-    arrows(P(collider, 1), z) = true;
-    arrows(P(collider, 2), z) = true;
+    evidence = nSetsP(key(collider));
+    triples = [triples; P(collider, :), repmat(z, nnz (collider), 1), evidence(:)];
   endfor
-  locked = arrows & arrows';
+  ## Strongest evidence first; a group of equal evidence at once.
+  triples = sortrows (triples, -4);
+  arrow = false (n);     # arrow(a, b): a -> b laid down
+  locked = false (n);
+  nV = 0;
+  nDropped = 0;
+  t = 1;
+  while (t <= rows (triples))
+    last = t;
+    while (last < rows (triples) && triples(last + 1, 4) == triples(t, 4))
+      last += 1;
+    endwhile
+    group = triples(t:last, :);
+    ## A v-structure that would reverse an arrow of a stronger one is dropped.
+    reverses = arrow(sub2ind ([n, n], group(:, 3), group(:, 1))) ...
+               | arrow(sub2ind ([n, n], group(:, 3), group(:, 2)));
+    group = group(! reverses, :);
+    nDropped += nnz (reverses);
+    nV += rows (group);
+    new = false (n);
+    new(sub2ind ([n, n], group(:, 1), group(:, 3))) = true;
+    new(sub2ind ([n, n], group(:, 2), group(:, 3))) = true;
+    clash = new & new';
+    locked |= clash;
+    arrow |= new & ! clash & ! locked;
+    t = last + 1;
+  endwhile
   C = A;
-  C(arrows' & ! locked') = false;    # i -> z removes z -> i
+  C(arrow') = false;    # i -> z removes z -> i
 
   rounds = 0;
   while (true)
@@ -84,7 +116,11 @@ function [C, orient] = pc_orient (A, sep)
     rounds += 1;
   endwhile
   orient = struct ("v_structures", nV, "ambiguous", nAmbiguous, "conflicts", nnz (locked) / 2,
-                   "meek_rounds", rounds);
+                   "dropped", nDropped, "meek_rounds", rounds);
+endfunction
+
+function key = key_of (sep, n)
+  key = sub2ind ([n, n], sep.rows(:, 1), sep.rows(:, 2));
 endfunction
 
 ## A collider 1 -> 3 <- 2 with a tail 3 - 4 (Meek's first rule directs it 3 -> 4); the same
@@ -94,6 +130,6 @@ endfunction
 %! sep = struct ("rows", [1 2 0; 1 4 3; 2 4 3], "p", [0.5; 0.5; 0.5]);
 %! [C, o] = dagk.pc_orient (A, sep);
 %! assert (C, logical ([0 0 1 0; 0 0 1 0; 0 0 0 1; 0 0 0 0]));
-%! assert ([o.v_structures, o.ambiguous, o.conflicts, o.meek_rounds], [1 0 0 1]);
+%! assert ([o.v_structures, o.ambiguous, o.conflicts, o.dropped, o.meek_rounds], [1 0 0 0 1]);
 %! sep.rows(1, 3) = 3;
 %! assert (dagk.pc_orient (A, sep), A);

@@ -14,10 +14,11 @@
 ## @qcode{"alpha"}.  The neighbour sets of a size are frozen before its tests (PC-stable), and all
 ## of a size's tests run in one @code{ciTests} call, on the machine's cores.  Then the
 ## v-structures: i -> z <- j for non-adjacent i and j with a common neighbour z that lies in fewer
-## than half of the sets that separated them (the majority rule); then Meek's rules 1 to 3,
-## applied round by round to the whole graph.  Orientations that contradict each other leave the
-## edge undirected.  So the whole result, not only the skeleton, does not depend on the order of
-## the columns.
+## than half of the sets that separated them (the majority rule), laid down strongest first (by
+## the largest p-value that separated i and j), one that would reverse an arrow already laid
+## down being dropped; then Meek's rules 1 to 3, applied round by round to the whole graph.
+## Orientations of equal strength that contradict each other leave the edge undirected.  So the
+## whole result, not only the skeleton, does not depend on the order of the columns.
 ##
 ## Options (names in any case):
 ## @table @asis
@@ -39,9 +40,10 @@
 ## from size 0), @code{max_level} (the largest size tested), @code{sepsets} (n x n cell:
 ## @code{sepsets@{i, j@}} is the separating set with the largest p-value for a pair found
 ## independent, empty for an adjacent pair and for one separated by the empty set),
-## @code{separated} (n x n logical: the pairs found independent), @code{v_structures},
-## @code{ambiguous} (triples a tie left unoriented), @code{conflicts} (edges left undirected by
-## contradicting orientations), and @code{time} (seconds of @code{check}, @code{skeleton},
+## @code{separated} (n x n logical: the pairs found independent), @code{v_structures} (those
+## laid down), @code{dropped} (those that contradicted stronger ones), @code{ambiguous}
+## (triples a tie left unoriented), @code{conflicts} (edges left undirected by contradicting
+## orientations of equal strength), and @code{time} (seconds of @code{check}, @code{skeleton},
 ## @code{orient} and @code{total}).
 ##
 ## Errors: alpha outside (0, 1), an unknown test, a max_cond that is not a whole number of at least
@@ -87,6 +89,7 @@ function [C, info] = learn_pc (data, varargin)
   info.max_level = sep.level;
   [info.sepsets, info.separated] = best_sets (sep, n);
   info.v_structures = orient.v_structures;
+  info.dropped = orient.dropped;
   info.ambiguous = orient.ambiguous;
   info.conflicts = orient.conflicts;
   info.time.total = toc (clock0);
