@@ -3,7 +3,7 @@
 ## C(j, i) allowing i -> j and j -> i) and, for the "hybrid" method, the PC-stable skeleton
 ## (G^2 tests at alpha 0.05, no limit on the conditioning sets), with the whitelist's and the start
 ## graph's pairs added to it. The pairs left out are added to opts.blacklist, and "hybrid" becomes
-## "tabu" (with tabu_steps 30 unless the caller's option arguments, args, give it), so the search
+## "tabu" (with tabu_steps 10 unless the caller's option arguments, args, give it), so the search
 ## itself needs nothing else. found is [] when neither applies, otherwise a struct with pairs (the
 ## number of pairs allowed), tests (the skeleton's tests, 0 without one) and time (seconds).
 ## polishBlacklist is, for "hybrid", the blacklist of the hill climb over every pair that follows
@@ -26,7 +26,7 @@ function [opts, found, polishBlacklist] = pc_candidates (caller, data, opts, arg
   kMaxCond = 3;
   ## Moves without a better graph before the tabu search within the skeleton stops: the climb
   ## over every pair that follows goes on from its graph.
-  kTabuSteps = 30;
+  kTabuSteps = 10;
   clock0 = tic ();
   n = columns (data);
   given = ! isempty (C);

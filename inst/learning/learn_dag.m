@@ -26,7 +26,7 @@
 ## score and the time of its stages.
 ## @qcode{"hybrid"}: a skeleton first, the PC-stable one (@code{learn_pc}'s, G^2 tests at
 ## alpha 0.05 with at most 3 nodes given), then tabu search among its node pairs only (with the
-## whitelist's and the start graph's pairs; @qcode{"tabu_steps"} 30 unless given), then a hill
+## whitelist's and the start graph's pairs; @qcode{"tabu_steps"} 10 unless given), then a hill
 ## climb from its graph over every pair, which takes back the edges the tests missed (a parent
 ## whose effect shows only beside the other parents); @var{info}.candidates holds the pairs
 ## searched, the tests and their time, @var{info}.time.polish the time of the last climb.
