@@ -9,24 +9,17 @@
 #include <vector>
 
 #include "host/interrupt.h"
+#include "scores/kernelshare.h"
 #include "host/threads.h"
 
 namespace dagk {
 
 namespace {
 
-// glibc's lgamma writes the global signgam; the reentrant form is safe on the worker threads.
-double logGamma(double x) {
-  int sign;
-  return lgamma_r(x, &sign);
-}
-
-// Records between two looks at the host's interrupt flag inside one test's passes.
-constexpr int32_t kRecordsPerProbe = int32_t{1} << 20;
-
-// Roughly this many record visits (a few milliseconds) per chunk of tests make starting a thread
-// worth it, also on a machine that other work keeps busy.
-constexpr double kVisitsPerChunk = 2.0e6;
+using scores::kRecordsPerProbe;
+using scores::kVisitsPerChunk;
+using scores::logGamma;
+using scores::stopAsked;
 
 // Keys of a test's sparse path stay below this, so that key * arity never wraps.
 constexpr uint64_t kKeyRoom = uint64_t{1} << 62;
@@ -67,15 +60,6 @@ struct Scratch {
   std::vector<int32_t> slotId;
   std::vector<std::pair<int32_t, double>> xs;  // sparse path: one configuration's x margins
 };
-
-bool stopAsked(std::atomic<bool>& stop) {
-  if (stop.load(std::memory_order_relaxed)) return true;
-  if (interruptRequested()) {
-    stop.store(true, std::memory_order_relaxed);
-    return true;
-  }
-  return false;
-}
 
 // Replaces s.keys[0..n), each below `range`, by numbers 0, 1, ... in the order the distinct
 // values first occur, and returns how many there are. A hash table finds them (at most

@@ -9,23 +9,16 @@
 
 #include "host/threads.h"
 #include "host/interrupt.h"
+#include "scores/kernelshare.h"
 
 namespace dagk {
 
 namespace {
 
-// glibc's lgamma writes the global signgam; the reentrant form is safe on the worker threads.
-double logGamma(double x) {
-  int sign;
-  return lgamma_r(x, &sign);
-}
-
-// Records between two looks at the host's interrupt flag inside one family's passes.
-constexpr int32_t kRecordsPerProbe = int32_t{1} << 20;
-
-// Roughly this many record visits (a few milliseconds) per chunk of families make starting a
-// thread worth it, also on a machine that other work keeps busy.
-constexpr double kVisitsPerChunk = 2.0e6;
+using scores::kRecordsPerProbe;
+using scores::kVisitsPerChunk;
+using scores::logGamma;
+using scores::stopAsked;
 
 // Tables the dense path fills in turn (see scoreFamily).
 constexpr size_t kWays = 4;
@@ -64,15 +57,6 @@ struct ConfigTerm {
     return t;
   }
 };
-
-bool stopAsked(std::atomic<bool>& stop) {
-  if (stop.load(std::memory_order_relaxed)) return true;
-  if (interruptRequested()) {
-    stop.store(true, std::memory_order_relaxed);
-    return true;
-  }
-  return false;
-}
 
 // The 0-based ranks of keys[0..n) among their distinct values, in place; returns how many
 // distinct values there are. Ranks keep the keys' order, so the configurations are still summed
