@@ -17,7 +17,6 @@ namespace dagk {
 namespace {
 
 using scores::kRecordsPerProbe;
-using scores::kVisitsPerChunk;
 using scores::logGamma;
 using scores::stopAsked;
 
@@ -334,19 +333,12 @@ void ciTests(const CodedData& data, const int32_t* x, const int32_t* y, const in
              int32_t m, int32_t k, CiStatistic kind, double* p, double* stat, double* df, int threads) {
   if (m <= 0) return;
   std::atomic<bool> stop{false};
-  const double visits = static_cast<double>(data.nRecords) * (k + 3) + 1.0;
-  const size_t grain = static_cast<size_t>(std::max(1.0, std::ceil(kVisitsPerChunk / visits)));
-  parallelFor(static_cast<size_t>(m), grain, [&](size_t lo, size_t hi) {
+  parallelFor(static_cast<size_t>(m), scores::chunkOf(data.nRecords, k + 3), [&](size_t lo, size_t hi) {
     Scratch s;
     std::vector<int32_t> set(static_cast<size_t>(std::max(k, 0)));
     for (size_t t = lo; t < hi; ++t) {
       if (stopAsked(stop)) return;
-      int32_t kk = 0;
-      for (int32_t c = 0; c < k; ++c) {
-        const int32_t v = given[t + static_cast<size_t>(c) * static_cast<size_t>(m)];
-        if (v >= 0) set[static_cast<size_t>(kk++)] = v;
-      }
-      std::sort(set.begin(), set.begin() + kk);
+      const int32_t kk = scores::sortedRow(given, static_cast<size_t>(m), k, t, set.data());
       // The pair in increasing order too: x given y tests the same as y given x, bit for bit.
       const Result r = runTest(data, std::min(x[t], y[t]), std::max(x[t], y[t]), set.data(), kk, kind, s, stop);
       stat[t] = r.stat;

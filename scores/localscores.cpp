@@ -16,7 +16,6 @@ namespace dagk {
 namespace {
 
 using scores::kRecordsPerProbe;
-using scores::kVisitsPerChunk;
 using scores::logGamma;
 using scores::stopAsked;
 
@@ -190,19 +189,12 @@ void familyScores(const CodedData& data, const int32_t* child, const int32_t* pa
                   int32_t k, ScoreKind kind, double ess, double* out, int threads) {
   if (m <= 0) return;
   std::atomic<bool> stop{false};
-  const double visits = static_cast<double>(data.nRecords) * (k + 1) + 1.0;
-  const size_t grain = static_cast<size_t>(std::max(1.0, std::ceil(kVisitsPerChunk / visits)));
-  parallelFor(static_cast<size_t>(m), grain, [&](size_t lo, size_t hi) {
+  parallelFor(static_cast<size_t>(m), scores::chunkOf(data.nRecords, k + 1), [&](size_t lo, size_t hi) {
     Scratch s;
     std::vector<int32_t> par(static_cast<size_t>(std::max(k, 0)));
     for (size_t f = lo; f < hi; ++f) {
       if (stopAsked(stop)) return;
-      int32_t kk = 0;
-      for (int32_t p = 0; p < k; ++p) {
-        const int32_t v = parents[f + static_cast<size_t>(p) * static_cast<size_t>(m)];
-        if (v >= 0) par[static_cast<size_t>(kk++)] = v;
-      }
-      std::sort(par.begin(), par.begin() + kk);
+      const int32_t kk = scores::sortedRow(parents, static_cast<size_t>(m), k, f, par.data());
       out[f] = scoreFamily(data, child[f], par.data(), kk, kind, ess, s, stop);
     }
   }, threads);
