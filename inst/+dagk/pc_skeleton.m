@@ -36,9 +36,14 @@ function [A, sep] = pc_skeleton (data, arity, alpha, test, maxCond, verbose, cal
       break;
     endif
     if (total > kMostTestsPerLevel)
+      if (strcmp (caller, "learn_pc"))
+        advice = sprintf ("set max_cond to %d or less", level - 1);
+      else
+        advice = "the data are too dependent for a skeleton of tests; choose another method";
+      endif
       dagk.fail (caller, "too_many_tests",
-                 "conditioning sets of %d nodes would need up to %.3g tests (over %.3g); set max_cond to %d or less",
-                 level, total, kMostTestsPerLevel, level - 1);
+                 "conditioning sets of %d nodes would need up to %.3g tests (over %.3g); %s",
+                 level, total, kMostTestsPerLevel, advice);
     endif
     levelTests = 0;
     nodes = find (counts > 0);
