@@ -112,3 +112,11 @@
 %! assert_refused (@() learn_pc (d, "test", "chi2"), 'learn_pc: test must be "g2" or "x2", not "chi2"');
 %! assert_refused (@() learn_pc (d, "max_cond", 1.5), "learn_pc: max_cond must be a whole number of at least 0, or Inf");
 %! assert_refused (@() learn_pc (d, "arity", [2 1]), "arity", "part");
+
+## The function's own blocks: a collider and a chain sampled with many records, Meek's first
+## rule, max_cond, and the refusals of each option.
+%!test
+%! for f = {"learn_pc", "compare_graphs"}
+%!   [pass, total] = test (f{1}, "quiet");
+%!   assert (pass, total, f{1});
+%! endfor
