@@ -118,5 +118,5 @@
 %!test
 %! for f = {"learn_pc", "compare_graphs"}
 %!   [pass, total] = test (f{1}, "quiet");
-%!   assert (pass, total, f{1});
+%!   assert (pass == total, "%s: %d of %d blocks pass", f{1}, pass, total);
 %! endfor
