@@ -1,7 +1,7 @@
 ## [opts, found, polishBlacklist] = dagk.pc_candidates (caller, data, opts, args)
 ## The node pairs a score search may join: the "candidates" option (n x n logical, C(i, j) |
 ## C(j, i) allowing i -> j and j -> i) and, for the "hybrid" method, the PC-stable skeleton
-## (G^2 tests at alpha 0.05, no limit on the conditioning sets), with the whitelist's and the start
+## (G^2 tests at alpha 0.05, at most 2 nodes given), with the whitelist's and the start
 ## graph's pairs added to it. The pairs left out are added to opts.blacklist, and "hybrid" becomes
 ## "tabu" (with tabu_steps 10 unless the caller's option arguments, args, give it), so the search
 ## itself needs nothing else. found is [] when neither applies, otherwise a struct with pairs (the
@@ -23,7 +23,7 @@ function [opts, found, polishBlacklist] = pc_candidates (caller, data, opts, arg
   ## larger sets remove a few more edges at several times the cost, and the search after the
   ## skeleton is there to remove edges anyway.
   kAlpha = 0.05;
-  kMaxCond = 3;
+  kMaxCond = 2;
   ## Moves without a better graph before the tabu search within the skeleton stops: the climb
   ## over every pair that follows goes on from its graph.
   kTabuSteps = 10;

@@ -25,7 +25,7 @@
 ## @var{info}.exact then holds the number of families scored, the programme's own sum of the
 ## score and the time of its stages.
 ## @qcode{"hybrid"}: a skeleton first, the PC-stable one (@code{learn_pc}'s, G^2 tests at
-## alpha 0.05 with at most 3 nodes given), then tabu search among its node pairs only (with the
+## alpha 0.05 with at most 2 nodes given), then tabu search among its node pairs only (with the
 ## whitelist's and the start graph's pairs; @qcode{"tabu_steps"} 10 unless given), then a hill
 ## climb from its graph over every pair, which takes back the edges the tests missed (a parent
 ## whose effect shows only beside the other parents); @var{info}.candidates holds the pairs

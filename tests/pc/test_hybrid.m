@@ -42,7 +42,8 @@
 %! [gt, it] = learn_dag (data, "method", "tabu");
 %! assert (info.score, it.score, 1e-9 * abs (it.score));
 %! assert (info.method, "hybrid");
-%! assert (info.candidates.pairs, nnz (triu (learn_pc (data) | learn_pc (data)')));
+%! C = learn_pc (data, "max_cond", 2);
+%! assert (info.candidates.pairs, nnz (triu (C | C')));
 %! assert (info.candidates.tests > 0);
 %! assert (isfield (info.time, "polish"));
 %! W = false (5);  W(1, 5) = true;
