@@ -86,7 +86,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   for (char u : used) nUsed += u ? 1 : 0;
   const double workBytes =
       static_cast<double>(nRecords) * static_cast<double>(nUsed) * sizeof(int32_t) +
-      static_cast<double>(dagk::threadCount(0)) * static_cast<double>(dagk::ciScratchBytes(nRecords, k));
+      static_cast<double>(dagk::threadCount(0)) * static_cast<double>(dagk::ciScratchBytes(nRecords, k)) +
+      static_cast<double>(dagk::ciBatchBytes(m, k));
   if (workBytes > kMaxWorkBytes)
     dagk::failf("memory", "testing these triples of %d records needs %.1f GiB of working memory; at most %.0f GiB is allowed",
                 nRecords, workBytes / (1024.0 * 1024 * 1024), kMaxWorkBytes / (1024.0 * 1024 * 1024));

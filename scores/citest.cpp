@@ -27,6 +27,10 @@ constexpr uint64_t kKeyRoom = uint64_t{1} << 62;
 // beyond the dense limit: numbering them costs one pass, sorting the records several.
 constexpr double kStrataCells = double{1 << 22};
 
+// Tests of one set that share its coded configurations: enough to pay for coding them, few
+// enough that the tests of one set still spread over the threads.
+constexpr size_t kTestsPerPiece = 32;
+
 // Fibonacci hashing (Knuth): the top bits of key times 2^64 / golden ratio spread the slots.
 constexpr uint64_t kHashMultiplier = 0x9E3779B97F4A7C15ull;
 
@@ -101,8 +105,6 @@ struct Result {
   double stat = 0.0, df = 0.0;
 };
 
-// One test; `given` holds its kk conditioning variables in increasing order. Returns early (the
-// value is then discarded) when a stop was asked for.
 // Adds the statistic and the degrees of freedom of nStrata tables of rx x ry counts (x fastest),
 // one after the other, to r.
 void addStrata(const int32_t* counts, size_t nStrata, int32_t rx, int32_t ry, CiStatistic kind, Scratch& s,
@@ -156,57 +158,95 @@ bool countCells(size_t nRec, size_t nCells, Scratch& s, std::atomic<bool>& stop)
   return true;
 }
 
-// One test; `given` holds its kk conditioning variables in increasing order. Returns early (the
-// value is then discarded) when a stop was asked for.
-Result runTest(const CodedData& d, int32_t xv, int32_t yv, const int32_t* given, int32_t kk,
-               CiStatistic kind, Scratch& s, std::atomic<bool>& stop) {
+// The configurations of one conditioning set, coded once for all the tests that share the set:
+// per record its configuration in the row encoding (when the set's table is small) or its
+// configuration's number in the order of first occurrence, each made when a test first needs it.
+struct SetCodes {
+  const int32_t* set = nullptr;
+  int32_t kk = 0;
+  double q = 1.0;  // the number of configurations of the set
+  bool haveRow = false, haveNumber = false;
+  std::vector<int32_t> row;
+  uint64_t nStrata = 0;  // configurations that occur, numbered in s.keys
+};
+
+// Starts the codes of a set of kk variables (increasing order) for the tests that follow.
+void beginSet(const CodedData& d, const int32_t* set, int32_t kk, SetCodes& c) {
+  c.set = set;
+  c.kk = kk;
+  c.q = 1.0;
+  for (int32_t p = 0; p < kk; ++p) c.q *= d.arities[set[p]];
+  c.haveRow = c.haveNumber = false;
+}
+
+// Each record's configuration in the row encoding (first variable fastest); only for q within
+// the dense limit, so that it fits a 32-bit integer.
+void needRow(const CodedData& d, SetCodes& c) {
+  if (c.haveRow) return;
+  const size_t nRec = static_cast<size_t>(d.nRecords);
+  c.row.assign(nRec, 0);
+  int32_t stride = 1;
+  for (int32_t p = 0; p < c.kk; ++p) {
+    const int32_t* col = d.columns[c.set[p]];
+    for (size_t i = 0; i < nRec; ++i) c.row[i] += col[i] * stride;
+    stride *= d.arities[c.set[p]];
+  }
+  c.haveRow = true;
+}
+
+// Each record's configuration numbered in the order of first occurrence, in s.keys: mixed-radix
+// keys first, numbered on the way when they would outgrow the room (numbers stay below the
+// record count). False when a stop was asked for.
+bool needNumber(const CodedData& d, SetCodes& c, Scratch& s, std::atomic<bool>& stop) {
+  if (c.haveNumber) return true;
+  const size_t nRec = static_cast<size_t>(d.nRecords);
+  s.keys.assign(nRec, 0);
+  uint64_t range = 1;
+  for (int32_t p = 0; p < c.kk; ++p) {
+    if (stopAsked(stop)) return false;
+    const uint64_t a = static_cast<uint64_t>(d.arities[c.set[p]]);
+    if (range > kKeyRoom / a) range = numberKeys(s, nRec, range);
+    const int32_t* col = d.columns[c.set[p]];
+    for (size_t i = 0; i < nRec; ++i) s.keys[i] += range * static_cast<uint64_t>(col[i]);
+    range *= a;
+  }
+  if (stopAsked(stop)) return false;
+  c.nStrata = numberKeys(s, nRec, range);
+  c.haveNumber = true;
+  return true;
+}
+
+// One test of x and y given the set of `c`. Returns early (the value is then discarded) when a
+// stop was asked for.
+Result runTest(const CodedData& d, int32_t xv, int32_t yv, CiStatistic kind, SetCodes& c, Scratch& s,
+               std::atomic<bool>& stop) {
   const size_t nRec = static_cast<size_t>(d.nRecords);
   const int32_t rx = d.arities[xv], ry = d.arities[yv];
   const int32_t* xc = d.columns[xv];
   const int32_t* yc = d.columns[yv];
-  double q = 1.0;
-  for (int32_t p = 0; p < kk; ++p) q *= d.arities[given[p]];
   Result r;
   const double rxy = static_cast<double>(rx) * ry;
   const double cellLimit = static_cast<double>(denseCellLimit(d.nRecords));
-  if (q * rxy <= cellLimit) {
-    const size_t block = static_cast<size_t>(rxy);
+  // x and y's cells per configuration; exact on the two table paths, which need rxy within
+  // their limits (the sorted path does not use it).
+  const size_t block = static_cast<size_t>(std::min(rxy, std::max(cellLimit, kStrataCells)));
+  if (c.q * rxy <= cellLimit) {
+    needRow(d, c);
     s.cells.resize(nRec);
-    for (size_t i = 0; i < nRec; ++i) s.cells[i] = xc[i] + rx * yc[i];
-    int32_t stride = static_cast<int32_t>(block);
-    for (int32_t p = 0; p < kk; ++p) {
-      const int32_t* col = d.columns[given[p]];
-      for (size_t i = 0; i < nRec; ++i) s.cells[i] += col[i] * stride;
-      stride *= d.arities[given[p]];
-    }
-    if (!countCells(nRec, static_cast<size_t>(q * rxy), s, stop)) return r;
-    addStrata(s.counts.data(), static_cast<size_t>(q), rx, ry, kind, s, r);
+    const int32_t b = static_cast<int32_t>(block);
+    for (size_t i = 0; i < nRec; ++i) s.cells[i] = xc[i] + rx * yc[i] + b * c.row[i];
+    if (!countCells(nRec, static_cast<size_t>(c.q * rxy), s, stop)) return r;
+    addStrata(s.counts.data(), static_cast<size_t>(c.q), rx, ry, kind, s, r);
     r.stat = std::max(0.0, r.stat);
     return r;
   }
-  // Configurations of the set as mixed-radix keys; keys that would outgrow the room are numbered
-  // first (numbers stay below the record count). Then the configurations that occur are numbered
-  // in the order they first occur: the strata of a dense table again when they and x and y are
-  // few enough.
-  s.keys.assign(nRec, 0);
-  uint64_t range = 1;
-  for (int32_t p = 0; p < kk; ++p) {
-    if (stopAsked(stop)) return r;
-    const uint64_t a = static_cast<uint64_t>(d.arities[given[p]]);
-    if (range > kKeyRoom / a) range = numberKeys(s, nRec, range);
-    const int32_t* col = d.columns[given[p]];
-    for (size_t i = 0; i < nRec; ++i) s.keys[i] += range * static_cast<uint64_t>(col[i]);
-    range *= a;
-  }
-  if (stopAsked(stop)) return r;
-  const uint64_t nStrata = numberKeys(s, nRec, range);
-  if (static_cast<double>(nStrata) * rxy <= std::max(cellLimit, kStrataCells)) {
-    const size_t block = static_cast<size_t>(rxy);
+  if (!needNumber(d, c, s, stop)) return r;
+  if (static_cast<double>(c.nStrata) * rxy <= std::max(cellLimit, kStrataCells)) {
     s.cells.resize(nRec);
     for (size_t i = 0; i < nRec; ++i)
       s.cells[i] = static_cast<int32_t>(xc[i] + rx * yc[i] + block * s.keys[i]);
-    if (!countCells(nRec, static_cast<size_t>(nStrata) * block, s, stop)) return r;
-    addStrata(s.counts.data(), static_cast<size_t>(nStrata), rx, ry, kind, s, r);
+    if (!countCells(nRec, static_cast<size_t>(c.nStrata) * block, s, stop)) return r;
+    addStrata(s.counts.data(), static_cast<size_t>(c.nStrata), rx, ry, kind, s, r);
     r.stat = std::max(0.0, r.stat);
     return r;
   }
@@ -329,21 +369,50 @@ size_t ciScratchBytes(int32_t nRecords, int32_t k) {
          static_cast<size_t>(std::max(k, 0)) * sizeof(int32_t);
 }
 
+size_t ciBatchBytes(int32_t m, int32_t k) {
+  return static_cast<size_t>(std::max(m, 0)) * (static_cast<size_t>(std::max(k, 0)) + 2) * sizeof(int32_t);
+}
+
 void ciTests(const CodedData& data, const int32_t* x, const int32_t* y, const int32_t* given,
              int32_t m, int32_t k, CiStatistic kind, double* p, double* stat, double* df, int threads) {
   if (m <= 0) return;
   std::atomic<bool> stop{false};
-  parallelFor(static_cast<size_t>(m), scores::chunkOf(data.nRecords, k + 3), [&](size_t lo, size_t hi) {
+  // Each test's set in increasing order, and the tests in the order of their sets, so that the
+  // tests of one set code its configurations once. A test's result depends on its own triple
+  // alone, so neither the order nor the sharing changes a bit of it.
+  const size_t mm = static_cast<size_t>(m);
+  const size_t kw = static_cast<size_t>(std::max(k, 0));
+  std::vector<int32_t> sets(mm * kw, -1), sizes(mm), order(mm);
+  for (size_t t = 0; t < mm; ++t) sizes[t] = scores::sortedRow(given, mm, k, t, sets.data() + t * kw);
+  for (size_t t = 0; t < mm; ++t) order[t] = static_cast<int32_t>(t);
+  auto setOf = [&](int32_t t) { return sets.data() + static_cast<size_t>(t) * kw; };
+  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+    return std::lexicographical_compare(setOf(a), setOf(a) + kw, setOf(b), setOf(b) + kw);
+  });
+  // Pieces of at most kTestsPerPiece tests of one set: the threads share them out.
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < mm; ++i)
+    if (i == 0 || i - starts.back() >= kTestsPerPiece ||
+        !std::equal(setOf(order[i]), setOf(order[i]) + kw, setOf(order[i - 1])))
+      starts.push_back(i);
+  starts.push_back(mm);
+  const size_t nPieces = starts.size() - 1;
+  parallelFor(nPieces, scores::chunkOf(data.nRecords, (k + 3) * static_cast<int32_t>(kTestsPerPiece)),
+              [&](size_t lo, size_t hi) {
     Scratch s;
-    std::vector<int32_t> set(static_cast<size_t>(std::max(k, 0)));
-    for (size_t t = lo; t < hi; ++t) {
-      if (stopAsked(stop)) return;
-      const int32_t kk = scores::sortedRow(given, static_cast<size_t>(m), k, t, set.data());
-      // The pair in increasing order too: x given y tests the same as y given x, bit for bit.
-      const Result r = runTest(data, std::min(x[t], y[t]), std::max(x[t], y[t]), set.data(), kk, kind, s, stop);
-      stat[t] = r.stat;
-      df[t] = r.df;
-      p[t] = chiSquareUpper(r.stat, r.df);
+    SetCodes codes;
+    for (size_t piece = lo; piece < hi; ++piece) {
+      const int32_t first = order[starts[piece]];
+      beginSet(data, setOf(first), sizes[static_cast<size_t>(first)], codes);
+      for (size_t i = starts[piece]; i < starts[piece + 1]; ++i) {
+        if (stopAsked(stop)) return;
+        const size_t t = static_cast<size_t>(order[i]);
+        // The pair in increasing order too: x given y tests the same as y given x, bit for bit.
+        const Result r = runTest(data, std::min(x[t], y[t]), std::max(x[t], y[t]), kind, codes, s, stop);
+        stat[t] = r.stat;
+        df[t] = r.df;
+        p[t] = chiSquareUpper(r.stat, r.df);
+      }
     }
   }, threads);
   if (stop.load()) throw Interrupted{};

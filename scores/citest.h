@@ -36,6 +36,9 @@ void ciTests(const CodedData& data, const int32_t* x, const int32_t* y, const in
              int32_t m, int32_t k, CiStatistic kind, double* p, double* stat, double* df,
              int threads = 0);
 
+// The memory a batch of m tests with sets of up to k nodes needs besides the threads' scratch.
+size_t ciBatchBytes(int32_t m, int32_t k);
+
 // The scratch one thread needs for tests of this data with up to k conditioning variables, bytes.
 size_t ciScratchBytes(int32_t nRecords, int32_t k);
 
