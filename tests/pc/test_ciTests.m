@@ -95,6 +95,22 @@
 %!  end_unwind_protect
 %!endfunction
 
+## x and y of thousands of values (a table per configuration far larger than the records): the
+## records are sorted instead, with the same statistics.
+%!test
+%! rand ("state", 9);
+%! arity = [2100 2100 2];
+%! data = [1 + floor(rand (50, 2) * 30), 1 + (rand (50, 1) < 0.5)];
+%! data(1:20, 2) = data(1:20, 1);
+%! for kind = {"g2", "x2"}
+%!   [p, stat, df] = ciTests (data, arity, [1; 1], [2; 2], [0; 3], kind{1});
+%!   [wp, ws, wd] = reference_test (data, arity, 1, 2, [], kind{1});
+%!   assert ([stat(1), df(1)], [ws, wd], [1e-10 * ws, 0]);
+%!   assert (p(1), wp, 1e-10);
+%!   [wp, ws, wd] = reference_test (data, arity, 1, 2, 3, kind{1});
+%!   assert ([stat(2), df(2)], [ws, wd], [1e-10 * ws, 0]);
+%! endfor
+
 ## The order of the set, swapping x and y and the number of tests in the call change no bit of
 ## G^2; the thread count changes none of either statistic.
 %!test
