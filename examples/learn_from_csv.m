@@ -11,13 +11,14 @@
 ##   folder    where the files go (a folder "csv-example" in the system's scratch folder)
 ##   quiet     print nothing when true (false)
 ##
-## Files written into the folder: records.csv (the input), learned.bif (the graph learned by hill
-## climbing with its tables fitted under the BDeu prior), edges.dot and edges.png (the edges of
+## Files written into the folder: records.csv (the input), learned.bif (the learned graph with
+## its tables fitted under the BDeu prior), edges.dot and edges.png (the edges of
 ## posterior above 0.5, each labelled with its posterior and drawn the wider the larger it is),
 ## posteriors.png (a heat map of every edge's posterior).
 ##
 ## result: a struct with fields truth (the network sampled), names, levels, data (as read back
-## from the CSV file), dag (learned by hill climbing, at most 3 parents), post (exact edge
+## from the CSV file), dag (the exact best DAG of at most 3 parents a node where it is quick, up
+## to 22 variables, and otherwise tabu search), method (the one used), post (exact edge
 ## posteriors), net (the fitted network), compare (compare_graphs of dag against the truth),
 ## files (the files written) and seconds (the time of each stage).
 ##
@@ -66,13 +67,22 @@ function result = learn_from_csv (opts)
        columns (data), names{1}, strjoin (levels{1}, ", "));
 
   t0 = tic ();
-  dag = learn_dag (data, "max_parents", 3, "verbose", false);
+  ## Up to this many variables the exact best DAG takes a second or less.
+  kMostExact = 22;
+  if (columns (data) <= kMostExact)
+    method = "exact";
+    how = "the best DAG of exact search";
+  else
+    method = "tabu";
+    how = "tabu search";
+  endif
+  dag = learn_dag (data, "method", method, "max_parents", 3, "verbose", false);
   seconds.learn = toc (t0);
   t0 = tic ();
   post = edge_posteriors (data, "max_parents", 3, "verbose", false);
   seconds.posteriors = toc (t0);
-  say ("[3/5] learned %d edges by hill climbing (%.2f s); edge posteriors over all orders (%.2f s)\n", ...
-       nnz (dag), seconds.learn, seconds.posteriors);
+  say ("[3/5] learned %d edges, %s (%.2f s); edge posteriors over all orders (%.2f s)\n", ...
+       nnz (dag), how, seconds.learn, seconds.posteriors);
 
   t0 = tic ();
   ## The posterior from which an edge is drawn.
@@ -125,7 +135,7 @@ function result = learn_from_csv (opts)
        nnz (post > 0.5 & truth.dag));
 
   result = struct ("truth", truth, "names", {names}, "levels", {levels}, "data", data, ...
-                   "dag", dag, "post", post, "net", net, "compare", compare, "files", files, ...
+                   "dag", dag, "method", method, "post", post, "net", net, "compare", compare, "files", files, ...
                    "seconds", seconds);
 endfunction
 

@@ -31,7 +31,7 @@
 ## true to return the posterior of each node's parent sets in @var{info} (default false).
 ## @item @qcode{"verbose"}
 ## print one line per stage (scores, subset sums, forward and backward sums, each node) with its
-## time.  On by default when the work is long (an estimate above 2 s: from about 24 variables
+## time.  On by default when the work is long (an estimate above 2 s: from about 23 variables
 ## at 10,000 records, sooner with more records or parents); @code{false} silences it.
 ## @end table
 ##
@@ -45,6 +45,10 @@
 ## half a minute and 8 GB for 26.  A problem that does not fit in the memory the system can give is
 ## refused with the amount it needs.  The sums run in a fixed order, so the result is the same on
 ## any number of threads.
+##
+## Errors carry identifiers @code{dagkernels:edge_posteriors:<reason>}: data and options as
+## @code{learn_dag} refuses them, an unknown prior, more than 30 variables, or more parent sets
+## than can be scored (lower @qcode{"max_parents"}).
 ##
 ## @example
 ## data = [1 1 1; 2 2 2; 2 2 1; 1 1 1; 2 2 2; 1 2 2];
@@ -77,7 +81,8 @@ function [post, info] = edge_posteriors (data, varargin)
   wantFamilies = opts.family_posteriors;
   if (isempty (wantFamilies))
     wantFamilies = false;
-  elseif (! ((islogical (wantFamilies) || isnumeric (wantFamilies)) && isscalar (wantFamilies)))
+  elseif (! ((islogical (wantFamilies) || (isnumeric (wantFamilies) && isreal (wantFamilies)))
+             && isscalar (wantFamilies) && (wantFamilies == 0 || wantFamilies == 1)))
     dagk.fail ("edge_posteriors", "option_value", "family_posteriors must be true or false");
   endif
 
@@ -144,6 +149,7 @@ endfunction
 %!error <Invalid call> edge_posteriors ()
 %!error <edge_posteriors: prior must be "size" or "uniform"> edge_posteriors ([1 1; 2 2], "prior", "flat")
 %!error <edge_posteriors: family_posteriors must be true or false> edge_posteriors ([1 1; 2 2], "family_posteriors", "yes")
+%!error <edge_posteriors: family_posteriors must be true or false> edge_posteriors ([1 1; 2 2], "family_posteriors", NaN)
 %!error <edge_posteriors: option "start" does not exist> edge_posteriors ([1 1; 2 2], "start", false (2))
 %!error <edge_posteriors: data\(1,2\) is NaN, a missing value> edge_posteriors ([1 NaN; 2 2])
 %!error <edge_posteriors: 31 variables are more than the 30> edge_posteriors (ones (2, 31))

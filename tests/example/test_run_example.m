@@ -26,3 +26,30 @@
 %!             "greedy search", "posterior above 0.5"}
 %!   assert (! isempty (strfind (out, want{1})), want{1});
 %! endfor
+
+## The scripts' steps: one line each, the log shown only when a step fails; the apt-get line
+## printed to a user who is not root installs no recommended extras.
+%!function [status, out] = deps_script (body)
+%!  top = getenv ("DAGK_SOURCE_DIR");
+%!  script = sprintf ("DAGK_ROOT='%s'; . '%s/tools/deps.sh'; %s", top, top, body);
+%!  file = [tempname() ".sh"];
+%!  fid = fopen (file, "w");
+%!  fputs (fid, script);
+%!  fclose (fid);
+%!  [status, out] = system (sprintf ("bash '%s' 2>&1", file));
+%!  delete (file);
+%!endfunction
+%!test
+%! log = tempname ();
+%! [status, out] = deps_script (sprintf ("dagk_step '%s' 'a quiet step' echo hidden", log));
+%! assert (status, 0);
+%! assert (regexp (out, '^a quiet step \.\.\. done \(\d+ s\)\n$', "once"));
+%! [status, out] = deps_script (sprintf ("dagk_step '%s' 'a failing step' sh -c 'echo why; exit 3'", log));
+%! assert (status, 3);
+%! assert (! isempty (strfind (out, "a failing step ... failed")));
+%! assert (! isempty (strfind (out, "why")));
+%! assert (! isempty (strfind (out, log)));
+%! delete (log);
+%! [status, out] = deps_script ("id () { echo 1000; }; dagk_ensure no-such-package-here");
+%! assert (status != 0);
+%! assert (! isempty (strfind (out, "apt-get update && apt-get install -y --no-install-recommends no-such-package-here")));
