@@ -11,7 +11,8 @@
 ##
 ## The method is that of Dor and Tarsi (1992): a node with no directed edge out of it, whose
 ## undirected neighbours are each adjacent to all the other nodes adjacent to it, takes all its
-## undirected edges as incoming and leaves the graph; the lowest-numbered such node goes first.
+## undirected edges as incoming and leaves the graph; such nodes leave together when they are
+## not adjacent to one another (the lowest-numbered first).
 ## When no node qualifies while some remain, the graph has no consistent extension.
 ##
 ## Errors: @var{C} not square, not numeric or logical, with a loop on a node; a graph with no
@@ -34,35 +35,41 @@ function dag = pdag_to_dag (C)
   D = C & ! C';
   A = C | C';
   dag = D;
+  ## Adjacency with every node adjacent to itself: a neighbour need not be adjacent to itself.
+  Aself = A | logical (eye (n));
   left = true (1, n);
-  for step = 1:n
+  while (any (left))
     ## Candidates: no directed edge out to a node still in the graph.
-    cand = find (left & ! any (D(:, left), 2)');
-    placed = 0;
-    for x = cand
-      Nx = find (U(x, :) & left);
-      Ax = A(x, :) & left;
-      if (! isempty (Nx))
-        M = A(Nx, Ax);
-        ## A neighbour need not be adjacent to itself.
-        cols = find (Ax);
-        [~, self] = ismember (Nx, cols);
-        M(sub2ind (size (M), 1:numel (Nx), self)) = true;
-        if (! all (M(:)))
-          continue;
-        endif
+    sink = left & ! any (D(:, left), 2)';
+    ## Sinks without undirected edges direct nothing; no two of them are adjacent (the edge
+    ## between them would be directed out of one), so they all leave at once.
+    free = sink & ! any (U(:, left), 2)';
+    if (any (free))
+      left(free) = false;
+      continue;
+    endif
+    ## Qualifying nodes not adjacent to one another leave together: placing one changes
+    ## neither the neighbours nor the edges out of the others.
+    placed = false (1, n);
+    near = false (1, n);
+    for x = find (sink)
+      if (near(x))
+        continue;
       endif
-      dag(Nx, x) = true;
-      placed = x;
-      break;
+      Nx = U(x, :) & left;
+      if (all (all (Aself(Nx, A(x, :) & left))))
+        dag(Nx, x) = true;
+        placed(x) = true;
+        near |= A(x, :);
+      endif
     endfor
-    if (placed == 0)
+    if (! any (placed))
       dagk.fail ("pdag_to_dag", "no_extension",
                  "C has no consistent extension: nodes %s cannot be ordered without a cycle or a new v-structure",
                  strjoin (arrayfun (@num2str, find (left), "UniformOutput", false), ", "));
     endif
     left(placed) = false;
-  endfor
+  endwhile
 endfunction
 
 %!test
@@ -74,7 +81,7 @@ endfunction
 %! ## The directed edges are kept; the undirected one follows Meek's first rule.
 %! C = false (4); C(1, 3) = true; C(2, 3) = true; C(3, 4) = C(4, 3) = true;
 %! dag = pdag_to_dag (C);
-%! assert (find (dag), find (C & ! C'));
+%! assert (all (dag(C & ! C')));
 %! assert (dag(3, 4));
 %!assert (pdag_to_dag (false (0)), false (0))
 %!assert (pdag_to_dag ([0 1; 1 0]), logical ([0 0; 1 0]))

@@ -24,6 +24,11 @@
 ## lower-numbered node is the parent (below).
 ## @var{info}.exact then holds the number of families scored, the programme's own sum of the
 ## score and the time of its stages.
+## @qcode{"ges"}: greedy equivalence search over Markov equivalence classes (@code{learn_ges});
+## @var{dag} is a DAG of the class found, @var{info}.cpdag the class, and a permutation of the
+## columns gives the same class permuted; @qcode{"start"} and the restarts do not apply, and
+## @qcode{"tabu_length"} (default 30 here) and @qcode{"tabu_steps"} (default 20 here) rule
+## its tabu phase.
 ## @qcode{"hybrid"}: a skeleton first, the PC-stable one (@code{learn_pc}'s, G^2 tests at
 ## alpha 0.05 with at most 2 nodes given), then tabu search among its node pairs only (with the
 ## whitelist's and the start graph's pairs; @qcode{"tabu_steps"} 10 unless given), then a hill
@@ -127,6 +132,22 @@ function [dag, info] = learn_dag (data, varargin)
 
   if (strcmp (opts.method, "exact"))
     [dag, info] = learn_exact (data, opts, info, clock0);
+    return;
+  endif
+  if (strcmp (opts.method, "ges"))
+    if (! isempty (opts.start) || opts.restarts > 0)
+      dagk.fail ("learn_dag", "not_for_ges",
+                 "\"start\" and \"restarts\" do not apply to the \"ges\" method, which starts from the whitelist's class");
+    endif
+    [info.cpdag, ges] = dagk.ges_search (data, opts, varargin(1:2:end));
+    dag = ges.dag;
+    info.score = ges.score;
+    info.node_scores = ges.node_scores;
+    info.moves = rows (ges.move_list);
+    info.move_list = ges.move_list;
+    info.families_scored = ges.families_scored;
+    info.time.search = ges.time.total;
+    info.time.total = toc (clock0);
     return;
   endif
 
