@@ -10,23 +10,15 @@
 
 #include "host/threads.h"
 #include "host/interrupt.h"
+#include "scores/kernelshare.h"
 
 namespace dagk {
 
 namespace {
 
-// glibc's lgamma writes the global signgam; the reentrant form is safe on the worker threads.
-double logGamma(double x) {
-  int sign;
-  return lgamma_r(x, &sign);
-}
-
-// Records between two looks at the host's interrupt flag inside one family's passes.
-constexpr int32_t kRecordsPerProbe = int32_t{1} << 20;
-
-// Roughly this many record visits (a few milliseconds) per chunk of families make starting a
-// thread worth it, also on a machine that other work keeps busy.
-constexpr double kVisitsPerChunk = 2.0e6;
+using scores::kRecordsPerProbe;
+using scores::logGamma;
+using scores::stopAsked;
 
 // Tables the dense path fills in turn (see scoreFamily).
 constexpr size_t kWays = 4;
@@ -116,15 +108,6 @@ struct ConfigTerm {
     return t;
   }
 };
-
-bool stopAsked(std::atomic<bool>& stop) {
-  if (stop.load(std::memory_order_relaxed)) return true;
-  if (interruptRequested()) {
-    stop.store(true, std::memory_order_relaxed);
-    return true;
-  }
-  return false;
-}
 
 // The 0-based ranks of keys[0..n) among their distinct values, in place; returns how many
 // distinct values there are. Ranks keep the keys' order, so the configurations are still summed
@@ -261,19 +244,12 @@ void familyScores(const CodedData& data, const int32_t* child, const int32_t* pa
                   int32_t k, ScoreKind kind, double ess, double* out, int threads) {
   if (m <= 0) return;
   std::atomic<bool> stop{false};
-  const double visits = static_cast<double>(data.nRecords) * (k + 1) + 1.0;
-  const size_t grain = static_cast<size_t>(std::max(1.0, std::ceil(kVisitsPerChunk / visits)));
-  parallelFor(static_cast<size_t>(m), grain, [&](size_t lo, size_t hi) {
+  parallelFor(static_cast<size_t>(m), scores::chunkOf(data.nRecords, k + 1), [&](size_t lo, size_t hi) {
     Scratch s;
     std::vector<int32_t> par(static_cast<size_t>(std::max(k, 0)));
     for (size_t f = lo; f < hi; ++f) {
       if (stopAsked(stop)) return;
-      int32_t kk = 0;
-      for (int32_t p = 0; p < k; ++p) {
-        const int32_t v = parents[f + static_cast<size_t>(p) * static_cast<size_t>(m)];
-        if (v >= 0) par[static_cast<size_t>(kk++)] = v;
-      }
-      std::sort(par.begin(), par.begin() + kk);
+      const int32_t kk = scores::sortedRow(parents, static_cast<size_t>(m), k, f, par.data());
       out[f] = scoreFamily(data, child[f], par.data(), kk, kind, ess, s, stop);
     }
   }, threads);

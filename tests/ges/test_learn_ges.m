@@ -242,7 +242,7 @@
 %! assert_refused (@() learn_ges ([1 2; 2 1], "whitelist", logical ([0 1; 0 0]), "blacklist", logical ([0 1; 0 0])), "learn_ges: the edge 1 -> 2 is both required (whitelist) and forbidden (blacklist)");
 %! assert_refused (@() learn_ges ([1 2; 2 1], "max_parents", -1), "learn_ges: max_parents must be a whole number of at least 0, or Inf");
 %! assert_refused (@() learn_ges ([1 2; 2 1], "score"), "learn_ges: options come in name, value pairs; 1 arguments follow the fixed ones");
-%! assert_refused (@() learn_dag ([1 2; 2 1], "method", "greedy"), "learn_dag: method must be \"hill-climb\", \"tabu\", \"exact\" or \"ges\"");
+%! assert_refused (@() learn_dag ([1 2; 2 1], "method", "greedy"), "learn_dag: method must be \"hill-climb\", \"tabu\", \"exact\", \"ges\" or \"hybrid\"");
 %! assert_refused ({@() learn_dag ([1 2; 2 1], "method", "ges", "start", false (2)),
 %!                 @() learn_dag ([1 2; 2 1], "method", "ges", "restarts", 2)},
 %!                "learn_dag: \"start\" and \"restarts\" do not apply to the \"ges\" method, which starts from the whitelist's class");

@@ -188,6 +188,25 @@ function steps = valid_steps (name)
         args{6} = fuzz_pick ({1 + rand(1), 10^(600 * rand(1) - 300), realmin, realmax, 5e-324});
       endif
       steps = {step(name, args, 1)};
+    case "ciTests"
+      [d, ar] = tree_data ();
+      n = columns (d);
+      m = randi ([0 6]) * (n >= 2);
+      x = zeros (m, 1);
+      y = zeros (m, 1);
+      given = zeros (m, randi ([0 3]));
+      for t = 1:m        # distinct nodes per test, the set padded with zeros
+        nodes = randperm (n);
+        x(t) = nodes(1);
+        y(t) = nodes(2);
+        k = min (columns (given), n - 2);
+        given(t, 1:k) = nodes(3:2 + k);
+      endfor
+      args = {d, ar, x, y, given};
+      if (rand (1) < 0.7)
+        args{6} = fuzz_pick ({"g2", "x2", "G2", "X2"});
+      endif
+      steps = {step(name, args, randi ([1 3]))};
     case "subsetTransform"
       ## Up to 2^8 rows mostly; now and then 2^15 to 2^18 rows, tables of several of the
       ## kernel's blocks, with few distinct values so that ties decide most masks.
