@@ -339,14 +339,12 @@ function [code, levels] = codes (txt, start, len, nc)
     if (numel (long) <= kFewLong && from > 0)
       tails = dagk.text_pieces (txt, start(long) + from, len(long) - from);
       [~, ~, tailId] = unique (tails);
-      [~, ~, sub] = unique ([group(long), tailId(:)], "rows");
-      group(long) = max (group) + sub;
+      group(long) = max (group) + pair_ids (group(long), tailId(:));
       break;
     endif
     k = key_of (txt, start(long), len(long), from);
-    [~, ~, sub] = unique ([uint64(group(long)), k], "rows");
     ## New numbers above all the old ones, so no earlier group is met again.
-    group(long) = max (group) + double (sub);
+    group(long) = max (group) + pair_ids (group(long), k);
     from += kPiece;
     long = long(len(long) > from);
   endwhile
@@ -382,6 +380,20 @@ function [code, levels] = codes (txt, start, len, nc)
   valueCode(present) = levelOf(:) - offset(levelCol(levelOf));
   code = valueCode(group);
   levels = mat2cell (levelText(:)', 1, perCol');
+endfunction
+
+## Numbers 1, 2, ... of the distinct pairs (a(k), b(k)) of two columns (a whole numbers, b any
+## sortable values).  Two sorts of one column each where the pair fits one exact double, which
+## is far faster than sorting rows.
+function id = pair_ids (a, b)
+  [~, ~, bId] = unique (b);
+  [~, ~, aId] = unique (a);
+  if (max (aId) * max (bId) < flintmax ())
+    [~, ~, id] = unique ((aId(:) - 1) * max (bId) + bId(:));
+  else
+    [~, ~, id] = unique ([aId(:), bId(:)], "rows");
+  endif
+  id = double (id(:));
 endfunction
 
 ## Whether each text is a whole number: an optional sign, then 1 to 15 digits.
