@@ -135,12 +135,13 @@ function [data, names, levels, kept] = read_records (file, varargin)
     dagk.fail ("read_records", "field_count", "record %d (line %d) has %d fields; the header has %d",
                ragged - 1, line_of (txt, recordStart(ragged)), count(ragged), nc);
   endif
-  ## Blanks around an unquoted field go; a quoted field is kept exactly as written.
-  [start, len] = trim_fields (txt, fieldStart, fieldLen, quoted);
-  start = reshape (start, nc, []);
-  len = reshape (len, nc, []);
+  start = reshape (fieldStart, nc, []);
+  len = reshape (fieldLen, nc, []);
+  quoted = reshape (quoted, nc, []);
 
-  names = dagk.text_pieces (txt, start(:, 1), len(:, 1))';
+  ## Blanks around an unquoted field go; a quoted field is kept exactly as written.
+  [s1, l1] = trim_fields (txt, start(:, 1), len(:, 1), quoted(:, 1));
+  names = dagk.text_pieces (txt, s1, l1)';
   emptyName = find (cellfun ("isempty", names), 1);
   if (! isempty (emptyName))
     dagk.fail ("read_records", "empty_name", "column %d of the header has no name", emptyName);
@@ -153,7 +154,7 @@ function [data, names, levels, kept] = read_records (file, varargin)
   endif
 
   nRecords = columns (start) - 1;
-  [data, levels] = codes (txt, start(:, 2:end), len(:, 2:end), nc);
+  [data, levels] = codes (txt, start(:, 2:end), len(:, 2:end), quoted(:, 2:end), nc);
   data = reshape (data, nc, nRecords)';
   missing = data == 0;
 
@@ -298,7 +299,7 @@ function [start, len] = trim_fields (txt, start, len, quoted)
         start(edge) += (side == 1);
         len(edge) -= 1;
       else
-        for k = edge
+        for k = edge(:)'
           s = txt(start(k):start(k) + len(k) - 1);
           keep = find (! (s == 32 | (s >= 9 & s <= 13)));
           if (isempty (keep))
@@ -319,7 +320,7 @@ endfunction
 ## fields longer than that are told apart by their next 8 bytes, and so on while many remain;
 ## the few long ones left are compared as whole texts.  Work and memory grow with the file's
 ## bytes, whatever the number of columns or the length of the longest field.
-function [code, levels] = codes (txt, start, len, nc)
+function [code, levels] = codes (txt, start, len, quoted, nc)
   nFields = numel (start);
   levels = repmat ({cell(1, 0)}, 1, nc);
   code = zeros (nFields, 1);
@@ -332,7 +333,12 @@ function [code, levels] = codes (txt, start, len, nc)
   kPiece = 8;
   ## Below this many fields still to tell apart, whole-text comparison costs less than more passes.
   kFewLong = 2000;
-  group = col;
+  ## Up to this many columns a sort per column is faster than one sort of pairs.
+  kFewColumns = 256;
+  ## A quoted and an unquoted field of the same bytes differ (only the unquoted one loses its
+  ## blanks): they start in different groups, and fields are trimmed once per distinct text.
+  quoted = quoted(:);
+  group = col + nc * quoted;
   long = (1:nFields)';
   from = 0;
   while (! isempty (long))
@@ -343,13 +349,35 @@ function [code, levels] = codes (txt, start, len, nc)
       break;
     endif
     k = key_of (txt, start(long), len(long), from);
-    ## New numbers above all the old ones, so no earlier group is met again.
-    group(long) = max (group) + pair_ids (group(long), k);
+    if (from == 0 && nc <= kFewColumns)
+      ## The first 8 bytes of a column at a time: a sort per column of its records (every
+      ## field takes part, record by record, so column j is every nc-th).
+      offset = 0;
+      for j = 1:nc
+        [~, ~, sub] = unique (k(j:nc:end));
+        if (any (quoted(j:nc:end)))
+          sub = pair_ids (quoted(j:nc:end) + 1, sub);
+        endif
+        group(j:nc:end) = offset + sub;
+        offset += max (sub);
+      endfor
+    else
+      ## New numbers above all the old ones, so no earlier group is met again.
+      group(long) = max (group) + pair_ids (group(long), k);
+    endif
     from += kPiece;
     long = long(len(long) > from);
   endwhile
-  [~, first, group] = unique (group, "first");
-  values = dagk.text_pieces (txt, start(first), len(first));
+  ## The group numbers made dense (1..D, in their own order) by a table rather than a sort,
+  ## then the first field of each.
+  used = false (max (group), 1);
+  used(group) = true;
+  renumber = cumsum (used);
+  group = renumber(group);
+  first = zeros (renumber(end), 1);
+  first(group(end:-1:1)) = nFields:-1:1;
+  [vs, vl] = trim_fields (txt, start(first), len(first), quoted(first));
+  values = dagk.text_pieces (txt, vs, vl);
   vcol = col(first);
   isMissing = ismember (values, {"", "NA", "?"});
   whole = whole_numbers (values);
@@ -387,11 +415,10 @@ endfunction
 ## is far faster than sorting rows.
 function id = pair_ids (a, b)
   [~, ~, bId] = unique (b);
-  [~, ~, aId] = unique (a);
-  if (max (aId) * max (bId) < flintmax ())
-    [~, ~, id] = unique ((aId(:) - 1) * max (bId) + bId(:));
+  if (max (a) * max (bId) < flintmax ())
+    [~, ~, id] = unique ((a(:) - 1) * max (bId) + bId(:));
   else
-    [~, ~, id] = unique ([aId(:), bId(:)], "rows");
+    [~, ~, id] = unique ([a(:), bId(:)], "rows");
   endif
   id = double (id(:));
 endfunction
@@ -416,9 +443,11 @@ endfunction
 function key = key_of (txt, start, len, from)
   bytes = zeros (8, numel (start), "uint8");
   last = numel (txt);
-  for k = 1:min (8, max (len) - from)
-    b = txt(min (start + from + k - 1, last));
-    b(len < from + k) = 0;
+  base = start + (from - 1);
+  left = len - from;
+  for k = 1:min (8, max (left))
+    b = txt(min (base + k, last));
+    b(left < k) = 0;
     bytes(k, :) = b;
   endfor
   key = typecast (bytes(:), "uint64");
