@@ -72,11 +72,13 @@ endfunction
 %! assert (sort (c(1:end-1)), [3 4 5]);
 %! assert (all (g(sub2ind ([6 6], c(1:end-1), c(2:end)))));
 %!test
-%! ## A 10,000-node chain, in reverse node order, takes one pass.
+%! ## A 10,000-node chain, in reverse node order, takes one pass: about 0.3 s on an idle
+%! ## machine (a check that grew as n^2 or n^3 would take minutes); the bound leaves room for
+%! ## a busy one.
 %! n = 1e4;
 %! g = sparse (2:n, 1:n-1, true, n, n);
 %! t = tic ();
 %! [c, order] = dagk.find_cycle (g);
-%! assert (toc (t) < 1);
+%! assert (toc (t) < 3);
 %! assert (c, []);
 %! assert (order, n:-1:1);

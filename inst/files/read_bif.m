@@ -37,7 +37,7 @@
 ## @code{default} line, a value that is not a real number (0.3+1e-4i) or not a probability, a
 ## distribution that does not sum to one, a variable without a table, a table of more than
 ## 2^27 entries, and a cycle.  A name that is not a regular file (a folder, pipe or device) is
-## refused before it is opened, and a file larger than the memory its read needs (about 60
+## refused before it is opened, and a file larger than the memory its read needs (about 80
 ## bytes per byte) before it is read.  Each error carries an identifier
 ## @code{dagkernels:read_bif:<reason>}.  The lines of a table are read all at once: a table of
 ## 10^5 lines takes a few seconds.
@@ -57,7 +57,7 @@ function net = read_bif (file)
     dagk.fail ("read_bif", "malformed", "FILE must be a file name");
   endif
   ## The text, its tokens (a cell each) and their positions take about this much per byte.
-  kBytesPerByte = 60;
+  kBytesPerByte = 80;
   txt = char (dagk.file_bytes ("read_bif", file, kBytesPerByte));
   [tok, ln, punct] = tokenize (txt);
   [vars, blocks] = parse (tok, ln, punct);
