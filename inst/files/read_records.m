@@ -314,12 +314,10 @@ function [start, len] = trim_fields (txt, start, len, quoted)
   endfor
 endfunction
 
-## Codes (0 for a missing value) of the fields of every column at once, and each column's
-## levels.  Distinct (column, text) pairs are found from their first 8 bytes as one uint64 key
-## (the file holds no NUL, so zero filling past the end cannot make two strings alike), then the
-## fields longer than that are told apart by their next 8 bytes, and so on while many remain;
-## the few long ones left are compared as whole texts.  Work and memory grow with the file's
-## bytes, whatever the number of columns or the length of the longest field.
+## Codes (0 for a missing value) of the fields of every column, and each column's levels: the
+## distinct (column, text) pairs by group_fields, then the levels of all columns at once.  Work
+## and memory grow with the file's bytes, whatever the number of columns or the length of the
+## longest field.
 function [code, levels] = codes (txt, start, len, quoted, nc)
   nFields = numel (start);
   levels = repmat ({cell(1, 0)}, 1, nc);
@@ -330,51 +328,25 @@ function [code, levels] = codes (txt, start, len, quoted, nc)
   start = start(:);
   len = len(:);
   col = repmat ((1:nc)', nFields / nc, 1);
-  kPiece = 8;
-  ## Below this many fields still to tell apart, whole-text comparison costs less than more passes.
-  kFewLong = 2000;
-  ## Up to this many columns a sort per column is faster than one sort of pairs.
+  ## Up to this many columns, grouping one column at a time is faster (smaller sorts); beyond,
+  ## the per-column cost would grow with the columns, so all fields are grouped together.
   kFewColumns = 256;
   ## A quoted and an unquoted field of the same bytes differ (only the unquoted one loses its
   ## blanks): they start in different groups, and fields are trimmed once per distinct text.
   quoted = quoted(:);
-  group = col + nc * quoted;
-  long = (1:nFields)';
-  from = 0;
-  while (! isempty (long))
-    if (numel (long) <= kFewLong && from > 0)
-      tails = dagk.text_pieces (txt, start(long) + from, len(long) - from);
-      [~, ~, tailId] = unique (tails);
-      group(long) = max (group) + pair_ids (group(long), tailId(:));
-      break;
-    endif
-    k = key_of (txt, start(long), len(long), from);
-    if (from == 0 && nc <= kFewColumns)
-      ## The first 8 bytes of a column at a time: a sort per column of its records (every
-      ## field takes part, record by record, so column j is every nc-th).
-      offset = 0;
-      for j = 1:nc
-        [~, ~, sub] = unique (k(j:nc:end));
-        if (any (quoted(j:nc:end)))
-          sub = pair_ids (quoted(j:nc:end) + 1, sub);
-        endif
-        group(j:nc:end) = offset + sub;
-        offset += max (sub);
-      endfor
-    else
-      ## New numbers above all the old ones, so no earlier group is met again.
-      group(long) = max (group) + pair_ids (group(long), k);
-    endif
-    from += kPiece;
-    long = long(len(long) > from);
-  endwhile
-  ## The group numbers made dense (1..D, in their own order) by a table rather than a sort,
-  ## then the first field of each.
-  used = false (max (group), 1);
-  used(group) = true;
-  renumber = cumsum (used);
-  group = renumber(group);
-  first = zeros (renumber(end), 1);
+  if (nc <= kFewColumns)
+    group = zeros (nFields, 1);
+    offset = 0;
+    for j = 1:nc
+      at = j:nc:nFields;               # record by record, so column j is every nc-th field
+      g = group_fields (txt, start(at), len(at), 1 + quoted(at));
+      group(at) = offset + g;
+      offset += max (g);
+    endfor
+  else
+    group = group_fields (txt, start, len, col + nc * quoted);
+  endif
+  first = zeros (max (group), 1);
   first(group(end:-1:1)) = nFields:-1:1;
   [vs, vl] = trim_fields (txt, start(first), len(first), quoted(first));
   values = dagk.text_pieces (txt, vs, vl);
@@ -408,6 +380,43 @@ function [code, levels] = codes (txt, start, len, quoted, nc)
   valueCode(present) = levelOf(:) - offset(levelCol(levelOf));
   code = valueCode(group);
   levels = mat2cell (levelText(:)', 1, perCol');
+endfunction
+
+## Numbers 1..D of the distinct texts of fields within the groups of seed (whole numbers): the
+## first 8 bytes as one uint64 key (the file holds no NUL, so zero filling past the end cannot
+## make two texts alike), then the fields longer than that told apart by their next 8 bytes,
+## and so on while many remain; the few long ones left are compared as whole texts.  Each pass
+## sorts only the fields still long, so the work grows with the bytes.
+function group = group_fields (txt, start, len, seed)
+  kPiece = 8;
+  ## Below this many fields still to tell apart, whole-text comparison costs less than more passes.
+  kFewLong = 2000;
+  group = seed(:);
+  long = (1:numel (start))';
+  from = 0;
+  while (! isempty (long))
+    if (numel (long) <= kFewLong && from > 0)
+      tails = dagk.text_pieces (txt, start(long) + from, len(long) - from);
+      [~, ~, tailId] = unique (tails);
+      group(long) = max (group) + pair_ids (group(long), tailId(:));
+      break;
+    endif
+    k = key_of (txt, start(long), len(long), from);
+    if (from == 0 && all (group == group(1)))
+      [~, ~, sub] = unique (k);
+      group = double (sub(:));
+    else
+      ## New numbers above all the old ones, so no earlier group is met again.
+      group(long) = max (group) + pair_ids (group(long), k);
+    endif
+    from += kPiece;
+    long = long(len(long) > from);
+  endwhile
+  ## The numbers made dense (1..D, in their own order) by a table rather than a sort.
+  used = false (max (group), 1);
+  used(group) = true;
+  renumber = cumsum (used);
+  group = renumber(group);
 endfunction
 
 ## Numbers 1, 2, ... of the distinct pairs (a(k), b(k)) of two columns (a whole numbers, b any
