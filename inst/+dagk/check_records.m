@@ -6,8 +6,9 @@
 ##
 ## arity is [] for "each column's largest value", or one arity per column; the arities come back
 ## as a 1 x n double row. The records are never converted as a whole: integer classes are checked
-## by their column minima and maxima in their own class, floating-point ones a block of columns
-## at a time, so that a check costs a pass over the data and a few megabytes besides it.
+## by their column minima and maxima in their own class, floating-point ones a block of at most
+## 2^20 elements (whole columns, or parts of a long one) at a time, so that a check costs a pass
+## over the data and a few megabytes besides it.
 ##
 ## Refused in caller's name, with identifiers dagkernels:<caller>:<reason>: text in place of
 ## records (data_text, pointing to read_records), any other non-matrix (data_class), no records
@@ -55,20 +56,27 @@ function arity = check_records (caller, data, arity)
     top = double (hi);
   else
     top = zeros (1, n);
-    width = max (1, floor (kBlockElements / N));
+    ## Blocks of whole columns, or of part of one column when a column is longer than a block.
+    height = min (N, kBlockElements);
+    width = max (1, floor (kBlockElements / height));
     for c = 1:width:n
       cols = c:min (n, c + width - 1);
-      x = data(:, cols);
-      ## NaN fails the test of a whole number, and min and max pass it over; 2^31 is exact in
-      ## single as in double.
-      lo = min (x, [], 1);
-      hi = max (x, [], 1);
-      if (! (all (x(:) == fix (x(:))) && all (lo >= 1) && all (hi < 2^31)))
-        ok = x >= 1 & x < 2^31 & x == fix (x);
-        [i, j] = find (! ok, 1);
-        refuse_value (caller, data, i, cols(j));
-      endif
-      top(cols) = hi;
+      for r = 1:height:N
+        x = data(r:min (N, r + height - 1), cols);
+        ## NaN fails the test of a whole number, and min and max pass it over; 2^31 is exact in
+        ## single as in double.
+        lo = min (x, [], 1);
+        hi = max (x, [], 1);
+        if (! (all (x(:) == fix (x(:))) && all (lo >= 1) && all (hi < 2^31)))
+          ok = x >= 1 & x < 2^31 & x == fix (x);
+          ## The first bad value in column order: the rows above this block of a column split
+          ## into parts have passed already.
+          j = find (! all (ok, 1), 1);
+          i = find (! ok(:, j), 1);
+          refuse_value (caller, data, r + i - 1, cols(j));
+        endif
+        top(cols) = max (top(cols), hi);
+      endfor
     endfor
   endif
 
@@ -152,11 +160,17 @@ endfunction
 %! assert (dagk.check_records ("learn_dag", [1 2^31 - 1]), [1 2^31 - 1]);
 
 ## Blocks of columns: a bad value found in a later block is still named by its place, and the
-## arities of every block come back.
+## arities of every block come back; a column longer than a block is checked in parts.
 %!test
 %! data = ones (2^19, 5);
 %! data(7, 4) = 3;
 %! assert (dagk.check_records ("learn_dag", data), [1 1 1 3 1]);
+%! long = ones (2^20 + 5, 2);
+%! long(2^20 + 3, 1) = 4;
+%! assert (dagk.check_records ("learn_dag", long), [4 1]);
+%! long(2^20 + 2, 2) = NaN;
+%! long(2^20 + 4, 1) = 0;
+%! fail ("dagk.check_records ('learn_dag', long)", "data\\(1048580,1\\) is 0;");
 %! data(9, 5) = 0.5;
 %! try
 %!   dagk.check_records ("learn_dag", data);

@@ -3,8 +3,8 @@
 ## verbose), by dynamic programming over subsets (the bestDag plug-in) on the scores of every
 ## family that exact_families lists. Ties: among the parent sets of a node of equal score, the
 ## one listed first (the smaller set, then the first in nchoosek order); among the sinks of the
-## full set, and then of each smaller set, the highest-numbered node, so that of two directions of
-## an edge that score the same the lower-numbered node is the parent.
+## full set, and then of each smaller set, the lowest-numbered node (learn_dag then turns the
+## edges whose two directions score the same to its convention, dagk.orient_ties).
 ## info: families (the number scored), score (as the programme added it), time (seconds of the
 ## stages: scores, transforms, sinks).
 function [dag, info] = exact_best_dag (data, opts)
@@ -19,12 +19,7 @@ function [dag, info] = exact_best_dag (data, opts)
     printf ("exact: scored %d families (%.2f s)\n", numel (child), info.time.scores);
     fflush (stdout);
   endif
-  ## bestDag gives a tie of sinks to the lowest-numbered node: numbered backwards, the nodes
-  ## give it to the highest-numbered one. The list keeps its order, and with it the rule among
-  ## parent sets.
-  backMasks = sum ((parents > 0) .* 2 .^ (n - parents), 2);
-  [chosen, info.score, t] = bestDag (n, n + 1 - child, backMasks, scores, verbose);
-  chosen = chosen(n:-1:1);
+  [chosen, info.score, t] = bestDag (n, child, masks, scores, verbose);
   info.time.transforms = t(1);
   info.time.sinks = t(2);
   dag = false (n);
@@ -34,17 +29,12 @@ function [dag, info] = exact_best_dag (data, opts)
   endfor
 endfunction
 
-## Two copies of one variable: both directions score the same, and the lower-numbered node is
-## the parent; among three copies every edge goes from a lower-numbered node to a higher one.
 %!test
 %! x = [1 2 2 1 2 1 1 2 2 2]';
 %! opts = struct ("arity", [2 2 2], "score", "bdeu", "ess", 1, "max_parents", 3,
 %!                "blacklist", false (3), "whitelist", false (3), "verbose", false);
-%! dag = dagk.exact_best_dag ([x x], setfield (setfield (setfield (opts, "arity", [2 2]),
-%!                            "blacklist", false (2)), "whitelist", false (2)));
-%! assert (dag, logical ([0 1; 0 0]));
 %! [dag, info] = dagk.exact_best_dag ([x x x], opts);
-%! assert (dag, logical (triu (ones (3), 1)));
+%! assert (nnz (dag), 3);
 %! assert (info.families, 12);
 %! assert (fieldnames (info.time), {"scores"; "transforms"; "sinks"});
 

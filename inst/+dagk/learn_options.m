@@ -1,7 +1,9 @@
 ## [data, opts] = dagk.learn_options (caller, data, allowed, varargin)
 ## Checks the data and the name-value options shared by the structure-learning functions.
 ##
-## caller names the function in messages; allowed is a cell of the option names the caller takes
+## caller names the function in messages, or is {caller, first} when the caller's options begin
+## at its argument first rather than 2 (score_dag's after the graph and the data: 3), so that a
+## refusal names the right argument; allowed is a cell of the option names the caller takes
 ## (any other name is refused by dagk.parse_options, naming it and the allowed ones). Names are
 ## matched without regard to case. data comes back as given, after dagk.check_records has checked
 ## every value to be a whole number 1..arity (the first bad one named with its row and column).
@@ -18,8 +20,8 @@
 ##   restarts     0 (at most kMostRestarts); seed: 1; perturb: [] (the caller picks the number of
 ##                random moves of a restart; at most kMostPerturb)
 ##   tabu_length  moves an edge stays tabu: 10, fewer below 9 variables (see tabu_length_for);
-##                tabu_steps: 30 or 4 per variable, whichever is more (moves without a better
-##                score before tabu search stops; at most kMostTabuSteps)
+##                tabu_steps: 4 per variable, at least 30 and at most 100 (moves without a
+##                better score before tabu search stops; at most kMostTabuSteps when given)
 ##   verbose      true or false, or [] when not given: the caller decides by the size of the work
 ## Any other allowed option is kept as a field of its own name, [] when not given.
 ## Every refusal goes through dagk.fail: identifiers dagkernels:<caller>:<reason>.
@@ -29,12 +31,16 @@ function [data, opts] = learn_options (caller, data, allowed, varargin)
   kMostPerturb = 10000;
   kMostTabuSteps = 10000;
 
+  first = 2;
+  if (iscell (caller))
+    [caller, first] = caller{:};
+  endif
   allowed = strrep (lower (allowed), "-", "_");
   defaults = struct ();
   for k = 1:numel (allowed)
     defaults.(allowed{k}) = [];
   endfor
-  [~, given] = dagk.parse_options (caller, defaults, varargin, 2);
+  [~, given] = dagk.parse_options (caller, defaults, varargin, first);
   opts = struct ();
   opts.arity = dagk.check_records (caller, data, take (given, "arity", []));
   n = columns (data);
@@ -142,13 +148,14 @@ function k = tabu_length_for (n)
   k = max (1, min (kTabuLength, floor (n * (n - 1) / 6)));
 endfunction
 
-## Moves without a better graph before tabu search stops: a fixed number finds the optimum on a
-## few variables but stops short on tens of them, where a way out of a local optimum takes more
-## moves; 4 per variable, at least 30.
+## Moves without a better graph before tabu search stops: 30 find the optimum on a few variables
+## but stop short on tens of them, where a way out of a local optimum takes more moves; on
+## hundreds, more than 100 double the time and find no better graph. 4 per variable, 30 to 100.
 function k = tabu_steps_for (n, most)
   kLeastSteps = 30;
+  kMostSteps = 100;
   kStepsPerVariable = 4;
-  k = min (most, max (kLeastSteps, kStepsPerVariable * n));
+  k = min (most, max (kLeastSteps, min (kMostSteps, kStepsPerVariable * n)));
 endfunction
 
 function v = take (given, name, default)
@@ -249,11 +256,11 @@ endfunction
 %!error <learn_dag: restarts must be a whole number> dagk.learn_options ("learn_dag", [1 1], {"restarts"}, "restarts", 1.5)
 %!error <learn_dag: verbose must be true or false> dagk.learn_options ("learn_dag", [1 1], {"verbose"}, "verbose", "yes")
 
-## The tabu length grows with the number of variables up to 10 moves.
+## The tabu length and steps grow with the number of variables, up to 10 and 100 moves.
 %!test
-%! for nk = [2 1; 3 1; 4 2; 5 3; 6 5; 8 9; 9 10; 40 10]'
+%! for nk = [2 1 30; 3 1 30; 4 2 30; 5 3 30; 6 5 30; 8 9 32; 9 10 36; 25 10 100; 40 10 100]'
 %!   [~, o] = dagk.learn_options ("learn_dag", ones (1, nk(1)), {"arity"});
-%!   assert (o.tabu_length, nk(2));
+%!   assert ([o.tabu_length, o.tabu_steps], nk(2:3)');
 %! endfor
 %! [~, o] = dagk.learn_options ("learn_dag", ones (1, 4), {"tabu_length"}, "tabu_length", 7);
 %! assert (o.tabu_length, 7);

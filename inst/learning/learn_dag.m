@@ -15,13 +15,13 @@
 ## graph seen, until @qcode{"tabu_steps"} moves bring no better graph; the best graph seen is
 ## returned.  The defaults serve at every number of variables n: @qcode{"tabu_length"} 10, but
 ## at most a third of the n (n - 1) / 2 node pairs (and at least 1: 2 moves for 4 variables), and
-## @qcode{"tabu_steps"} 30 or 4 n, whichever is more (at most 10,000).  When every allowed move
+## @qcode{"tabu_steps"} 4 n, but at least 30 and at most 100 (a given value at most 10,000).  When every allowed move
 ## is tabu, the least bad of them is made.
 ## @qcode{"exact"}: the highest-scoring DAG under the parent limit, by
 ## dynamic programming over subsets (the @code{bestDag} plug-in; up to 30 variables, 26 in 24 GB
 ## of memory); among equal scores a node takes the parent set listed first (the smaller set,
 ## then @code{nchoosek} order), and of two directions of an edge that score the same, the
-## lower-numbered node is the parent.
+## lower-numbered node is the parent (below).
 ## @var{info}.exact then holds the number of families scored, the programme's own sum of the
 ## score and the time of its stages.
 ## @item @qcode{"score"}
@@ -36,7 +36,7 @@
 ## after the search, restart it this many times (default 0, at most 10,000) from the best graph
 ## so far changed by @qcode{"perturb"} random moves (default: as many as there are variables;
 ## at most 10,000); the random moves come from @qcode{"seed"} (default 1), so the same seed gives
-## the same result.  The caller's random number state is left as it was.  When the first restart
+## the same result.  The caller's random number state is left as it was.  When the second restart
 ## shows that all of them will take more than 2 s, a line says how long they will take (unless
 ## @qcode{"verbose"} is @code{false}), and progress follows every 5 s.
 ## @item @qcode{"verbose"}
@@ -54,10 +54,12 @@
 ##
 ## Moves that score the same (to within rounding, a relative 10^-9) are taken in a fixed order:
 ## an addition before a deletion before a reversal, and within a kind the move whose parent has
-## the lower number, then the one whose child has.  So of two directions of an edge that score
-## the same, as BDeu and BIC score the two directions of a lone edge, the lower-numbered node
-## becomes the parent (the common convention, which reads naturally on files whose columns
-## follow the network), and the same data and options always give the same graph.
+## the lower number, then the one whose child has; so the same data and options always give the
+## same graph.  Of two directions of an edge that score the same, the lower-numbered node is the
+## parent (the common convention, which reads naturally on files whose columns follow the
+## network): every method's graph ends with each edge whose reversal leaves the score as it is
+## (a covered edge: the child's other parents are the parent's parents, which BDeu and BIC score
+## the same both ways) pointing from the lower-numbered node, when the lists allow it.
 ##
 ## @var{info} holds: @code{score} (the network score of @var{dag}, as @code{score_dag} gives it),
 ## @code{node_scores} (1 x n), @code{moves} (the number of moves made), @code{move_list} (one
@@ -142,19 +144,23 @@ function [dag, info] = learn_dag (data, varargin)
       rand ("state", opts.seed);
       shown = -Inf;
       for r = 1:opts.restarts
+        clock2 = tic ();
         S = shake (S, best.G, perturb, data, opts);
         [S, found] = search (S, data, opts);
         info.restart_scores(r) = found.score;
         if (found.score > best.score + tolerance (best.score))
           best = found;
         endif
-        if (r == 1 && r < opts.restarts && ! opts.verbose && ! quietAsked
-            && toc (clock1) * opts.restarts > kLongSeconds)
-          ## Restarts cost about the same each: the first one tells how long they will take.
-          printf ("learn_dag: %d restarts will take about %s (the first took %.2f s)\n",
-                  opts.restarts, duration_text (toc (clock1) * opts.restarts), toc (clock1));
-          fflush (stdout);
-          opts.verbose = true;
+        ## The first restart fills the cache of families; from the second on, each costs about
+        ## the same, so the second tells how long the rest will take.
+        if (r == 2 && r < opts.restarts && ! opts.verbose && ! quietAsked)
+          total = toc (clock1) + (opts.restarts - r) * toc (clock2);
+          if (total > kLongSeconds)
+            printf ("learn_dag: %d restarts will take about %s (the second took %.2f s)\n",
+                    opts.restarts, duration_text (total), toc (clock2));
+            fflush (stdout);
+            opts.verbose = true;
+          endif
         endif
         if (opts.verbose && (toc (clock1) > shown + kProgressSeconds || r == opts.restarts))
           shown = toc (clock1);
@@ -168,9 +174,8 @@ function [dag, info] = learn_dag (data, varargin)
   endif
   info.time.restarts = toc (clock1);
 
-  dag = best.G;
-  info.score = best.score;
-  info.node_scores = best.nodeScore;
+  [dag, info.node_scores] = dagk.orient_ties (best.G, data, opts, best.nodeScore);
+  info.score = sum (info.node_scores);
   info.moves = rows (S.moveList);
   info.move_list = S.moveList;
   info.families_scored = S.families;
@@ -186,7 +191,7 @@ function progress (opts, fmt, since, varargin)
   endif
 endfunction
 
-## "about 40 s", "about 12 min", "about 3.5 h".
+## A duration as a reader takes it in: "40 s", "12 min", "3.5 h".
 function t = duration_text (seconds)
   if (seconds < 120)
     t = sprintf ("%.0f s", seconds);
@@ -212,7 +217,8 @@ function [dag, info] = learn_exact (data, opts, info, clock0)
   [dag, exactInfo] = dagk.exact_best_dag (data, opts);
   dag = logical (dag);
   info.time.search = toc (clock1);
-  info.node_scores = dagk.family_scores_of (dag, data, opts);
+  [dag, info.node_scores] = dagk.orient_ties (dag, data, opts,
+                                              dagk.family_scores_of (dag, data, opts));
   info.score = sum (info.node_scores);
   info.exact = exactInfo;
   info.time.total = toc (clock0);
@@ -434,16 +440,16 @@ endfunction
 function [kind, i, j, gain] = best_move (add, del, rev, tol)
   n = rows (add);
   ## Transposed, the matrices' elements run through i first, then j: the order of the rule.
-  all = [add.'(:); del.'(:); rev.'(:)];
-  gain = max ([all; -Inf]);
+  moves = [add.'(:); del.'(:); rev.'(:)];
+  gain = max ([moves; -Inf]);
   kind = i = j = 0;
   if (gain == -Inf)
     return;
   endif
-  at = find (all >= gain - tol, 1);
+  at = find (moves >= gain - tol, 1);
   kind = floor ((at - 1) / (n * n)) + 1;
   [j, i] = ind2sub ([n, n], at - (kind - 1) * n * n);
-  gain = all(at);
+  gain = moves(at);
 endfunction
 
 ## The state moved to the graph G changed by `count` random allowed moves (fewer when few are
@@ -504,12 +510,13 @@ endfunction
 %! assert (info.moves, rows (info.move_list));
 %! assert (isequal (learn_dag (chain), dag));
 %! assert (isequal (learn_dag (uint8 (chain)), dag));
+%! assert (evalc ("learn_dag (chain);"), "");                # short work prints nothing
 
-## Of two directions that score the same, the lower-numbered node is the parent, by hill
-## climbing and by tabu search alike.
+## Of two directions that score the same, the lower-numbered node is the parent, by every
+## method; a chain learnt from its columns in reverse order runs down the numbering too.
 %!test
 %! x = chain(:, 1);
-%! for method = {"hill-climb", "tabu"}
+%! for method = {"hill-climb", "tabu", "exact"}
 %!   assert (learn_dag ([x x], "method", method{1}), logical ([0 1; 0 0]));
 %!   g = learn_dag ([x x x], "method", method{1}, "max_parents", 1);
 %!   assert (nnz (g) == 2 && nnz (tril (g)) == 0);

@@ -21,8 +21,9 @@
 ## node given its parents in @var{dag}, so that @var{total} = sum (@var{perNode}).  Scores come
 ## from @code{familyScores}, counted straight from the data; no count tree is built or changed.
 ##
-## Errors name what is wrong: a graph that is not n x n or has a cycle (the cycle is named),
-## data values that are not whole numbers in 1..arity (row and column named), an arity vector of
+## Errors name what is wrong, with identifiers @code{dagkernels:score_dag:<reason>}: a graph that
+## is not n x n or has a cycle (the cycle is named), data as @code{learn_dag} refuses them (values
+## that are not whole numbers in 1..arity, row and column named; NaN; text), an arity vector of
 ## the wrong length, an option that does not exist.
 ##
 ## @example
@@ -35,7 +36,8 @@ function [total, perNode] = score_dag (dag, data, varargin)
   if (nargin < 2)
     print_usage ();
   endif
-  [data, opts] = dagk.learn_options ("score_dag", data, {"arity", "score", "ess"}, varargin{:});
+  [data, opts] = dagk.learn_options ({"score_dag", 3}, data, {"arity", "score", "ess"},
+                                     varargin{:});
   n = columns (data);
   if (! ((isnumeric (dag) || islogical (dag)) && isequal (size (dag), [n, n])))
     dagk.fail ("score_dag", "dag_size",
@@ -72,6 +74,7 @@ endfunction
 %!error <score_dag: option "max_parents" does not exist> score_dag (zeros (2), [1 1; 2 2], "max_parents", 2)
 %!error <score_dag: data\(1,1\) is 2.5, a fraction> score_dag (zeros (2), [2.5 1; 2 2])
 %!error <score_dag: data is text> score_dag (zeros (2), "records.csv")
+%!error <score_dag: argument 5 must be an option name> score_dag (zeros (2), [1 1; 2 2], "ess", 2, 7, 1)
 %!test
 %! try
 %!   score_dag ([0 1; 1 0], [1 1; 2 2]);

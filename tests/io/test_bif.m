@@ -1,7 +1,7 @@
 ## read_bif and write_bif: the shared networks against a plain line-by-line reading of their
 ## probability lines, the round trip, the corners of the format, and malformed files.
 %!shared data
-%! data = fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "io", "data");
+%! data = fullfile (getenv ("DAGK_SOURCE_DIR"), "bench", "learn", "data");
 
 %!function file = bif_file (text)
 %!  file = [tempname() ".bif"];
