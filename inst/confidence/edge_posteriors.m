@@ -108,6 +108,7 @@ function [post, info] = edge_posteriors (data, varargin)
              "family_posteriors", "verbose", "chains", "iterations", "burn_in", "thin", "seed", ...
              "candidates", "samples"};
   [data, opts] = dagk.learn_options ("edge_posteriors", data, allowed, varargin{:});
+  opts.family_posteriors = true_or_false (opts.family_posteriors);
   [N, n] = size (data);
   asked = method;
   method = choose_method (method, n, opts);
@@ -136,12 +137,6 @@ function [post, info] = edge_posteriors (data, varargin)
     dagk.fail ("edge_posteriors", "option_value", "prior must be \"size\" or \"uniform\"");
   endif
   wantFamilies = opts.family_posteriors;
-  if (isempty (wantFamilies))
-    wantFamilies = false;
-  elseif (! ((islogical (wantFamilies) || (isnumeric (wantFamilies) && isreal (wantFamilies)))
-             && isscalar (wantFamilies) && (wantFamilies == 0 || wantFamilies == 1)))
-    dagk.fail ("edge_posteriors", "option_value", "family_posteriors must be true or false");
-  endif
 
   [child, parents, masks] = dagk.exact_families ("edge_posteriors", n, opts);
   scores = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
@@ -197,6 +192,17 @@ function [method, rest] = take_method (args)
   method = lower (method);
 endfunction
 
+## The family_posteriors option as a logical scalar (false when not given).
+function tf = true_or_false (v)
+  if (isempty (v))
+    tf = false;
+  elseif (! ((islogical (v) || (isnumeric (v) && isreal (v))) && isscalar (v) && (v == 0 || v == 1)))
+    dagk.fail ("edge_posteriors", "option_value", "family_posteriors must be true or false");
+  else
+    tf = logical (v);
+  endif
+endfunction
+
 ## "auto": the exact sums where they take seconds and fit in memory, the sampler beyond them or
 ## when only the sampler gives what was asked (sampled DAGs).
 function method = choose_method (method, n, opts)
@@ -205,8 +211,7 @@ function method = choose_method (method, n, opts)
   if (! strcmp (method, "auto"))
     return;
   endif
-  wantsFamilies = ! isempty (opts.family_posteriors) && opts.family_posteriors;
-  if (wantsFamilies || (n <= kMostAutoExact && isempty (opts.samples)))
+  if (opts.family_posteriors || (n <= kMostAutoExact && isempty (opts.samples)))
     method = "exact";
   else
     method = "mcmc";
@@ -214,7 +219,7 @@ function method = choose_method (method, n, opts)
 endfunction
 
 function [post, info] = mcmc_path (data, opts, n)
-  if (! isempty (opts.family_posteriors) && opts.family_posteriors)
+  if (opts.family_posteriors)
     dagk.fail ("edge_posteriors", "sampler_option",
                "family_posteriors comes with the exact path only (\"method\", \"exact\")");
   endif
