@@ -20,6 +20,7 @@
 %!   C = cpdag (dags{k});
 %!   keys{k} = char (C(:)' + "0");
 %! endfor
+%! weights = 2 .^ (0:n * n - 1);
 %! [ukeys, ~, cls] = unique (keys);
 %! for c = 1:numel (ukeys)
 %!   members = find (cls == c)';
@@ -50,11 +51,10 @@
 %!             H(a(e), b(e)) = false;
 %!             H(b(e), a(e)) = true;
 %!         endswitch
-%!         if (isempty (dagk.find_cycle (H)))
-%!           K = cpdag (H);
-%!           if (! isequal (K, C))
-%!             want{end+1} = char (K(:)' + "0");
-%!           endif
+%!         ## A DAG when its code is among all DAGs' codes; its class then known by that.
+%!         [isDag, at] = ismember (weights * reshape (H', [], 1), codes);
+%!         if (isDag && ! strcmp (keys{at}, keys{members(1)}))
+%!           want{end+1} = keys{at};
 %!         endif
 %!       endfor
 %!     endfor
@@ -92,10 +92,9 @@
 %! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "exact"));
 %! n = 5;
 %! codes = all_dags (n);
-%! bits = false (numel (codes), n * n);
-%! for k = 1:numel (codes)
-%!   bits(k, :) = reshape (reshape (bitget (codes(k), 1:n * n), n, n)', 1, []);
-%! endfor
+%! ## Row k is DAG k's matrix column by column: bit (a-1)*n + (b-1) of its code is a -> b.
+%! bits = mod (floor (codes(:) ./ 2 .^ (0:n * n - 1)), 2) == 1;
+%! bits = bits(:, reshape (reshape (1:n * n, n, n)', 1, []));
 %! for seed = 1:4
 %!   net = small_network (n, seed);
 %!   data = sample_bn (net, 20000, seed);
