@@ -1,0 +1,21 @@
+## X = dagk.bn_records (data, arity, caller)
+## Records for the inference functions: a real matrix with one column per variable of the
+## network, each value a whole number from 1 to its variable's number of states or NaN (missing).
+## Refused with the first bad value, its record and its column (identifier bad_records or
+## bad_value).
+function X = bn_records (data, arity, caller)
+  n = numel (arity);
+  if (! (isnumeric (data) || islogical (data)) || ! isreal (data) || ndims (data) != 2
+      || issparse (data) || columns (data) != n)
+    dagk.fail (caller, "bad_records",
+               "DATA must be a real matrix of records x %d variables, in the network's order", n);
+  endif
+  X = double (data);
+  bad = ! (isnan (X) | (X >= 1 & X <= arity & X == fix (X)));
+  if (any (bad(:)))
+    [k, j] = find (bad, 1);
+    dagk.fail (caller, "bad_value",
+               "record %d, column %d holds %g; values must be whole numbers 1..%d or NaN (missing)",
+               k, j, X(k, j), arity(j));
+  endif
+endfunction

@@ -1,0 +1,71 @@
+## out = dagk.bn_sweep (model, X, keep, counts)
+## Exact inference for every record of X (records x n, NaN where missing), in as few batches of
+## dagk.bn_batch as serve: identical records are done once, with their count as weight; a
+## pattern of missing values shared by many records is one batch, in which its observed
+## variables are sliced out of the tables; the records of rare patterns go together into one
+## batch with indicator tables for their values, when the whole network's clusters are small
+## enough for that to cost less than a batch per pattern.
+##
+## out.logp (records x 1) and out.joint (records x states of keep) as dagk.bn_batch gives them,
+## per record of X; with counts, out.counts{i} the expected counts of family i over all records.
+function out = bn_sweep (model, X, keep, counts)
+  ## A batch costs about as much Octave work as this many table entries, so that a pattern is
+  ## worth a batch of its own once it has this many records.
+  perBatch = 2e5;
+  ownBatch = 16;
+  R = rows (X);
+  key = X;
+  key(isnan (key)) = 0;
+  [U, first, back] = unique (key, "rows");
+  w = accumarray (back, 1);
+  U = X(first, :);
+  [P, ~, pid] = unique (isnan (U), "rows");
+  nP = rows (P);
+  size_p = accumarray (pid, 1);
+  opts = struct ("caller", model.caller, "counts", counts);
+  groups = {};
+  if (nP > 1)
+    rare = find (size_p < ownBatch & any (P(:, setdiff (1:model.n, keep)), 2));
+    if (numel (rare) > 1)
+      pool = find (ismember (pid, rare));
+      plan = dagk.bn_batch (model, U(pool, :), keep, setfield (opts, "plan", true));
+      if (plan.big <= 2^27 && plan.cost < numel (rare) * perBatch)
+        groups{end+1} = pool;
+        size_p(rare) = 0;
+      endif
+    endif
+  endif
+  for p = find (size_p' > 0)
+    groups{end+1} = find (pid == p);
+  endfor
+
+  logp = zeros (rows (U), 1);
+  joint = [];
+  if (! isempty (keep))
+    joint = zeros (rows (U), prod (model.arity(keep)));
+  endif
+  out.counts = {};
+  for g = 1:numel (groups)
+    r = groups{g};
+    opts.weights = w(r);
+    part = dagk.bn_batch (model, U(r, :), keep, opts);
+    logp(r) = part.logp;
+    if (! isempty (keep))
+      joint(r, :) = part.joint;
+    endif
+    if (counts)
+      if (isempty (out.counts))
+        out.counts = part.counts;
+      else
+        out.counts = cellfun (@plus, out.counts, part.counts, "uniformoutput", false);
+      endif
+    endif
+  endfor
+  out.logp = logp(back);
+  out.logp = reshape (out.logp, R, 1);
+  if (! isempty (keep))
+    out.joint = joint(back, :);
+  endif
+  out.weights = w;
+  out.uniqueLogp = logp;
+endfunction
