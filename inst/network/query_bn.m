@@ -16,7 +16,7 @@
 ## evidence.
 ##
 ## The answer is exact: variable elimination with a greedy min-fill order (ties to the smallest
-## cluster).  Nodes that are neither the target, nor observed, nor an ancestor of either are
+## cluster), in the plug-in @code{eliminateVariables}.  Nodes that are neither the target, nor observed, nor an ancestor of either are
 ## barren (they sum to one) and are left out first; observed variables are sliced out of each
 ## table.  The cost then follows the largest cluster of the remaining network, not its size.
 ##
@@ -43,8 +43,17 @@ function [p, logpe] = query_bn (net, target, evidence)
     evidence = [];
   endif
   caller = "query_bn";
-  model = dagk.bn_model (net, caller);
+  ## The tables and the graph are checked by the plug-in; when it refuses, or the rest of the
+  ## struct looks wrong, the package's network check names the fault as every function does.
+  if (! looks_right (net))
+    dagk.check_bn (net, caller);
+  endif
   names = net.names;
+  arity = cellfun ("numel", net.states(:)');
+  cpt = net.cpt;
+  if (! all (cellfun ("isclass", cpt, "double")))
+    cpt = cellfun (@double, cpt, "uniformoutput", false);
+  endif
   if (iscell (target))
     list = target(:)';
   else
@@ -70,18 +79,39 @@ function [p, logpe] = query_bn (net, target, evidence)
                names{t(both)});
   endif
 
-  out = dagk.bn_batch (model, x, ts, struct ("caller", caller));
-  logpe = out.logp;
+  try
+    [joint, logpe] = eliminateVariables (cpt, net.dag, x, ts);
+  catch err
+    if (strcmp (err.identifier, "dagkernels:eliminateVariables:too_large"))
+      dagk.fail (caller, "too_large", "%s", regexprep (err.message, "^eliminateVariables: ", ""));
+    endif
+    dagk.check_bn (net, caller);
+    rethrow (err);
+  end_try_catch
   if (logpe == -Inf)
     dagk.fail (caller, "impossible_evidence",
                "the evidence has probability zero under the network; no posterior exists");
   endif
   if (numel (t) == 1)
-    p = out.joint(:);
+    p = joint;
   else
     perm = zeros (1, numel (t));
     perm(ord) = 1:numel (t);
-    p = permute (reshape (out.joint, [model.arity(ts), 1]), perm);
+    p = permute (reshape (joint, [arity(ts), 1]), perm);
+  endif
+endfunction
+
+## The parts of a network struct that the plug-in does not check, checked quickly: its fields,
+## unique names, and one state name per row of each table.
+function ok = looks_right (net)
+  ok = (isstruct (net) && isscalar (net) && all (isfield (net, {"names", "states", "dag", "cpt"}))
+        && iscellstr (net.names) && ! isempty (net.names) && iscell (net.states)
+        && iscell (net.cpt) && numel (net.states) == numel (net.names)
+        && numel (net.cpt) == numel (net.names) && all (cellfun ("iscellstr", net.states)));
+  if (ok)
+    names = sort (net.names(:));
+    ok = (! any (strcmp (names(1:end-1), names(2:end)))
+          && all (cellfun ("size", net.cpt(:), 1) == cellfun ("numel", net.states(:))));
   endif
 endfunction
 
