@@ -281,31 +281,22 @@ endfunction
 ## Split a batch that would make too large a set of tables.
 function out = in_chunks (model, X, keep, opts, step)
   R = rows (X);
-  out.logp = zeros (R, 1);
-  if (! isempty (keep))
-    out.joint = zeros (R, prod (model.arity(keep)));
-  endif
-  counts = isfield (opts, "counts") && opts.counts;
+  out = struct ("logp", zeros (R, 1), "joint", zeros (R, prod (model.arity(keep))), "counts", {{}});
   w = [];
-  if (counts)
+  if (isfield (opts, "weights"))
     w = opts.weights(:);
   endif
   for a = 1:step:R
     r = a:min (R, a + step - 1);
-    if (counts)
+    if (! isempty (w))
       opts.weights = w(r);
     endif
-    part = dagk.bn_batch (model, X(r, :), keep, opts);
-    out.logp(r) = part.logp;
-    if (! isempty (keep))
-      out.joint(r, :) = part.joint;
-    endif
-    if (counts)
-      if (a == 1)
-        out.counts = part.counts;
-      else
-        out.counts = cellfun (@plus, out.counts, part.counts, "uniformoutput", false);
-      endif
-    endif
+    out = dagk.bn_gather (out, dagk.bn_batch (model, X(r, :), keep, opts), r);
   endfor
+  if (isempty (keep))
+    out = rmfield (out, "joint");
+  endif
+  if (! (isfield (opts, "counts") && opts.counts))
+    out = rmfield (out, "counts");
+  endif
 endfunction

@@ -39,33 +39,16 @@ function out = bn_sweep (model, X, keep, counts)
     groups{end+1} = find (pid == p);
   endfor
 
-  logp = zeros (rows (U), 1);
-  joint = [];
-  if (! isempty (keep))
-    joint = zeros (rows (U), prod (model.arity(keep)));
-  endif
-  out.counts = {};
+  acc = struct ("logp", zeros (rows (U), 1), "joint", zeros (rows (U), prod (model.arity(keep))),
+                "counts", {{}});
   for g = 1:numel (groups)
     r = groups{g};
     opts.weights = w(r);
-    part = dagk.bn_batch (model, U(r, :), keep, opts);
-    logp(r) = part.logp;
-    if (! isempty (keep))
-      joint(r, :) = part.joint;
-    endif
-    if (counts)
-      if (isempty (out.counts))
-        out.counts = part.counts;
-      else
-        out.counts = cellfun (@plus, out.counts, part.counts, "uniformoutput", false);
-      endif
-    endif
+    acc = dagk.bn_gather (acc, dagk.bn_batch (model, U(r, :), keep, opts), r);
   endfor
-  out.logp = logp(back);
-  out.logp = reshape (out.logp, R, 1);
+  out.logp = reshape (acc.logp(back), R, 1);
   if (! isempty (keep))
-    out.joint = joint(back, :);
+    out.joint = acc.joint(back, :);
   endif
-  out.weights = w;
-  out.uniqueLogp = logp;
+  out.counts = acc.counts;
 endfunction
