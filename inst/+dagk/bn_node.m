@@ -20,3 +20,11 @@ function i = bn_node (names, x, caller, what)
                what, n);
   endif
 endfunction
+
+%!test
+%! names = {"a", "b", "c"};
+%! assert (dagk.bn_node (names, "b", "f", "X"), 2);
+%! assert (dagk.bn_node (names, int8 (3), "f", "X"), 3);
+%!error id=dagkernels:f:unknown_node dagk.bn_node ({"a"}, "z", "f", "X")
+%!error <X names node 2; the nodes are numbered 1 to 1> dagk.bn_node ({"a"}, 2, "f", "X")
+%!error <X must name a node> dagk.bn_node ({"a"}, {1}, "f", "X")

@@ -19,3 +19,13 @@ function X = bn_records (data, arity, caller)
                k, j, X(k, j), arity(j));
   endif
 endfunction
+
+%!test
+%! X = dagk.bn_records (int8 ([1 2; 2 1]), [2 2], "f");
+%! assert (X, [1 2; 2 1]);
+%! assert (class (X), "double");
+%! Y = dagk.bn_records ([NaN 1], [2 2], "f");
+%! assert (isnan (Y(1)));
+%!error id=dagkernels:f:bad_records dagk.bn_records ([1 2 1], [2 2], "f")
+%!error <record 2, column 1 holds 3> dagk.bn_records ([1 1; 3 1], [2 2], "f")
+%!error <holds Inf> dagk.bn_records ([Inf 1], [2 2], "f")

@@ -83,3 +83,14 @@ function cpt = tables (counts, arity, ess)
     cpt{i} = reshape ((c + ess / (r * q)) ./ (sum (c, 1) + ess / q), size (counts{i}));
   endfor
 endfunction
+
+%!test
+%! ## A -> B with one gap in each: by hand from the complete families (ess 1), one iteration.
+%! X = [1 1; 1 2; 2 2; 2 2; NaN 1; 1 NaN];
+%! [net, trace] = fit_cpts ([0 1; 0 0], X, "missing", "em", "iterations", 1);
+%! assert (net.cpt{1}, [4.375; 2.625] / 7, 1e-15);
+%! assert (net.cpt{2}, [0.6 1/7; 0.4 6/7], 1e-15);
+%! assert (trace, sum (log ([1.75 1.75 2.25 2.25 2 3.5] / 6)), 1e-13);
+%!error <"missing" must be "em"> fit_cpts ([0 1; 0 0], [1 1], "missing", "keep")
+%!error <"iterations" must be a whole number> fit_cpts ([0 1; 0 0], [1 1], "missing", "em", "iterations", 1.5)
+%!error <record 1, column 2 holds 3> fit_cpts ([0 1; 0 0], [1 3], "missing", "em", "arity", [2 2])

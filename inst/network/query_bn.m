@@ -80,7 +80,7 @@ function [p, logpe] = query_bn (net, target, evidence)
   endif
 
   try
-    [joint, logpe] = eliminateVariables (cpt, net.dag, x, ts);
+    [joint, logpe] = eliminateVariables (cpt, full (net.dag), x, ts);
   catch err
     if (strcmp (err.identifier, "dagkernels:eliminateVariables:too_large"))
       dagk.fail (caller, "too_large", "%s", regexprep (err.message, "^eliminateVariables: ", ""));
@@ -107,7 +107,8 @@ function ok = looks_right (net)
   ok = (isstruct (net) && isscalar (net) && all (isfield (net, {"names", "states", "dag", "cpt"}))
         && iscellstr (net.names) && ! isempty (net.names) && iscell (net.states)
         && iscell (net.cpt) && numel (net.states) == numel (net.names)
-        && numel (net.cpt) == numel (net.names) && all (cellfun ("iscellstr", net.states)));
+        && numel (net.cpt) == numel (net.names) && all (cellfun ("iscellstr", net.states))
+        && all (cellfun ("isnumeric", net.cpt)) && all (cellfun ("isreal", net.cpt)));
   if (ok)
     names = sort (net.names(:));
     ok = (! any (strcmp (names(1:end-1), names(2:end)))
@@ -189,3 +190,32 @@ endfunction
 %!error id=dagkernels:query_bn:repeated_evidence query_bn (net, "rain", {"grass", 1, "grass", 1})
 %!error id=dagkernels:query_bn:impossible_evidence query_bn (net, "grass", {"rain", "yes", "sprinkler", "on"})
 %!error id=dagkernels:query_bn:bad_evidence query_bn (net, "rain", {"grass"})
+%!function refused_with (f, part)
+%!  try
+%!    f ();
+%!  catch err
+%!    assert (! isempty (strfind (err.message, part)), err.message);
+%!    return;
+%!  end_try_catch
+%!  error ("not refused: wanted a message holding \"%s\"", part);
+%!endfunction
+%!test
+%! ## A faulty network is named as the package's network check names it.
+%! bad = net;
+%! bad.cpt{2} = [0.5 0.4; 0.4 0.6];
+%! refused_with (@() query_bn (bad, "rain"), "sums to 0.9");
+%! bad = net;
+%! bad.cpt{3} = bad.cpt{3}(:, :, 1);
+%! refused_with (@() query_bn (bad, "rain"), "query_bn: NET.cpt{3} of 'grass' is [2 2]");
+%! bad = net;
+%! bad.cpt{1} = logical ([1; 0]);
+%! refused_with (@() query_bn (bad, "rain"), "must be a real numeric array");
+%! bad = net;
+%! bad.dag(3, 1) = true;
+%! bad.cpt{1} = repmat ([0.2; 0.8], 1, 2);
+%! refused_with (@() query_bn (bad, "rain"), "query_bn: NET.dag has a cycle");
+%! ## A sparse graph and single tables are taken as they come.
+%! ok = net;
+%! ok.dag = sparse (ok.dag);
+%! ok.cpt{1} = single (ok.cpt{1});
+%! assert (query_bn (ok, "rain"), [0.2; 0.8], 1e-7);
