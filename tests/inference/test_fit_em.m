@@ -26,7 +26,7 @@
 ## Without gaps, EM stops after its second pass with the tables of the plain fit; names, states
 ## and the prior go through.
 %!test
-%! net0 = read_bif (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "io", "data", "asia.bif"));
+%! net0 = read_bif (fullfile (getenv ("DAGK_SOURCE_DIR"), "bench", "learn", "data", "asia.bif"));
 %! data = sample_bn (net0, 500, 1);
 %! args = {"names", net0.names, "states", net0.states, "ess", 3};
 %! plain = fit_cpts (net0.dag, data, args{:});
@@ -73,7 +73,7 @@
 ## Gaps at random in records of a real network: the log-likelihood never falls, and the tables
 ## come near those fitted to the records before the gaps were made.
 %!test
-%! net0 = read_bif (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "io", "data", "child.bif"));
+%! net0 = read_bif (fullfile (getenv ("DAGK_SOURCE_DIR"), "bench", "learn", "data", "child.bif"));
 %! data = sample_bn (net0, 1000, 4);
 %! ## Another stream than the records': gaps that follow the sampler's uniforms are not at random.
 %! rand ("state", 40);

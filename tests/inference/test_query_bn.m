@@ -47,7 +47,7 @@
 %!endfunction
 
 %!shared data
-%! data = fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "io", "data");
+%! data = fullfile (getenv ("DAGK_SOURCE_DIR"), "bench", "learn", "data");
 
 %!test
 %! check_queries (read_bif (fullfile (data, "asia.bif")), 60, 1);

@@ -62,7 +62,7 @@
 
 ## Large enough to make the pooled and the per-pattern batches both run on a real network.
 %!test
-%! net = read_bif (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "io", "data", "child.bif"));
+%! net = read_bif (fullfile (getenv ("DAGK_SOURCE_DIR"), "bench", "learn", "data", "child.bif"));
 %! X = sample_bn (net, 400, 3);
 %! rand ("state", 3);
 %! holes = X;
