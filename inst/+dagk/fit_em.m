@@ -49,6 +49,10 @@ function [net, trace] = fit_em (dag, data, varargin)
   model = dagk.bn_model (net, caller);
   X = dagk.bn_records (data, model.arity, caller);
   ess = opts.ess;
+  if (rows (X) == 0)
+    trace = 0;          # no records: the tables fit_cpts makes of none, uniform
+    return;
+  endif
 
   start = cell (1, n);
   for i = 1:n
@@ -91,6 +95,10 @@ endfunction
 %! assert (net.cpt{1}, [4.375; 2.625] / 7, 1e-15);
 %! assert (net.cpt{2}, [0.6 1/7; 0.4 6/7], 1e-15);
 %! assert (trace, sum (log ([1.75 1.75 2.25 2.25 2 3.5] / 6)), 1e-13);
+%!test
+%! [net, trace] = fit_cpts ([0 1; 0 0], zeros (0, 2), "missing", "em", "arity", [2 3]);
+%! assert (net.cpt, {[0.5; 0.5], ones(3, 2) / 3});
+%! assert (trace, 0);
 %!error <"missing" must be "em"> fit_cpts ([0 1; 0 0], [1 1], "missing", "keep")
 %!error <"iterations" must be a whole number> fit_cpts ([0 1; 0 0], [1 1], "missing", "em", "iterations", 1.5)
 %!error <record 1, column 2 holds 3> fit_cpts ([0 1; 0 0], [1 3], "missing", "em", "arity", [2 2])
