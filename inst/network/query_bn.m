@@ -16,17 +16,19 @@
 ## evidence.
 ##
 ## The answer is exact: variable elimination with a greedy min-fill order (ties to the smallest
-## cluster), in the plug-in @code{eliminateVariables}.  Nodes that are neither the target, nor observed, nor an ancestor of either are
-## barren (they sum to one) and are left out first; observed variables are sliced out of each
-## table.  The cost then follows the largest cluster of the remaining network, not its size.
+## cluster), in the plug-in @code{eliminateVariables}.  Nodes that are neither the target, nor
+## observed, nor an ancestor of either are barren (they sum to one) and are left out first;
+## observed variables are sliced out of each table.  The cost then follows the largest cluster of
+## the remaining network, not its size.
 ##
 ## Errors (identifiers @code{dagkernels:query_bn:<reason>}): a node the network does not have
 ## (@code{unknown_node}), a state its variable does not have (@code{unknown_state}), a node that
 ## is both target and evidence (@code{target_and_evidence}), a node named twice as target
-## (@code{repeated_target}) or as evidence (@code{repeated_evidence}), evidence that the network
-## gives probability zero (@code{impossible_evidence}; never a NaN answer), a cluster of more than
-## 2^27 entries (@code{too_large}, with the memory it would take), and a network struct that
-## @code{write_bif} would refuse.
+## (@code{repeated_target}) or as evidence (@code{repeated_evidence}), evidence that is neither
+## a struct nor a cell of pairs (@code{bad_evidence}), evidence that the network gives probability
+## zero (@code{impossible_evidence}; never a NaN answer), a cluster of more than 2^27 entries
+## (@code{too_large}, with the memory it would take, before any table is made), and a network
+## whose fields, names, tables or graph @code{write_bif} would refuse (named as it names them).
 ##
 ## @example
 ## net = read_bif ("asia.bif");
