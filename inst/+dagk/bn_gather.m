@@ -6,7 +6,7 @@ function out = bn_gather (out, part, r)
   if (isfield (part, "joint"))
     out.joint(r, :) = part.joint;
   endif
-  if (isfield (part, "counts"))
+  if (isfield (part, "counts") && ! isempty (part.counts))
     if (isempty (out.counts))
       out.counts = part.counts;
     else

@@ -1,10 +1,11 @@
 ## out = dagk.bn_sweep (model, X, keep, counts)
 ## Exact inference for every record of X (records x n, NaN where missing), in as few batches of
-## dagk.bn_batch as serve: identical records are done once, with their count as weight; a
-## pattern of missing values shared by many records is one batch, in which its observed
-## variables are sliced out of the tables; the records of rare patterns go together into one
-## batch with indicator tables for their values, when the whole network's clusters are small
-## enough for that to cost less than a batch per pattern.
+## dagk.bn_batch as serve: the records without gaps are one batch; of the others, identical
+## records are done once, with their count as weight; a pattern of missing values shared by many
+## records is one batch, in which its observed variables are sliced out of the tables; the
+## records of rare patterns go together into one batch with indicator tables for their values,
+## when the whole network's clusters are small enough for that to cost less than a batch per
+## pattern.
 ##
 ## out.logp (records x 1) and out.joint (records x states of keep) as dagk.bn_batch gives them,
 ## per record of X; with counts, out.counts{i} the expected counts of family i over all records.
@@ -14,18 +15,29 @@ function out = bn_sweep (model, X, keep, counts)
   perBatch = 2e5;
   ownBatch = 16;
   R = rows (X);
-  key = X;
-  key(isnan (key)) = 0;
-  [U, first, back] = unique (key, "rows");
-  w = accumarray (back, 1);
-  U = X(first, :);
-  [P, ~, pid] = unique (isnan (U), "rows");
-  nP = rows (P);
-  size_p = accumarray (pid, 1);
+  K = prod (model.arity(keep));
   opts = struct ("caller", model.caller, "counts", counts);
-  groups = {};
-  if (nP > 1)
-    rare = find (size_p < ownBatch & any (P(:, setdiff (1:model.n, keep)), 2));
+  gaps = isnan (X);
+  gaps(:, keep) = false;
+  whole = ! any (gaps, 2);
+  acc = struct ("logp", zeros (R, 1), "joint", zeros (R, K), "counts", {{}});
+  ## Records without gaps need no grouping: one table lookup per variable serves them all.
+  if (any (whole))
+    r = find (whole);
+    opts.weights = ones (numel (r), 1);
+    acc = dagk.bn_gather (acc, dagk.bn_batch (model, X(r, :), keep, opts), r);
+  endif
+  rest = find (! whole);
+  if (! isempty (rest))
+    key = X(rest, :);
+    key(isnan (key)) = 0;
+    [~, first, back] = unique (key, "rows");
+    w = accumarray (back, 1);
+    U = X(rest(first), :);
+    [P, ~, pid] = unique (isnan (U), "rows");
+    size_p = accumarray (pid, 1);
+    groups = {};
+    rare = find (size_p < ownBatch);
     if (numel (rare) > 1)
       pool = find (ismember (pid, rare));
       plan = dagk.bn_batch (model, U(pool, :), keep, setfield (opts, "plan", true));
@@ -34,21 +46,22 @@ function out = bn_sweep (model, X, keep, counts)
         size_p(rare) = 0;
       endif
     endif
+    for p = find (size_p' > 0)
+      groups{end+1} = find (pid == p);
+    endfor
+    each = struct ("logp", zeros (rows (U), 1), "joint", zeros (rows (U), K), "counts", {{}});
+    for g = 1:numel (groups)
+      r = groups{g};
+      opts.weights = w(r);
+      each = dagk.bn_gather (each, dagk.bn_batch (model, U(r, :), keep, opts), r);
+    endfor
+    each.logp = each.logp(back);
+    each.joint = each.joint(back, :);
+    acc = dagk.bn_gather (acc, each, rest);
   endif
-  for p = find (size_p' > 0)
-    groups{end+1} = find (pid == p);
-  endfor
-
-  acc = struct ("logp", zeros (rows (U), 1), "joint", zeros (rows (U), prod (model.arity(keep))),
-                "counts", {{}});
-  for g = 1:numel (groups)
-    r = groups{g};
-    opts.weights = w(r);
-    acc = dagk.bn_gather (acc, dagk.bn_batch (model, U(r, :), keep, opts), r);
-  endfor
-  out.logp = reshape (acc.logp(back), R, 1);
+  out.logp = acc.logp;
   if (! isempty (keep))
-    out.joint = acc.joint(back, :);
+    out.joint = acc.joint;
   endif
   out.counts = acc.counts;
 endfunction
