@@ -1,22 +1,24 @@
 ## result = learn_from_csv (opts)
 ## The second worked example: from a CSV file of categorical records to a learned network, its
-## edge posteriors and pictures of both.  The records are sampled from a published network
-## (examples/data/child.bif, 20 variables) and written as CSV with the states' names, so that
+## edge posteriors and pictures of them.  The records are sampled from a published network
+## (bench/learn/data/child.bif, 20 variables) and written as CSV with the states' names, so that
 ## the learned graph can be set against the true one.
 ##
 ## opts (optional struct; missing fields take the defaults):
-##   network   BIF file of the network to sample (examples/data/child.bif)
+##   network   BIF file of the network to sample (bench/learn/data/child.bif)
 ##   records   number of records (5000)
 ##   seed      seed of the sampler (12)
 ##   folder    where the files go (a folder "csv-example" in the system's scratch folder)
 ##   quiet     print nothing when true (false)
 ##
 ## Files written into the folder: records.csv (the input), learned.bif (the learned graph with
-## its tables fitted under the BDeu prior), learned.dot and learned.png (the learned graph, each
-## edge labelled with its posterior), posteriors.png (a heat map of every edge's posterior).
+## its tables fitted under the BDeu prior), edges.dot and edges.png (the edges of
+## posterior above 0.5, each labelled with its posterior and drawn the wider the larger it is),
+## posteriors.png (a heat map of every edge's posterior).
 ##
 ## result: a struct with fields truth (the network sampled), names, levels, data (as read back
-## from the CSV file), dag (learned by hill climbing, at most 3 parents), post (exact edge
+## from the CSV file), dag (the exact best DAG of at most 3 parents a node where it is quick, up
+## to 22 variables, and otherwise tabu search), method (the one used), post (exact edge
 ## posteriors), net (the fitted network), compare (compare_graphs of dag against the truth),
 ## files (the files written) and seconds (the time of each stage).
 ##
@@ -29,8 +31,9 @@ function result = learn_from_csv (opts)
   if (nargin < 1)
     opts = struct ();
   endif
-  here = fileparts (mfilename ("fullpath"));
-  defaults = struct ("network", fullfile (here, "data", "child.bif"), "records", 5000, ...
+  top = fileparts (fileparts (mfilename ("fullpath")));
+  defaults = struct ("network", fullfile (top, "bench", "learn", "data", "child.bif"), ...
+                     "records", 5000, ...
                      "seed", 12, "folder", fullfile (tempdir (), "csv-example"), "quiet", false);
   for f = fieldnames (defaults)'
     if (! isfield (opts, f{1}))
@@ -46,7 +49,7 @@ function result = learn_from_csv (opts)
   endif
   files = struct ("csv", fullfile (opts.folder, "records.csv"), ...
                   "bif", fullfile (opts.folder, "learned.bif"), ...
-                  "png", fullfile (opts.folder, "learned.png"), ...
+                  "png", fullfile (opts.folder, "edges.png"), ...
                   "posteriors", fullfile (opts.folder, "posteriors.png"));
 
   t0 = tic ();
@@ -64,19 +67,33 @@ function result = learn_from_csv (opts)
        columns (data), names{1}, strjoin (levels{1}, ", "));
 
   t0 = tic ();
-  dag = learn_dag (data, "max_parents", 3, "verbose", false);
+  ## Up to this many variables the exact best DAG takes a second or less.
+  kMostExact = 22;
+  if (columns (data) <= kMostExact)
+    method = "exact";
+    how = "the best DAG of exact search";
+  else
+    method = "tabu";
+    how = "tabu search";
+  endif
+  dag = learn_dag (data, "method", method, "max_parents", 3, "verbose", false);
   seconds.learn = toc (t0);
   t0 = tic ();
   post = edge_posteriors (data, "max_parents", 3, "verbose", false);
   seconds.posteriors = toc (t0);
-  say ("[3/5] learned %d edges by hill climbing (%.2f s); edge posteriors over all orders (%.2f s)\n", ...
-       nnz (dag), seconds.learn, seconds.posteriors);
+  say ("[3/5] learned %d edges, %s (%.2f s); edge posteriors over all orders (%.2f s)\n", ...
+       nnz (dag), how, seconds.learn, seconds.posteriors);
 
   t0 = tic ();
+  ## The posterior from which an edge is drawn.
+  kShown = 0.5;
   net = fit_cpts (dag, data, "names", names, "states", levels);
   write_bif (net, files.bif);
-  [files.dot, files.png] = plot_dag (dag, names, files.png, "weights", post, ...
-                                     "title", "Learned from records.csv: edge posteriors");
+  ## The picture draws what its labels say: the edges the data make more likely than not, each
+  ## with its posterior.
+  [files.dot, files.png] = plot_dag (post > kShown, names, files.png, "weights", post, "title",
+                                     sprintf (["records.csv: the edges of posterior above %g ", ...
+                                               "(label and line width: the posterior)"], kShown));
   heatMap = files.posteriors;
   try
     plot_posteriors (post, names, files.posteriors);
@@ -118,7 +135,7 @@ function result = learn_from_csv (opts)
        nnz (post > 0.5 & truth.dag));
 
   result = struct ("truth", truth, "names", {names}, "levels", {levels}, "data", data, ...
-                   "dag", dag, "post", post, "net", net, "compare", compare, "files", files, ...
+                   "dag", dag, "method", method, "post", post, "net", net, "compare", compare, "files", files, ...
                    "seconds", seconds);
 endfunction
 

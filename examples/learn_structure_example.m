@@ -9,16 +9,18 @@
 ##   maxParents  largest parent set scored and searched (3)
 ##   ess         equivalent sample size of the BDeu score (1)
 ##   quiet       print nothing when true (false)
-##   network     the network to sample (example_network ())
+##   network     BIF file of the network to sample (examples/data/greenhouse.bif: ten
+##               variables of a greenhouse, thirteen edges)
 ##
-## result: a struct with fields net, data, post (edge posteriors), logZ, families (the number of
+## result: a struct with fields net (as read_bif gives it), arity, data, post (edge
+## posteriors), logZ, families (the number of
 ## families weighed), greedy (dag, score, info of learn_dag), exact (dag, score of the exact
 ## best DAG), trueScore (score_dag of the true graph), majority (the edges whose posterior is
 ## above one half), compareGreedy, compareExact and compareMajority (compare_graphs against the
 ## true graph), seconds (the time of each stage).
 ##
 ## The stages:
-##   1. sample the records (sample_network, tupleToLinear for the parent configurations);
+##   1. read the network (read_bif) and sample the records (sample_bn);
 ##   2. exact edge posteriors over all orders (edge_posteriors: BDeu scores of every family of
 ##      at most maxParents parents in one familyScores call, then the sums over orders of the
 ##      orderPosteriors plug-in);
@@ -43,26 +45,27 @@ function result = learn_structure_example (opts)
     endif
   endfor
   if (! isfield (opts, "network"))
-    opts.network = example_network ();
+    opts.network = fullfile (fileparts (mfilename ("fullpath")), "data", "greenhouse.bif");
   endif
-  net = opts.network;
-  n = numel (net.arity);
+  net = read_bif (opts.network);
+  arity = cellfun (@numel, net.states);
+  n = numel (arity);
   k = opts.maxParents;
   say = @(varargin) ifelse_print (! opts.quiet, varargin{:});
 
   say ("Learning the structure of a known network of %d discrete variables\n", n);
-  say ("%s\n\n", node_legend (net));
+  say ("%s\n\n", node_legend (net.names, arity));
 
   clock0 = tic ();
   say ("[1/4] sampling %d records (seed %d) ... ", opts.records, opts.seed);
-  data = sample_network (net, opts.records, opts.seed);
+  data = sample_bn (net, opts.records, opts.seed);
   seconds.sample = toc (clock0);
   say ("%.2f s\n", seconds.sample);
 
   say ("[2/4] exact edge posteriors: BDeu scores (ess %g) of every family of at most %d parents,\n",
        opts.ess, k);
   say ("      summed over all %d orders ... ", factorial (n));
-  [post, pinfo] = edge_posteriors (data, "arity", net.arity, "max_parents", k, "ess", opts.ess,
+  [post, pinfo] = edge_posteriors (data, "arity", arity, "max_parents", k, "ess", opts.ess,
                                    "verbose", false);
   logZ = pinfo.logZ;
   seconds.scores = pinfo.time.scores;
@@ -72,21 +75,21 @@ function result = learn_structure_example (opts)
 
   clock0 = tic ();
   say ("[3/4] greedy hill climbing from the empty graph ... ");
-  [greedyDag, info] = learn_dag (data, "arity", net.arity, "max_parents", k, "ess", opts.ess,
+  [greedyDag, info] = learn_dag (data, "arity", arity, "max_parents", k, "ess", opts.ess,
                                  "verbose", false);
-  trueScore = score_dag (net.dag, data, "arity", net.arity, "ess", opts.ess);
+  trueScore = score_dag (net.dag, data, "arity", arity, "ess", opts.ess);
   seconds.search = toc (clock0);
   say ("%d moves, %d families scored, %.2f s\n", info.moves, info.families_scored, seconds.search);
 
   clock0 = tic ();
   say ("[4/4] the exact best DAG, by dynamic programming over subsets ... ");
-  [exactDag, exactInfo] = learn_dag (data, "method", "exact", "arity", net.arity, "max_parents", k,
+  [exactDag, exactInfo] = learn_dag (data, "method", "exact", "arity", arity, "max_parents", k,
                                      "ess", opts.ess, "verbose", false);
   seconds.exact = toc (clock0);
   say ("%.2f s\n", seconds.exact);
 
   majority = double (post > 0.5);
-  result = struct ("net", net, "data", data, "post", post, "logZ", logZ, ...
+  result = struct ("net", net, "arity", arity, "data", data, "post", post, "logZ", logZ, ...
                    "families", pinfo.families, ...
                    "greedy", struct ("dag", greedyDag, "score", info.score, "info", info), ...
                    "exact", struct ("dag", exactDag, "score", exactInfo.score), ...
@@ -115,10 +118,10 @@ function ifelse_print (on, varargin)
   endif
 endfunction
 
-function s = node_legend (net)
+function s = node_legend (names, arity)
   perLine = 5;
-  parts = arrayfun (@(i) sprintf ("%2d %-14s", i, sprintf ("%s(%d)", net.names{i}, net.arity(i))), ...
-                    1:numel (net.arity), "uniformoutput", false);
+  parts = arrayfun (@(i) sprintf ("%2d %-14s", i, sprintf ("%s(%d)", names{i}, arity(i))), ...
+                    1:numel (arity), "uniformoutput", false);
   lines = arrayfun (@(f) deblank (["  ", strjoin(parts(f:min (f + perLine - 1, end)), " ")]), ...
                     1:perLine:numel (parts), "uniformoutput", false);
   s = strjoin (["nodes, with their arity:", lines], "\n");

@@ -1,5 +1,6 @@
 # Sourced by run-example and run-tests: makes sure the Debian packages the build needs are here.
-# As root, installs what is missing with apt-get; otherwise prints the exact apt-get line and fails.
+# As root, installs what is missing with apt-get, its output in a log file that is shown only when
+# it fails; otherwise prints the exact apt-get line and fails.
 
 # dagk_have <package>: true when what the package provides is on this machine.
 dagk_have() {
@@ -16,20 +17,47 @@ dagk_have() {
   esac
 }
 
+# dagk_step <log> <what> <command...>: one line for a step of a long job ("what ... done (12 s)");
+# the command's output goes to the log, which is shown, with its name, when the command fails.
+dagk_step() {
+  local log=$1 what=$2 start rc
+  shift 2
+  start=$(date +%s)
+  printf '%s ... ' "$what"
+  if "$@" >>"$log" 2>&1; then
+    echo "done ($(( $(date +%s) - start )) s)"
+  else
+    rc=$?
+    echo "failed"
+    echo "---- $log ----" >&2
+    cat "$log" >&2
+    echo "---- the full log of the failed step: $log" >&2
+    return $rc
+  fi
+}
+
+# dagk_apt_install <package>...: apt-get update and install, quietly, without the recommended
+# extras (a third more packages that the build does not use).
+dagk_apt_install() {
+  apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@"
+}
+
 # dagk_ensure <package>...
+# The apt-get output goes to $DAGK_DEPS_LOG (default: dagkernels-apt.log in the scratch folder).
 dagk_ensure() {
-  local missing=() p
+  local missing=() p log=${DAGK_DEPS_LOG:-${TMPDIR:-/tmp}/dagkernels-apt.log}
   for p in "$@"; do dagk_have "$p" || missing+=("$p"); done
   [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
-    echo "installing: ${missing[*]}"
-    apt-get update -qq &&
-      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" ||
+    : >"$log"
+    dagk_step "$log" "installing the Debian packages ${missing[*]} (log: $log)" \
+      dagk_apt_install "${missing[@]}" ||
       { echo "apt-get could not install: ${missing[*]}" >&2; return 1; }
   else
     echo "missing packages: ${missing[*]}" >&2
     echo "install them as root with:" >&2
-    echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+    echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
     return 1
   fi
 }

@@ -1,7 +1,7 @@
 ## bench_io (build, nRecords)
 ## Times reading a large CSV file of category names (read_records, against textscan and unique
 ## on the same file), writing it (write_records) and forward sampling (sample_bn) on the
-## insurance network of the io tests. From the repository root:
+## insurance network (bench/learn/data). From the repository root:
 ##   octave-cli --norc --quiet --eval "addpath('bench/io'); bench_io ('build')"
 ## The build folder is not needed (these are Octave functions of inst/); nRecords (default 1e6)
 ## sets the size of the file, 20 of the network's columns, which goes to a scratch folder and is
@@ -11,22 +11,22 @@ function bench_io (build, nRecords)
     nRecords = 1e6;
   endif
   root = fileparts (fileparts (fileparts (mfilename ("fullpath"))));
-  addpath (fullfile (root, "inst"));
-  net = read_bif (fullfile (root, "tests", "io", "data", "insurance.bif"));
+  addpath (fullfile (root, "inst"), fullfile (root, "bench"));   # bench_time
+  net = read_bif (fullfile (root, "bench", "learn", "data", "insurance.bif"));
   printf ("sample_bn, insurance (27 variables):\n");
   for N = [1e4 1e5 1e6]
-    printf ("  %8d records  %7.3f s\n", N, best_of (3, @() sample_bn (net, N, 1)));
+    printf ("  %8d records  %7.3f s\n", N, bench_time (@() sample_bn (net, N, 1), 3));
   endfor
 
   data = sample_bn (net, nRecords, 1);
   cols = 1:20;
   file = [tempname() ".csv"];
   cleanup = onCleanup (@() delete (file));
-  t = best_of (1, @() write_records (file, data(:, cols), net.names(cols), net.states(cols)));
+  t = bench_time (@() write_records (file, data(:, cols), net.names(cols), net.states(cols)), 1);
   info = dir (file);
   printf ("write_records: %d records x %d columns (%.1f MB)  %.2f s\n", nRecords, numel (cols), ...
           info.bytes / 2^20, t);
-  tRead = best_of (3, @() read_records (file));
+  tRead = bench_time (@() read_records (file), 3);
   printf ("read_records: best of 3  %.2f s\n", tRead);
   [back, names, levels] = read_records (file);
   ## The codes come back as the rank of each state name among its column's names.
@@ -38,7 +38,7 @@ function bench_io (build, nRecords)
   printf ("read_records: codes agree with the sampled states\n");
 
   ## The Octave peer: textscan into strings, then unique per column (no quotes, no checks).
-  tPeer = best_of (1, @() peer_read (file, numel (cols)));
+  tPeer = bench_time (@() peer_read (file, numel (cols)), 1);
   printf ("textscan + unique, the same file  %.2f s: read_records %.1fx faster\n", tPeer, ...
           tPeer / tRead);
 endfunction
@@ -50,14 +50,5 @@ function codes = peer_read (file, nc)
   codes = zeros (numel (columns{1}), nc);
   for j = 1:nc
     [~, ~, codes(:, j)] = unique (columns{j});
-  endfor
-endfunction
-
-function t = best_of (repeats, f)
-  t = Inf;
-  for r = 1:repeats
-    t0 = tic ();
-    f ();
-    t = min (t, toc (t0));
   endfor
 endfunction

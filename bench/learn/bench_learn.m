@@ -5,9 +5,8 @@
 ## functions come from inst/. For each network: records sampled with sample_bn (seed 1),
 ## learn_dag's time from the records, the learned graph's score against the true graph's
 ## (score_dag, BDeu with ess 1), and the structural Hamming distance to the true graph (an edge
-## missing, extra or reversed counts one). Then the old dense-table scorer and greedy search of
-## examples/, taken from the git history, on the 20-variable network; last, score_paths, the
-## count tree against counting from the columns.
+## missing, extra or reversed counts one); tabu search and restarts on insurance; last,
+## score_paths, the count tree against counting from the columns.
 function bench_learn (build)
   if (nargin < 1)
     build = "build";
@@ -72,42 +71,6 @@ function bench_learn (build)
     row (sprintf ("random, up to %d parents", k), n, secs, info.score, truth, g, net);
   endfor
 
-  ## The 20-variable network (child, at most three parents) against the dense-table functions
-  ## that examples/ had before learn_dag: the BDeu table of every family from one count tree, then
-  ## greedy search over the table.
-  [~, commit] = system (sprintf ("git -C '%s' rev-list -1 HEAD -- examples/hill_climb_dag.m", top));
-  commit = strtrim (commit);
-  old = tempname ();
-  mkdir (old);
-  files = {"hill_climb_dag", "bdeu_score_table", "bdeu_family_score", "mask_popcount"};
-  ok = ! isempty (commit);
-  for f = files
-    if (ok)
-      ok = system (sprintf ("git -C '%s' show %s^:examples/%s.m > '%s/%s.m'", top, commit, f{1},
-                            old, f{1})) == 0;
-    endif
-  endfor
-  c = nets.child;
-  if (ok)
-    addpath (old);
-    tic;
-    table = bdeu_score_table (c.data, c.arity, 3, 1);
-    tTable = toc;
-    tic;
-    [g, s] = hill_climb_dag (table, 3);
-    tSearch = toc;
-    rmpath (old);
-    row ("child, old table + greedy search", 20, tTable + tSearch, s, c.truth, logical (g), c.net);
-    tic;
-    [g, info] = learn_dag (c.data, "arity", c.arity, "verbose", false);
-    tNew = toc;
-    printf ("child: old table %.2f s + old search %.2f s = %.2f s; learn_dag %.2f s: %.1fx faster\n",
-            tTable, tSearch, tTable + tSearch, tNew, (tTable + tSearch) / tNew);
-  else
-    printf ("child, old functions: not found in the git history of %s\n", top);
-  endif
-  confirm_recursive_rmdir (false, "local");
-  rmdir (old, "s");
   program = fullfile (build, "bench", "learn", "score_paths");
   if (exist (program, "file"))
     [~, out] = system (sprintf ("'%s' %d", program, nRecords));

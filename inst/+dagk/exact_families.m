@@ -7,7 +7,8 @@ function [child, parents, masks] = exact_families (caller, n, opts)
   ## Masks of 32 bits, and tables of 2^(n-1) rows per node.
   kMostNodes = 30;
   if (n > kMostNodes)
-    error ("%s: %d variables are more than the %d that exact learning takes", caller, n, kMostNodes);
+    dagk.fail (caller, "too_many_variables",
+               "%d variables are more than the %d that exact learning takes", n, kMostNodes);
   endif
   k = min (opts.max_parents, n - 1);
   ## A list beyond this many families would take minutes to score and gigabytes to hold.
@@ -19,8 +20,9 @@ function [child, parents, masks] = exact_families (caller, n, opts)
     total += sum (arrayfun (@(s) nchoosek (numel (free), s), 0:min (room, numel (free))));
   endfor
   if (total > kMostFamilies)
-    error ("%s: %d variables with max_parents %g give %d parent sets to score, more than %d; lower max_parents",
-           caller, n, opts.max_parents, total, kMostFamilies);
+    dagk.fail (caller, "too_many_families",
+               "%d variables with max_parents %g give %d parent sets to score, more than %d; lower max_parents",
+               n, opts.max_parents, total, kMostFamilies);
   endif
   child = zeros (total, 1);
   parents = zeros (total, max (k, 0));
@@ -57,3 +59,23 @@ function sets = sets_of (v, s)
     sets = nchoosek (v, s);
   endif
 endfunction
+
+## Every family of 3 nodes with at most 2 parents, in the listed order; then the constraints.
+%!test
+%! opts = struct ("max_parents", 2, "blacklist", false (3), "whitelist", false (3));
+%! [child, parents, masks] = dagk.exact_families ("learn_dag", 3, opts);
+%! assert (child', [1 1 1 1 2 2 2 2 3 3 3 3]);
+%! assert (parents, [0 0; 2 0; 3 0; 2 3; 0 0; 1 0; 3 0; 1 3; 0 0; 1 0; 2 0; 1 2]);
+%! assert (masks', [0 2 4 6 0 1 4 5 0 1 2 3]);
+%! opts.whitelist(1, 3) = true;
+%! opts.blacklist(2, 3) = true;
+%! [child, parents] = dagk.exact_families ("learn_dag", 3, opts);
+%! assert (parents(child == 3, :), [1 0]);
+%! opts.max_parents = 0;
+%! opts.whitelist(:) = false;
+%! [child, parents] = dagk.exact_families ("learn_dag", 3, opts);
+%! assert (child', 1:3);
+%! assert (size (parents), [3 0]);
+
+%!error <learn_dag: 31 variables are more than the 30 that exact learning takes> dagk.exact_families ("learn_dag", 31, struct ("max_parents", 3))
+%!error <edge_posteriors: 30 variables with max_parents Inf give .* parent sets to score, more than 33554432> dagk.exact_families ("edge_posteriors", 30, struct ("max_parents", Inf, "blacklist", false (30), "whitelist", false (30)))

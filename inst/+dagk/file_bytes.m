@@ -1,11 +1,72 @@
-## bytes = dagk.file_bytes (caller, file)
-## The whole of `file` as a row of uint8, read as it stands (no decoding of its text); a file that
-## cannot be opened is refused in `caller`'s name, with the system's reason.
-function bytes = file_bytes (caller, file)
+## bytes = dagk.file_bytes (caller, file, perByte)
+## The whole of `file` as a row of uint8, read as it stands (no decoding of its text). Before
+## anything is opened the name must be a regular file (a pipe would block the session in fopen, a
+## device such as /dev/zero never ends), and perByte times its size (the memory the caller's
+## parse needs per byte of file, default 1) must fit in what the system can give: otherwise the
+## call is refused with the figures. The file is closed on every path.
+## Identifiers dagkernels:<caller>:<reason>: not_found, folder, not_regular, too_large, cannot_open,
+## short_read.
+function bytes = file_bytes (caller, file, perByte)
+  if (nargin < 3)
+    perByte = 1;
+  endif
+  [info, err, msg] = stat (file);
+  if (err != 0)
+    dagk.fail (caller, "not_found", "cannot open '%s': %s", file, msg);
+  endif
+  if (S_ISDIR (info.mode))
+    dagk.fail (caller, "folder", "'%s' is a folder; a file name is expected", file);
+  endif
+  if (! S_ISREG (info.mode))
+    dagk.fail (caller, "not_regular",
+               "'%s' is not a regular file (a pipe, device or socket); a file name is expected", file);
+  endif
+  need = perByte * max (info.size, 1);
+  free = dagk.memory_available ();
+  if (need > free)
+    dagk.fail (caller, "too_large",
+               "'%s' holds %s; reading it needs about %s of memory and %s is available", file,
+               amount (info.size), amount (need), amount (free));
+  endif
   [fid, msg] = fopen (file, "r");
   if (fid < 0)
-    error ("%s: cannot open '%s': %s", caller, file, msg);
+    dagk.fail (caller, "cannot_open", "cannot open '%s': %s", file, msg);
   endif
-  bytes = fread (fid, Inf, "*uint8")';
-  fclose (fid);
+  closing = onCleanup (@() fclose (fid));
+  [bytes, count] = fread (fid, Inf, "*uint8");
+  bytes = bytes';
+  if (count != info.size)
+    dagk.fail (caller, "short_read", "read %d of the %d bytes of '%s'", count, info.size, file);
+  endif
 endfunction
+
+function t = amount (b)
+  if (b >= 2^30)
+    t = sprintf ("%.1f GB", b / 2^30);
+  elseif (b >= 2^20)
+    t = sprintf ("%.1f MB", b / 2^20);
+  else
+    t = sprintf ("%d bytes", b);
+  endif
+endfunction
+
+%!test
+%! f = tempname ();
+%! fid = fopen (f, "w"); fwrite (fid, uint8 ([0 10 200])); fclose (fid);
+%! assert (dagk.file_bytes ("read_bif", f), uint8 ([0 10 200]));
+%! delete (f);
+%!error <read_bif: '/dev/zero' is not a regular file> dagk.file_bytes ("read_bif", "/dev/zero")
+%!error <read_bif: '.' is a folder> dagk.file_bytes ("read_bif", ".")
+%!error <read_bif: cannot open> dagk.file_bytes ("read_bif", tempname ())
+%!test
+%! f = tempname ();
+%! fid = fopen (f, "w"); fwrite (fid, "abc"); fclose (fid);
+%! before = numel (fopen ("all"));
+%! try
+%!   dagk.file_bytes ("read_records", f, 1e30);
+%! catch err
+%!   assert (err.identifier, "dagkernels:read_records:too_large");
+%!   assert (! isempty (strfind (err.message, "needs about")));
+%! end_try_catch
+%! assert (numel (fopen ("all")), before);
+%! delete (f);

@@ -1,35 +1,82 @@
-## cycle = dagk.find_cycle (g)
-## A directed cycle of the graph g (n x n, g(i, j) true for i -> j) as a list of nodes, the
-## first repeated at the end, or [] when g is acyclic.
+## [cycle, order] = dagk.find_cycle (g)
+## The package's one acyclicity check. cycle is a directed cycle of the graph g (n x n, g(i, j)
+## nonzero for i -> j) as a list of nodes, the first repeated at the end, or [] when g is
+## acyclic; order is then a topological order of the nodes (parents first; [] with a cycle).
 ##
-## Kahn's rule removes nodes without parents until none is left; every node that remains has a
-## parent among those that remain, so walking from one of them to a remaining parent must come
-## back to a node already seen. The walk runs against the edges and is reversed at the end.
-function cycle = find_cycle (g)
-  g = logical (g);
+## Kahn's rule on lists of children: one pass over the edges after one find over g, so the cost
+## is that of reading g and not n times it. A node that Kahn's rule never frees has a parent
+## among the nodes never freed, so walking from one of them to such a parent must come back to
+## a node already seen; the walk runs against the edges and is reversed at the end.
+function [cycle, order] = find_cycle (g)
   n = rows (g);
-  indeg = sum (g, 1);
-  left = true (1, n);
-  ready = find (indeg == 0);
-  while (! isempty (ready))
-    v = ready(end);
-    ready(end) = [];
-    left(v) = false;
-    kids = find (g(v, :));
-    indeg(kids) -= 1;
-    ready = [ready, kids(indeg(kids) == 0)];
+  [from, to] = find (g);
+  from = from(:);
+  to = to(:);
+  ## Children of node v: kids(first(v) : first(v + 1) - 1); find lists edges by column (to).
+  [fromSorted, byFrom] = sort (from);
+  kids = to(byFrom);
+  first = cumsum ([1; accumarray(fromSorted, 1, [n 1])]);
+  indeg = accumarray (to, 1, [n 1]);
+  queue = zeros (1, n);
+  ready = find (indeg == 0)';
+  queue(1:numel (ready)) = ready;
+  tail = numel (ready);
+  head = 0;
+  while (head < tail)
+    head += 1;
+    v = queue(head);
+    c = kids(first(v):first(v + 1) - 1);
+    if (! isempty (c))
+      indeg(c) -= 1;
+      free = c(indeg(c) == 0);
+      queue(tail + (1:numel (free))) = free;
+      tail += numel (free);
+    endif
   endwhile
-  if (! any (left))
+  if (tail == n)
     cycle = [];
+    order = queue;
     return;
   endif
+  order = [];
+  left = true (1, n);
+  left(queue(1:tail)) = false;
+  ## Parents of node v among the edges, by column: find's own order.
+  parentFirst = cumsum ([1; accumarray(to, 1, [n 1])]);
   v = find (left, 1);
   seen = zeros (1, n);
-  walk = [];
+  walk = zeros (1, 0);
   while (seen(v) == 0)
     walk(end+1) = v;
     seen(v) = numel (walk);
-    v = find (g(:, v)' & left, 1);
+    p = from(parentFirst(v):parentFirst(v + 1) - 1);
+    v = p(find (left(p), 1));
   endwhile
   cycle = fliplr ([walk(seen(v):end), v]);
 endfunction
+
+%!assert (dagk.find_cycle (false (3)), [])
+%!assert (dagk.find_cycle (logical ([0 1 0; 0 0 1; 1 0 0])), [1 2 3 1])
+%!assert (dagk.find_cycle (logical ([0 0; 0 1])), [2 2])
+%!test
+%! [c, order] = dagk.find_cycle (logical ([0 0 1; 1 0 0; 0 0 0]));
+%! assert (c, []);
+%! assert (order, [2 1 3]);
+%!test
+%! ## A cycle downstream of a chain, and the walk through nodes that only lead to it.
+%! g = false (6);
+%! g(1, 2) = g(2, 3) = g(3, 4) = g(4, 5) = g(5, 3) = g(5, 6) = true;
+%! [c, order] = dagk.find_cycle (g);
+%! assert (order, []);
+%! assert (c(1), c(end));
+%! assert (sort (c(1:end-1)), [3 4 5]);
+%! assert (all (g(sub2ind ([6 6], c(1:end-1), c(2:end)))));
+%!test
+%! ## A 10,000-node chain, in reverse node order, takes one pass.
+%! n = 1e4;
+%! g = sparse (2:n, 1:n-1, true, n, n);
+%! t = tic ();
+%! [c, order] = dagk.find_cycle (g);
+%! assert (toc (t) < 1);
+%! assert (c, []);
+%! assert (order, n:-1:1);

@@ -31,7 +31,8 @@
 ## true to return the posterior of each node's parent sets in @var{info} (default false).
 ## @item @qcode{"verbose"}
 ## print one line per stage (scores, subset sums, forward and backward sums, each node) with its
-## time.  On by default from 18 variables on; @code{false} silences it.
+## time.  On by default when the work is long (an estimate above 2 s: from about 23 variables
+## at 10,000 records, sooner with more records or parents); @code{false} silences it.
 ## @end table
 ##
 ## @var{info} holds @code{logZ} (the log of the total weight), @code{families} (the number of
@@ -44,6 +45,10 @@
 ## half a minute and 8 GB for 26.  A problem that does not fit in the memory the system can give is
 ## refused with the amount it needs.  The sums run in a fixed order, so the result is the same on
 ## any number of threads.
+##
+## Errors carry identifiers @code{dagkernels:edge_posteriors:<reason>}: data and options as
+## @code{learn_dag} refuses them, an unknown prior, more than 30 variables, or more parent sets
+## than can be scored (lower @qcode{"max_parents"}).
 ##
 ## @example
 ## data = [1 1 1; 2 2 2; 2 2 1; 1 1 1; 2 2 2; 1 2 2];
@@ -59,25 +64,26 @@ function [post, info] = edge_posteriors (data, varargin)
   allowed = {"arity", "score", "ess", "max_parents", "blacklist", "whitelist", "prior", ...
              "family_posteriors", "verbose"};
   [data, opts] = dagk.learn_options ("edge_posteriors", data, allowed, varargin{:});
-  n = columns (data);
-  ## From this many variables on, the run takes a second or more.
-  kLongRun = 18;
+  [N, n] = size (data);
+  ## Progress lines only for a run of more than this many seconds.
+  kLongSeconds = 2;
   verbose = opts.verbose;
   if (isempty (verbose))
-    verbose = n >= kLongRun;
+    verbose = dagk.exact_seconds (N, n, opts.max_parents) > kLongSeconds;
   endif
   prior = opts.prior;
   if (isempty (prior))
     prior = "size";
   endif
   if (! ischar (prior) || ! any (strcmpi (prior, {"size", "uniform"})))
-    error ("edge_posteriors: prior must be \"size\" or \"uniform\"");
+    dagk.fail ("edge_posteriors", "option_value", "prior must be \"size\" or \"uniform\"");
   endif
   wantFamilies = opts.family_posteriors;
   if (isempty (wantFamilies))
     wantFamilies = false;
-  elseif (! ((islogical (wantFamilies) || isnumeric (wantFamilies)) && isscalar (wantFamilies)))
-    error ("edge_posteriors: family_posteriors must be true or false");
+  elseif (! ((islogical (wantFamilies) || (isnumeric (wantFamilies) && isreal (wantFamilies)))
+             && isscalar (wantFamilies) && (wantFamilies == 0 || wantFamilies == 1)))
+    dagk.fail ("edge_posteriors", "option_value", "family_posteriors must be true or false");
   endif
 
   [child, parents, masks] = dagk.exact_families ("edge_posteriors", n, opts);
@@ -114,6 +120,45 @@ function [post, info] = edge_posteriors (data, varargin)
     fflush (stdout);
   endif
 endfunction
+
+## Two variables: the posterior of each direction is its share of the three graphs' weights
+## under the size prior (the empty graph and one edge each way).
+%!test
+%! data = [1 1; 2 2; 2 2; 1 1; 1 2; 2 2];
+%! [post, info] = edge_posteriors (data);
+%! s = @(g) exp (score_dag (g, data));
+%! w = [s(zeros (2)) * 2, s([0 1; 0 0]), s([0 0; 1 0])];   # the empty graph lies in both orders
+%! assert (post, [0 w(2); w(3) 0] / sum (w), 1e-9);
+%! assert (info.logZ, log (sum (w)), 1e-9);
+%! assert (info.families, 4);
+%! [~, info] = edge_posteriors (data, "family_posteriors", true, "prior", "uniform");
+%! assert (sum (info.family_posteriors(2).posterior), 1, 1e-12);
+
+## Required and forbidden edges, and a short call that prints nothing.
+%!test
+%! data = [1 1 1; 2 2 2; 2 2 1; 1 1 1; 2 2 2; 1 2 2];
+%! white = false (3);
+%! white(1, 2) = true;
+%! black = false (3);
+%! black(2, 3) = true;
+%! out = evalc ("post = edge_posteriors (data, 'whitelist', white, 'blacklist', black);");
+%! assert (out, "");
+%! assert (post(1, 2), 1, 1e-12);
+%! assert (post(2, 3), 0);
+
+%!error <Invalid call> edge_posteriors ()
+%!error <edge_posteriors: prior must be "size" or "uniform"> edge_posteriors ([1 1; 2 2], "prior", "flat")
+%!error <edge_posteriors: family_posteriors must be true or false> edge_posteriors ([1 1; 2 2], "family_posteriors", "yes")
+%!error <edge_posteriors: family_posteriors must be true or false> edge_posteriors ([1 1; 2 2], "family_posteriors", NaN)
+%!error <edge_posteriors: option "start" does not exist> edge_posteriors ([1 1; 2 2], "start", false (2))
+%!error <edge_posteriors: data\(1,2\) is NaN, a missing value> edge_posteriors ([1 NaN; 2 2])
+%!error <edge_posteriors: 31 variables are more than the 30> edge_posteriors (ones (2, 31))
+%!test
+%! try
+%!   edge_posteriors ([1 1; 2 2], "prior", "flat");
+%! catch err
+%!   assert (err.identifier, "dagkernels:edge_posteriors:option_value");
+%! end_try_catch
 
 %!demo
 %! ## Records of the chain 1 -> 2 -> 3 with a fourth variable of its own: the posteriors find the

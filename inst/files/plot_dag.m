@@ -5,8 +5,8 @@
 ## renders it as PNG or SVG.
 ##
 ## @var{dag} is n x n; each nonzero @code{dag(i, j)} is an edge i -> j.  @var{names} is a
-## 1 x n cell of node labels (or [] for "X1", "X2", ...); any text is fine, it is escaped
-## for DOT.  @var{file} names the output:
+## 1 x n cell of node labels (or [] for "X1", "X2", ...), non-empty and no two alike; any text
+## is fine, it is escaped for DOT.  @var{file} names the output:
 ## @itemize
 ## @item @file{name.dot}: the DOT text only;
 ## @item @file{name.png} or @file{name.svg}: the DOT text goes to @file{name.dot} beside it, and
@@ -29,7 +29,9 @@
 ##
 ## @code{dot} is run directly (not through a shell) with the two file names as its arguments,
 ## so no file name or node name can act as a command.  A failure of @code{dot} is an error
-## (@code{dot} prints its own reason on the standard error).
+## (@code{dot} prints its own reason on the standard error).  Every file is written into a
+## scratch file and replaces the one named only when all of it reached the disk: a failed write
+## is an error and leaves an existing file as it was.
 ##
 ## @example
 ## dag = logical ([0 1 1; 0 0 1; 0 0 0]);
@@ -43,46 +45,36 @@ function [dotFile, picture] = plot_dag (dag, names, file, varargin)
     print_usage ();
   endif
   if (! (isnumeric (dag) || islogical (dag)) || ! ismatrix (dag) || rows (dag) != columns (dag))
-    error ("plot_dag: DAG must be a square matrix");
+    dagk.fail ("plot_dag", "dag", "DAG must be a square matrix");
   endif
   n = rows (dag);
   names = dagk.node_names ("plot_dag", names, n);
   if (! ischar (file) || ! isrow (file))
-    error ("plot_dag: FILE must be a file name");
+    dagk.fail ("plot_dag", "file", "FILE must be a file name");
   endif
   [folder, base, ext] = fileparts (file);
   format = lower (ext);
   if (! any (strcmp (format, {".dot", ".gv", ".png", ".svg"})))
-    error ("plot_dag: FILE must end in .dot, .gv, .png or .svg, not '%s'", ext);
+    dagk.fail ("plot_dag", "file", "FILE must end in .dot, .gv, .png or .svg, not '%s'", ext);
   endif
-  weights = [];
-  threshold = 0;
-  title = "";
-  if (mod (numel (varargin), 2))
-    error ("plot_dag: options come in name, value pairs");
+  opts = dagk.parse_options ("plot_dag", struct ("weights", [], "threshold", 0, "title", ""),
+                             varargin, 4);
+  weights = opts.weights;
+  if (! isempty (weights))
+    if (! isnumeric (weights) || ! isreal (weights) || ! isequal (size (weights), [n n]))
+      dagk.fail ("plot_dag", "weights", "\"weights\" must be a real %d x %d matrix", n, n);
+    endif
+    weights = double (weights);
   endif
-  for a = 1:2:numel (varargin)
-    value = varargin{a + 1};
-    switch (lower (varargin{a}))
-      case "weights"
-        if (! isnumeric (value) || ! isreal (value) || ! isequal (size (value), [n n]))
-          error ("plot_dag: \"weights\" must be a real %d x %d matrix", n, n);
-        endif
-        weights = double (value);
-      case "threshold"
-        if (! isnumeric (value) || ! isscalar (value) || ! isreal (value) || isnan (value))
-          error ("plot_dag: \"threshold\" must be a real scalar");
-        endif
-        threshold = double (value);
-      case "title"
-        if (! ischar (value))
-          error ("plot_dag: \"title\" must be text");
-        endif
-        title = value;
-      otherwise
-        error ("plot_dag: unknown option '%s'", varargin{a});
-    endswitch
-  endfor
+  threshold = opts.threshold;
+  if (! isnumeric (threshold) || ! isscalar (threshold) || ! isreal (threshold) || isnan (threshold))
+    dagk.fail ("plot_dag", "threshold", "\"threshold\" must be a real scalar");
+  endif
+  threshold = double (threshold);
+  title = opts.title;
+  if (! ischar (title))
+    dagk.fail ("plot_dag", "title", "\"title\" must be text");
+  endif
 
   edges = logical (dag != 0);
   edges(1:n+1:end) = false;
@@ -119,14 +111,7 @@ function [dotFile, picture] = plot_dag (dag, names, file, varargin)
   else
     dotFile = fullfile (folder, [base ".dot"]);
   endif
-  [fid, msg] = fopen (dotFile, "w");
-  if (fid < 0)
-    error ("plot_dag: cannot open '%s' for writing: %s", dotFile, msg);
-  endif
-  fputs (fid, [text{:}]);
-  if (fclose (fid) != 0)
-    error ("plot_dag: could not write all of '%s'", dotFile);
-  endif
+  dagk.write_file ("plot_dag", dotFile, [text{:}]);
 
   picture = "";
   if (any (strcmp (format, {".dot", ".gv"})))
@@ -139,18 +124,30 @@ function [dotFile, picture] = plot_dag (dag, names, file, varargin)
              dotFile);
     return;
   endif
-  ## Absolute names never start with '-', so dot cannot take them for options.
-  args = {["-T" format(2:end)], "-o", make_absolute_filename(file), ...
-          make_absolute_filename(dotFile)};
+  ## dot draws into a scratch file, whose bytes then replace the picture as every writer does:
+  ## a failed render or write leaves a picture that stood there as it was.  Absolute names never
+  ## start with '-', so dot cannot take them for options.
+  scratch = [tempname() format];
+  removing = onCleanup (@() unlink_if_there (scratch));
+  args = {["-T" format(2:end)], "-o", scratch, make_absolute_filename(dotFile)};
   [in, out, pid] = popen2 (dot, args);
   fclose (in);
   fread (out);
   fclose (out);
   [~, status] = waitpid (pid);
-  if (! WIFEXITED (status) || WEXITSTATUS (status) != 0 || ! isfile (file))
-    error ("plot_dag: dot could not render '%s' from '%s'", file, dotFile);
+  [info, err] = stat (scratch);
+  if (! WIFEXITED (status) || WEXITSTATUS (status) != 0 || err != 0 || info.size == 0)
+    dagk.fail ("plot_dag", "dot_failed", "dot could not render '%s' from '%s'", file, dotFile);
   endif
+  dagk.write_file ("plot_dag", file, dagk.file_bytes ("plot_dag", scratch));
   picture = file;
+endfunction
+
+function unlink_if_there (file)
+  [~, err] = stat (file);
+  if (err == 0)
+    unlink (file);
+  endif
 endfunction
 
 ## Text inside a DOT double-quoted string: backslashes and quotes escaped, line breaks as \n.
@@ -160,6 +157,32 @@ function s = quote (s)
   s = strrep (s, "\r", "");
   s = strrep (s, "\n", "\\n");
 endfunction
+
+%!test
+%! file = [tempname() ".dot"];
+%! [dotFile, picture] = plot_dag (logical ([0 1; 0 0]), {"a \"b\"", "c\\d"}, file, ...
+%!                               "weights", [0 0.8; 0 0], "title", "t");
+%! txt = fileread (file);
+%! delete (file);
+%! assert (dotFile, file);
+%! assert (picture, "");
+%! assert (! isempty (strfind (txt, 'n1 [label="a \"b\""];')));
+%! assert (! isempty (strfind (txt, 'n2 [label="c\\d"];')));
+%! assert (! isempty (strfind (txt, 'n1 -> n2 [penwidth=3.30, label="0.80"];')));
+%!test
+%! if (isempty (file_in_path (getenv ("PATH"), "dot")))
+%!   return;
+%! endif
+%! file = [tempname() ".svg"];
+%! [dotFile, picture] = plot_dag (logical ([0 1; 0 0]), [], file);
+%! assert (picture, file);
+%! assert (! isempty (strfind (fileread (file), "<svg")));
+%! delete (file);
+%! delete (dotFile);
+%!error <plot_dag: DAG must be a square matrix> plot_dag (ones (2, 3), [], "g.dot")
+%!error <plot_dag: NAMES\{1\} and NAMES\{2\} are both 'a'> plot_dag (eye (2), {"a", "a"}, "g.dot")
+%!error <plot_dag: FILE must end in .dot, .gv, .png or .svg> plot_dag (eye (2), [], "g.pdf")
+%!error <plot_dag: cannot open '[^']*g.dot' for writing> plot_dag (eye (2), [], fullfile (tempname (), "g.dot"))
 
 %!demo
 %! ## A small garden network with edge posteriors, drawn into a scratch folder.

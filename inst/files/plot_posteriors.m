@@ -5,16 +5,20 @@
 ##
 ## @var{post} is n x n with @code{post(i, j)} the posterior of the edge i -> j (values in
 ## [0, 1], the diagonal ignored).  Row i is the parent, column j the child; each cell is shaded
-## from white (0) to dark blue (1) and, for n up to 12, holds its value to two decimals.
+## from white (0) to dark blue (1), a colour key beside the map tells the shades, and for n up
+## to 14 each cell holds its value to two decimals.
 ## @var{names} is a 1 x n cell of labels (or [] for "X1", "X2", ...).  @var{file} must end in
 ## @file{.png}; the picture is returned as @var{picture}.
 ##
 ## The figure is made invisible and drawn with the gnuplot graphics toolkit when it is
 ## available (it needs no display, so this works in @code{octave-cli}; Debian packages
 ## @code{gnuplot-nox} and @code{fonts-freefont-otf}), otherwise with the default toolkit.  The
-## figure is closed afterwards and the current figure left as it was.  The picture is drawn
-## into a scratch file and then copied to @var{file}, so that the caller's file name never
-## reaches gnuplot's command text.
+## figure is closed afterwards and the current figure left as it was.  The names and the title
+## are drawn as they are, whatever they hold (quotes, line breaks, backslashes, @code{\alpha}):
+## gnuplot is handed them escaped, so no text of the caller's can act as a gnuplot command or
+## as markup.  The picture is drawn into a scratch file and then replaces @var{file}, so that
+## the caller's file name never reaches gnuplot's command text, and a failed write is an error
+## that leaves an existing @var{file} as it was.
 ##
 ## @example
 ## post = [0 0.9 0.2; 0.1 0 0.7; 0 0.3 0];
@@ -28,30 +32,32 @@ function picture = plot_posteriors (post, names, file, varargin)
   endif
   if (! isnumeric (post) || ! isreal (post) || ! ismatrix (post) || rows (post) != columns (post)
       || isempty (post))
-    error ("plot_posteriors: POST must be a non-empty square real matrix");
+    dagk.fail ("plot_posteriors", "post", "POST must be a non-empty square real matrix");
   endif
   n = rows (post);
   names = dagk.node_names ("plot_posteriors", names, n);
   if (! ischar (file) || ! isrow (file))
-    error ("plot_posteriors: FILE must be a file name");
+    dagk.fail ("plot_posteriors", "file", "FILE must be a file name");
   endif
   [~, ~, ext] = fileparts (file);
   if (! strcmpi (ext, ".png"))
-    error ("plot_posteriors: FILE must end in .png, not '%s'", ext);
+    dagk.fail ("plot_posteriors", "file", "FILE must end in .png, not '%s'", ext);
   endif
-  title = "Edge posteriors: row = parent, column = child";
-  if (numel (varargin) == 2 && ischar (varargin{1}) && strcmpi (varargin{1}, "title")
-      && ischar (varargin{2}))
-    title = varargin{2};
-  elseif (! isempty (varargin))
-    error ("plot_posteriors: the only option is \"title\" with a text");
+  opts = dagk.parse_options ("plot_posteriors",
+                             struct ("title", "Edge posteriors: row = parent, column = child"),
+                             varargin, 4);
+  title = opts.title;
+  if (! ischar (title) || rows (title) > 1)
+    dagk.fail ("plot_posteriors", "title", "\"title\" must be one line of text");
   endif
   post = double (post);
   post(1:n+1:end) = NaN;
-  maxLabelled = 12;
+  ## Beyond this many nodes the figures in the cells would be too small to read.
+  maxLabelled = 14;
 
   if (isempty (available_graphics_toolkits ()))
-    error ("plot_posteriors: Octave has no graphics toolkit here; install gnuplot (Debian package gnuplot-nox)");
+    dagk.fail ("plot_posteriors", "no_toolkit",
+               "Octave has no graphics toolkit here; install gnuplot (Debian package gnuplot-nox)");
   endif
   previous = get (0, "currentfigure");
   ## Octave advises against gnuplot for interactive work; for a file without a display it is the
@@ -60,19 +66,29 @@ function picture = plot_posteriors (post, names, file, varargin)
   fig = figure ("visible", "off");
   closing = onCleanup (@() close_figure (fig, previous));
   device = "-dpng";
-  if (any (strcmp (available_graphics_toolkits (), "gnuplot")))
+  useGnuplot = any (strcmp (available_graphics_toolkits (), "gnuplot"));
+  if (useGnuplot)
     graphics_toolkit (fig, "gnuplot");
     device = "-dpngcairo";
+    shown_as = @dagk.gnuplot_text;
+    ## gnuplot started without a locale (LANG unset) cannot convert the degree sign of its
+    ## default encoding and says so on every start: it gets a UTF-8 character type.
+    locale = with_character_type ();
+  else
+    shown_as = @(s) s;
   endif
   warning (quiet);
   side = max (480, min (1600, 60 * n + 220));
   set (fig, "paperunits", "points", "paperposition", [0 0 side side]);
-  ## Room below the map for the title, above it for the child labels.
-  ax = axes ("parent", fig, "position", [0.16 0.08 0.78 0.72]);
+  ## Room below the map for the title, above it for the child labels, right for the colour key.
+  ax = axes ("parent", fig, "position", [0.16 0.08 0.68 0.68]);
   shown = post;
   shown(isnan (shown)) = 0;
-  image (ax, 1 + round (63 * min (max (shown, 0), 1)));
-  set (fig, "colormap", [linspace(1, 0.03, 64)', linspace(1, 0.19, 64)', linspace(1, 0.49, 64)']);
+  nColours = 64;
+  imagesc (ax, min (max (shown, 0), 1));
+  caxis (ax, [0 1]);
+  set (fig, "colormap", [linspace(1, 0.03, nColours)', linspace(1, 0.19, nColours)', ...
+                         linspace(1, 0.49, nColours)']);
   ## Labels shrink as the nodes grow many; the child labels stand upright so they never overlap.
   fontsize = max (4, min (9, 9 * 14 / n));
   ## The names are text objects with no TeX, so that an underscore or a brace shows as it is
@@ -80,16 +96,20 @@ function picture = plot_posteriors (post, names, file, varargin)
   set (ax, "xtick", [], "ytick", [], "fontsize", fontsize, "xaxislocation", "top");
   axis (ax, "image");
   for j = 1:n
-    text (ax, j, 0.4, names{j}, "interpreter", "none", "rotation", 90, ...
+    text (ax, j, 0.4, shown_as (names{j}), "interpreter", "none", "rotation", 90, ...
           "horizontalalignment", "left", "verticalalignment", "middle", "fontsize", fontsize);
-    text (ax, 0.4, j, names{j}, "interpreter", "none", "horizontalalignment", "right", ...
+    text (ax, 0.4, j, shown_as (names{j}), "interpreter", "none", "horizontalalignment", "right", ...
           "verticalalignment", "middle", "fontsize", fontsize);
   endfor
-  text (ax, (n + 1) / 2, n + 0.5 + 0.04 * n, title, "interpreter", "none", "horizontalalignment", "center", ...
-        "verticalalignment", "top", "fontsize", fontsize + 1);
+  text (ax, (n + 1) / 2, n + 0.5 + 0.04 * n, shown_as (title), "interpreter", "none", ...
+        "horizontalalignment", "center", "verticalalignment", "top", "fontsize", fontsize + 1);
+  ## The colour key: the shades of 0 to 1, beside the upper part of the map so that it leaves
+  ## the title below the map room.
+  key = colorbar (ax, "eastoutside");
+  set (key, "position", [0.88 0.34 0.025 0.42], "ytick", 0:0.25:1, "fontsize", max (fontsize, 7));
   if (n <= maxLabelled)
     ## Dark figures on light cells, white ones on dark cells.  Each figure is a text object,
-    ## which costs Octave about 10 ms: beyond a dozen nodes the shading alone tells.
+    ## which costs Octave about 10 ms: beyond this the shading and the key alone tell.
     [i, j] = find (isfinite (post));
     v = post(sub2ind ([n n], i, j));
     labels = arrayfun (@(x) sprintf ("%.2f", x), v, "uniformoutput", false);
@@ -97,7 +117,7 @@ function picture = plot_posteriors (post, names, file, varargin)
       pick = (v > 0.55) == dark;
       if (any (pick))
         text (ax, j(pick), i(pick), labels(pick), "horizontalalignment", "center", ...
-              "fontsize", max (5, min (8, 64 / n)), "color", [1 1 1] * dark);
+              "fontsize", max (5, min (9, 70 / n)), "color", [1 1 1] * dark);
       endif
     endfor
   endif
@@ -109,36 +129,38 @@ function picture = plot_posteriors (post, names, file, varargin)
   endfor
   ## gnuplot is handed the output name inside its own command text, where a quote or other
   ## character of the caller's name could end the string and run a command: it writes to a
-  ## scratch name of plain characters, and the bytes are copied to the caller's file here.
+  ## scratch name of plain characters, and the bytes then replace the caller's file.
   scratch = [tempname() ".png"];
   if (isempty (regexp (scratch, '^[A-Za-z0-9/._-]+$', "once")))
-    error ("plot_posteriors: the scratch folder '%s' has characters gnuplot cannot be given", ...
-           tempdir ());
+    dagk.fail ("plot_posteriors", "scratch",
+               "the scratch folder '%s' has characters gnuplot cannot be given", tempdir ());
   endif
   removing = onCleanup (@() delete_if_there (scratch));
   quiet = warning ("off", "print:nogs");
   print (fig, scratch, device, sprintf ("-S%d,%d", side, side));
   warning (quiet);
-  [fid, msg] = fopen (scratch, "r");
-  if (fid < 0)
-    error ("plot_posteriors: the picture was not drawn: %s", msg);
+  [~, err] = stat (scratch);
+  if (err != 0)
+    dagk.fail ("plot_posteriors", "not_drawn", "the picture was not drawn");
   endif
-  bytes = fread (fid, Inf, "*uint8");
-  fclose (fid);
-  [fid, msg] = fopen (file, "w");
-  if (fid < 0)
-    error ("plot_posteriors: cannot open '%s' for writing: %s", file, msg);
-  endif
-  count = fwrite (fid, bytes);
-  if (fclose (fid) != 0 || count != numel (bytes))
-    error ("plot_posteriors: could not write all of '%s'", file);
-  endif
+  dagk.write_file ("plot_posteriors", file, dagk.file_bytes ("plot_posteriors", scratch));
   picture = file;
 endfunction
 
+## Sets LC_CTYPE for child processes when no locale is set, and puts the environment back when
+## the returned object is cleared.
+function restore = with_character_type ()
+  restore = [];
+  if (isempty (getenv ("LC_ALL")) && isempty (getenv ("LC_CTYPE")) && isempty (getenv ("LANG")))
+    setenv ("LC_CTYPE", "C.UTF-8");
+    restore = onCleanup (@() unsetenv ("LC_CTYPE"));
+  endif
+endfunction
+
 function delete_if_there (file)
-  if (isfile (file))
-    delete (file);
+  [~, err] = stat (file);
+  if (err == 0)
+    unlink (file);
   endif
 endfunction
 
@@ -150,6 +172,22 @@ function close_figure (fig, previous)
     set (0, "currentfigure", previous);
   endif
 endfunction
+
+%!test
+%! if (isempty (file_in_path (getenv ("PATH"), "gnuplot")))
+%!   return;
+%! endif
+%! file = [tempname() ".png"];
+%! assert (plot_posteriors ([0 0.7; 0.2 0], {'a" ; system "x', "b\nc"}, file, "title", 'q"\'), file);
+%! fid = fopen (file, "r");
+%! head = fread (fid, 8, "uint8")';
+%! fclose (fid);
+%! delete (file);
+%! assert (head, [137 80 78 71 13 10 26 10]);
+%!error <plot_posteriors: POST must be a non-empty square real matrix> plot_posteriors (ones (2, 3), [], "p.png")
+%!error <plot_posteriors: FILE must end in .png> plot_posteriors (eye (2), [], "p.svg")
+%!error <plot_posteriors: option "colour" does not exist> plot_posteriors (eye (2), [], "p.png", "colour", 1)
+%!error <plot_posteriors: NAMES\{1\} and NAMES\{2\} are both 'a'> plot_posteriors (eye (2), {"a", "a"}, "p.png")
 
 %!demo
 %! ## Posteriors of a chain a -> b -> c with some doubt about the directions.

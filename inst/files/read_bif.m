@@ -26,14 +26,21 @@
 ## @code{network} block are read over; @code{/* */} and @code{//} comments, CRLF line ends
 ## and a UTF-8 byte-order mark are accepted.  Names may be double-quoted.
 ##
-## Each distribution must sum to one within 1e-3 (files round their values); it is then
-## divided by its sum, so that the tables sum to one to rounding.
+## Each distribution must sum to one within 1e-3 (files round their values).  One whose sum
+## differs from 1 by more than the rounding of the sum itself is divided by its sum, so that the
+## tables sum to one to rounding; the others are kept as written, so that a file of
+## @code{write_bif} reads back as the same bits.
 ##
 ## A malformed file is refused with an error that names the line: unknown keywords, a missing
 ## bracket or semicolon, a state count that differs from the declared one, an unknown variable or
-## state, a parent configuration given twice or not at all, a value that is not a probability,
-## a distribution that does not sum to one, a variable without a table, a table of more than
-## 2^27 entries, and a cycle.
+## state, a parent configuration given twice or not at all, a second @code{table} or
+## @code{default} line, a value that is not a real number (0.3+1e-4i) or not a probability, a
+## distribution that does not sum to one, a variable without a table, a table of more than
+## 2^27 entries, and a cycle.  A name that is not a regular file (a folder, pipe or device) is
+## refused before it is opened, and a file larger than the memory its read needs (about 60
+## bytes per byte) before it is read.  Each error carries an identifier
+## @code{dagkernels:read_bif:<reason>}.  The lines of a table are read all at once: a table of
+## 10^5 lines takes a few seconds.
 ##
 ## @example
 ## net = read_bif ("asia.bif");
@@ -47,73 +54,108 @@ function net = read_bif (file)
     print_usage ();
   endif
   if (! ischar (file) || ! (isrow (file) || isempty (file)))
-    error ("read_bif: FILE must be a file name");
+    dagk.fail ("read_bif", "malformed", "FILE must be a file name");
   endif
-  txt = char (dagk.file_bytes ("read_bif", file));
+  ## The text, its tokens (a cell each) and their positions take about this much per byte.
+  kBytesPerByte = 60;
+  txt = char (dagk.file_bytes ("read_bif", file, kBytesPerByte));
   [tok, ln, punct] = tokenize (txt);
   [vars, blocks] = parse (tok, ln, punct);
   net = assemble (vars, blocks);
 endfunction
 
 ## Words are runs of anything but blanks, brackets, commas, semicolons, bars and quotes, so that
-## state names such as <5, 12+, >=7.5 or Asy/Patch stay whole.
+## state names such as <5, 12+, >=7.5 or Asy/Patch stay whole.  The bytes are classed all at
+## once; only quotes and comment marks are taken one after the other, since each decides what
+## the next one means.  The text need not be UTF-8: bytes above 127 are letters of words.
 function [tok, ln, punct] = tokenize (txt)
   bom = char ([239 187 191]);
   if (strncmp (txt, bom, 3))
     txt = txt(4:end);
   endif
-  pat = '/\*[\s\S]*?\*/|/\*|//[^\n]*|"[^"\n]*"|"|[{}()\[\],;|]|[^\s{}()\[\],;|"]+';
-  ## Octave's regexp refuses text that is not valid UTF-8 (a Latin-1 comment, say): the pattern
-  ## runs over a copy whose other bytes are letters, and the tokens are cut from the file's
-  ## own bytes.
-  high = double (txt) > 127;
-  ascii = txt;
-  ascii(high) = "a";
-  [tok, st, en] = regexp (ascii, pat, "match", "start", "end");
-  if (any (high))
-    upTo = cumsum (high);
-    mended = find (upTo(en) - upTo(st) + high(st) > 0);
-    tok(mended) = arrayfun (@(a, b) txt(a:b), st(mended), en(mended), "uniformoutput", false);
-  endif
+  n = numel (txt);
   newlines = find (txt == "\n");
-  if (isempty (newlines))
-    ln = ones (size (st));
-  else
-    ln = 1 + lookup (newlines, st);
+  line_at = @(p) 1 + lookup (newlines, p);
+  isPunct = ismember (txt, "{}()[],;|");
+  ## Not isspace: on bytes above 127 it answers by their UTF-8 reading.
+  isBlank = txt == " " | (txt >= 9 & txt <= 13);
+  wordByte = ! (isPunct | isBlank | txt == '"');
+  slash = txt == "/";
+  star = txt == "*";
+  ## A comment mark starts a comment only where a token could start (inside a word it is part
+  ## of the word, as in Asy/Patch).
+  tokenStart = [true, ! wordByte(1:end-1)];
+  openBlock = find (slash(1:end-1) & star(2:end) & tokenStart(1:end-1));
+  openLine = find (slash(1:end-1) & slash(2:end) & tokenStart(1:end-1));
+  closeBlock = find (star(1:end-1) & slash(2:end));
+  quotes = find (txt == '"');
+  dead = false (1, n);
+  spans = zeros (0, 2);
+  [events, order] = sort ([openBlock, openLine, quotes]);
+  kinds = [ones(1, numel (openBlock)), 2 * ones(1, numel (openLine)), 3 * ones(1, numel (quotes))](order);
+  pos = 1;
+  for e = 1:numel (events)
+    p = events(e);
+    if (p < pos)
+      continue;
+    endif
+    switch (kinds(e))
+      case 1
+        c = closeBlock(find (closeBlock >= p + 2, 1));
+        if (isempty (c))
+          dagk.fail ("read_bif", "malformed", "line %d: comment not closed", line_at (p));
+        endif
+        dead(p:c + 1) = true;
+        pos = c + 2;
+      case 2
+        c = newlines(find (newlines > p, 1));
+        if (isempty (c))
+          c = n + 1;
+        endif
+        dead(p:c - 1) = true;
+        pos = c;
+      case 3
+        c = quotes(find (quotes > p, 1));
+        if (isempty (c) || any (newlines > p & newlines < c))
+          dagk.fail ("read_bif", "malformed", "line %d: quoted name not closed on its line",
+                     line_at (p));
+        endif
+        spans(end+1, :) = [p, c];
+        pos = c + 1;
+    endswitch
+  endfor
+  inQuote = false (1, n);
+  if (! isempty (spans))
+    marks = zeros (1, n + 1);
+    marks(spans(:, 1)) += 1;
+    marks(spans(:, 2) + 1) -= 1;
+    inQuote = cumsum (marks(1:n)) > 0;
   endif
-  if (isempty (tok))
-    punct = false (size (tok));
-    return;
-  endif
-  first = ascii(st);
-  len = en - st + 1;
-  lineComment = strncmp (tok, "//", 2);
-  blockComment = strncmp (tok, "/*", 2);
-  closed = len >= 4 & ascii(max (en - 1, 1)) == "*" & ascii(en) == "/";
-  open = find (blockComment & ! closed, 1);
-  if (! isempty (open))
-    error ("read_bif: line %d: comment not closed", ln(open));
-  endif
-  stray = find (strcmp (tok, '"'), 1);
-  if (! isempty (stray))
-    error ("read_bif: line %d: quoted name not closed on its line", ln(stray));
-  endif
-  keep = ! (lineComment | blockComment);
-  tok = tok(keep);
-  ln = ln(keep);
-  first = first(keep);
-  len = len(keep);
-  quoted = first == '"';
-  punct = len == 1 & ! quoted & ismember (first, "{}()[],;|");
-  tok(quoted) = cellfun (@(t) t(2:end-1), tok(quoted), "uniformoutput", false);
+  live = ! (dead | inQuote);
+  word = wordByte & live;
+  wordFirst = find (word & ! [false, word(1:end-1)]);
+  wordLast = find (word & ! [word(2:end), false]);
+  punctAt = find (isPunct & live);
+  st = [wordFirst, punctAt, spans(:, 1)'];
+  from = [wordFirst, punctAt, spans(:, 1)' + 1];
+  len = [wordLast - wordFirst + 1, ones(1, numel (punctAt)), (spans(:, 2) - spans(:, 1))' - 1];
+  punct = [false(1, numel (wordFirst)), true(1, numel (punctAt)), false(1, rows (spans))];
+  [st, order] = sort (st);
+  from = from(order);
+  len = len(order);
+  punct = punct(order);
+  tok = dagk.text_pieces (txt, from, len)';
+  ln = line_at (st);
 endfunction
 
 ## One pass over the tokens.  Variables are kept as declared; probability blocks keep their raw
 ## entries so that they may come before the variables they name.
 function [vars, blocks] = parse (tok, ln, punct)
   nt = numel (tok);
+  ## Every closing brace, for the end of a probability block without a search from each block.
+  braceClose = find (punct & strcmp (tok, "}"));
   vars = struct ("name", {}, "states", {}, "line", {});
-  blocks = struct ("child", {}, "parents", {}, "entries", {}, "line", {});
+  blocks = struct ("child", {}, "parents", {}, "entries", {}, "line", {}, "rows", {});
   k = 1;
   while (k <= nt)
     if (punct(k))
@@ -132,7 +174,7 @@ function [vars, blocks] = parse (tok, ln, punct)
           switch (word (k, "type, property or }"))
             case "type"
               if (! isempty (v.states))
-                error ("read_bif: line %d: variable '%s' has two types", ln(k), v.name);
+                dagk.fail ("read_bif", "malformed", "line %d: variable '%s' has two types", ln(k), v.name);
               endif
               [v.states, k] = var_type (k + 1, v.name);
             case "property"
@@ -142,7 +184,7 @@ function [vars, blocks] = parse (tok, ln, punct)
           endswitch
         endwhile
         if (isempty (v.states))
-          error ("read_bif: line %d: variable '%s' has no type", v.line, v.name);
+          dagk.fail ("read_bif", "malformed", "line %d: variable '%s' has no type", v.line, v.name);
         endif
         vars(end+1) = v;
         k = k + 1;
@@ -160,12 +202,13 @@ function [vars, blocks] = parse (tok, ln, punct)
             endif
           endwhile
           if (isempty (b.parents))
-            error ("read_bif: line %d: no parent after |", ln(k - 1));
+            dagk.fail ("read_bif", "malformed", "line %d: no parent after |", ln(k - 1));
           endif
         endif
         k = expect (k, ")");
         k = expect (k, "{");
         b.entries = struct ("kind", {}, "states", {}, "values", {}, "line", {});
+        [b.rows, k] = rows_at_once (k, numel (b.parents));
         while (! is (k, "}"))
           e.line = ln(min (k, nt));
           e.states = {};
@@ -205,7 +248,7 @@ function [vars, blocks] = parse (tok, ln, punct)
   ## Nested functions: they read tok, ln, punct and nt of parse itself.
   function yes = is (k, p)
     if (k > nt)
-      error ("read_bif: line %d: the file ends before '%s'", ln(nt), p);
+      dagk.fail ("read_bif", "malformed", "line %d: the file ends before '%s'", ln(nt), p);
     endif
     yes = punct(k) && strcmp (tok{k}, p);
   endfunction
@@ -219,7 +262,7 @@ function [vars, blocks] = parse (tok, ln, punct)
 
   function [w, k] = word (k, what)
     if (k > nt)
-      error ("read_bif: line %d: the file ends where %s should be", ln(nt), what);
+      dagk.fail ("read_bif", "malformed", "line %d: the file ends where %s should be", ln(nt), what);
     endif
     if (punct(k))
       bad (k, what);
@@ -230,9 +273,9 @@ function [vars, blocks] = parse (tok, ln, punct)
 
   function bad (k, what)
     if (k > nt)
-      error ("read_bif: line %d: the file ends where %s should be", ln(nt), what);
+      dagk.fail ("read_bif", "malformed", "line %d: the file ends where %s should be", ln(nt), what);
     endif
-    error ("read_bif: line %d: found '%s' where %s should be", ln(k), tok{k}, what);
+    dagk.fail ("read_bif", "malformed", "line %d: found '%s' where %s should be", ln(k), tok{k}, what);
   endfunction
 
   function k = skip_to_semicolon (k)
@@ -250,7 +293,7 @@ function [vars, blocks] = parse (tok, ln, punct)
     depth = 0;
     while (true)
       if (k > nt)
-        error ("read_bif: line %d: the block opened here is not closed", ln(from));
+        dagk.fail ("read_bif", "malformed", "line %d: the block opened here is not closed", ln(from));
       endif
       if (punct(k))
         depth += strcmp (tok{k}, "{") - strcmp (tok{k}, "}");
@@ -265,14 +308,14 @@ function [vars, blocks] = parse (tok, ln, punct)
   function [states, k] = var_type (k, name)
     [w, k] = word (k, "discrete");
     if (! strcmp (w, "discrete"))
-      error ("read_bif: line %d: variable '%s' is of type '%s'; only discrete is read", ...
+      dagk.fail ("read_bif", "malformed", "line %d: variable '%s' is of type '%s'; only discrete is read", ...
              ln(k - 1), name, w);
     endif
     k = expect (k, "[");
     [w, k] = word (k, "the number of states");
     r = str2double (w);
     if (! (r >= 1 && r == fix (r)))
-      error ("read_bif: line %d: '%s' is not a number of states", ln(k - 1), w);
+      dagk.fail ("read_bif", "malformed", "line %d: '%s' is not a number of states", ln(k - 1), w);
     endif
     k = expect (k, "]");
     k = expect (k, "{");
@@ -286,11 +329,11 @@ function [vars, blocks] = parse (tok, ln, punct)
     endwhile
     k = expect (k + 1, ";");
     if (numel (states) != r)
-      error ("read_bif: line %d: variable '%s' declares %d states and names %d", ...
+      dagk.fail ("read_bif", "malformed", "line %d: variable '%s' declares %d states and names %d", ...
              ln(from), name, r, numel (states));
     endif
     if (numel (unique (states)) != r)
-      error ("read_bif: line %d: variable '%s' names a state twice", ln(from), name);
+      dagk.fail ("read_bif", "malformed", "line %d: variable '%s' names a state twice", ln(from), name);
     endif
   endfunction
 
@@ -301,11 +344,58 @@ function [vars, blocks] = parse (tok, ln, punct)
     endwhile
     w = tok(from:k-1);
     w = w(! punct(from:k-1));
-    v = str2double (w);
-    if (any (isnan (v)))
-      error ("read_bif: line %d: '%s' is not a number", ln(from), w{find (isnan (v), 1)});
-    endif
+    v = real_numbers (w, ln(from));
     k = k + 1;
+  endfunction
+
+  ## The lines "(s1, ..., s_np) v1, ..., v_r;" at the start of a probability block, all at once:
+  ## rows.states (np x m cell), rows.values (r x m), rows.line (1 x m), and the token after them.
+  ## Only a run of lines of one layout is taken here (commas optional, as below); anything else,
+  ## and every error, is left to the token by token reading that follows.
+  function [rows, k] = rows_at_once (k, np)
+    rows = struct ("states", {cell(np, 0)}, "values", zeros (0, 0), "line", zeros (1, 0));
+    next = lookup (braceClose, k - 1) + 1;
+    closeAt = braceClose(next(next <= numel (braceClose)));
+    if (np == 0 || isempty (closeAt) || ! is (k, "("))
+      return;
+    endif
+    body = k:closeAt - 1;
+    body = body(! (punct(body) & strcmp (tok(body), ",")));
+    isSemi = punct(body) & strcmp (tok(body), ";");
+    ends = find (isSemi);
+    if (isempty (ends))
+      return;
+    endif
+    L = ends(1) - 1;              # tokens of the first line: ( states ) values
+    r = L - np - 2;
+    if (r < 1)
+      return;
+    endif
+    ## The run of lines of that layout: each L tokens and a ';', '(' first and ')' after the
+    ## states, no other punctuation.
+    m = 0;
+    nLines = min (numel (ends), floor (numel (body) / (L + 1)));
+    if (nLines >= 1)
+      starts = 1 + (0:nLines - 1) * (L + 1);
+      fits = ends(1:nLines) == starts + L;
+      nLines = find ([! fits, true], 1) - 1;
+      starts = starts(1:nLines);
+      at = reshape (body(bsxfun (@plus, starts(:)', (0:L)')), L + 1, nLines);
+      p = punct(at);
+      layout = false (L + 1, 1);
+      layout([1, np + 2, L + 1]) = true;
+      good = all (p == layout, 1) & strcmp (tok(at(1, :)), "(") & strcmp (tok(at(np + 2, :)), ")");
+      m = find ([! good, true], 1) - 1;
+    endif
+    if (m == 0)
+      return;
+    endif
+    at = at(:, 1:m);
+    rows.states = reshape (tok(at(2:np + 1, :)), np, m);
+    rows.line = reshape (ln(at(1, :)), 1, m);
+    w = tok(at(np + 3:L, :));
+    rows.values = reshape (real_numbers (w(:), rows.line(1 + floor ((0:numel (w) - 1) / r))), r, m);
+    k = at(end, end) + 1;
   endfunction
 endfunction
 
@@ -313,65 +403,77 @@ function net = assemble (vars, blocks)
   n = numel (vars);
   names = {vars.name};
   if (n == 0)
-    error ("read_bif: the file declares no variable");
+    dagk.fail ("read_bif", "malformed", "the file declares no variable");
   endif
   [u, first] = unique (names, "first");
   if (numel (u) != n)
     twice = setdiff (1:n, first);
-    error ("read_bif: line %d: variable '%s' is declared twice", vars(twice(1)).line, ...
+    dagk.fail ("read_bif", "malformed", "line %d: variable '%s' is declared twice", vars(twice(1)).line, ...
            names{twice(1)});
   endif
   states = {vars.states};
   arity = cellfun ("numel", states);
+  ## Every block's child and parents looked up at once (0: not declared).
+  [~, childOf] = ismember ({blocks.child}, names);
+  parentCount = cellfun ("numel", {blocks.parents});
+  [~, parentOf] = ismember ([blocks.parents], names);
+  parentFrom = cumsum ([0, parentCount]);
   dag = false (n);
   cpt = cell (1, n);
   blockOf = zeros (1, n);
   for b = 1:numel (blocks)
     B = blocks(b);
-    child = find (strcmp (names, B.child));
+    child = childOf(b);
+    if (child == 0)
+      child = [];
+    endif
     if (isempty (child))
-      error ("read_bif: line %d: probability of '%s', which is not a declared variable", ...
+      dagk.fail ("read_bif", "malformed", "line %d: probability of '%s', which is not a declared variable", ...
              B.line, B.child);
     endif
     if (blockOf(child))
-      error ("read_bif: line %d: a second probability block for '%s'", B.line, B.child);
+      dagk.fail ("read_bif", "malformed", "line %d: a second probability block for '%s'", B.line, B.child);
     endif
     blockOf(child) = b;
     np = numel (B.parents);
     pa = zeros (1, np);
     for p = 1:np
-      found = find (strcmp (names, B.parents{p}));
+      found = parentOf(parentFrom(b) + p);
+      if (found == 0)
+        found = [];
+      endif
       if (isempty (found))
-        error ("read_bif: line %d: parent '%s' of '%s' is not a declared variable", ...
+        dagk.fail ("read_bif", "malformed", "line %d: parent '%s' of '%s' is not a declared variable", ...
                B.line, B.parents{p}, B.child);
       endif
       pa(p) = found;
     endfor
     if (numel (unique ([pa child])) != np + 1)
-      error ("read_bif: line %d: the parents of '%s' repeat a variable or include it", ...
+      dagk.fail ("read_bif", "malformed", "line %d: the parents of '%s' repeat a variable or include it", ...
              B.line, B.child);
     endif
     r = arity(child);
     rp = arity(pa);
-    q = prod (rp);
-    ## A table this large is no network anyone wrote by hand or could sample: refuse it rather
-    ## than ask the system for the memory.
-    maxEntries = 2^27;
-    if (r * q > maxEntries)
-      error ("read_bif: line %d: the table of '%s' would hold %g entries (more than 2^27)", ...
-             B.line, B.child, r * q);
-    endif
+    q = dagk.table_columns ("read_bif", B.child, r, rp, B.line);
     table = NaN (r, q);
     entryLine = zeros (1, q);
     defaultValues = [];
+    defaultLine = 0;
+    if (! isempty (B.rows.line))
+      [table, entryLine] = put_rows (B, table, entryLine, states, names, pa, rp);
+    endif
     for e = B.entries
       if (strcmp (e.kind, "property"))
         continue;
       endif
       switch (e.kind)
         case "table"
+          if (any (entryLine))
+            dagk.fail ("read_bif", "twice", "line %d: a second table for '%s' (or a table after its rows)",
+                       e.line, B.child);
+          endif
           if (numel (e.values) != r * q)
-            error ("read_bif: line %d: the table of '%s' holds %d values, not %d", ...
+            dagk.fail ("read_bif", "malformed", "line %d: the table of '%s' holds %d values, not %d", ...
                    e.line, B.child, numel (e.values), r * q);
           endif
           ## Variable slowest, last parent fastest: the reversed dimensions in Octave's order.
@@ -380,12 +482,16 @@ function net = assemble (vars, blocks)
           table = reshape (t, r, q);
           entryLine(:) = e.line;
         case "default"
+          if (defaultLine)
+            dagk.fail ("read_bif", "twice", "line %d: a second default line for '%s' (the first is on line %d)",
+                       e.line, B.child, defaultLine);
+          endif
           check_count (e, r, B.child);
           defaultValues = e.values(:);
           defaultLine = e.line;
         case "row"
           if (numel (e.states) != np)
-            error ("read_bif: line %d: %d states given for the %d parents of '%s'", ...
+            dagk.fail ("read_bif", "malformed", "line %d: %d states given for the %d parents of '%s'", ...
                    e.line, numel (e.states), np, B.child);
           endif
           check_count (e, r, B.child);
@@ -393,14 +499,14 @@ function net = assemble (vars, blocks)
           for p = 1:np
             s = find (strcmp (states{pa(p)}, e.states{p}));
             if (isempty (s))
-              error ("read_bif: line %d: '%s' is not a state of '%s'", e.line, ...
+              dagk.fail ("read_bif", "malformed", "line %d: '%s' is not a state of '%s'", e.line, ...
                      e.states{p}, names{pa(p)});
             endif
             sub(p) = s;
           endfor
-          col = 1 + sum ((sub - 1) .* cumprod ([1, rp(1:end-1)]));
+          col = dagk.config_index (sub, rp);
           if (entryLine(col))
-            error ("read_bif: line %d: parent configuration (%s) of '%s' given twice", ...
+            dagk.fail ("read_bif", "malformed", "line %d: parent configuration (%s) of '%s' given twice", ...
                    e.line, strjoin (e.states, ", "), B.child);
           endif
           table(:, col) = e.values(:);
@@ -413,7 +519,7 @@ function net = assemble (vars, blocks)
         sub = cell (1, max (np, 1));
         [sub{:}] = ind2sub ([rp, 1], missing);
         config = arrayfun (@(p) states{pa(p)}{sub{p}}, 1:np, "uniformoutput", false);
-        error ("read_bif: line %d: the table of '%s' has no entry for (%s)", B.line, ...
+        dagk.fail ("read_bif", "malformed", "line %d: the table of '%s' has no entry for (%s)", B.line, ...
                B.child, strjoin (config, ", "));
       endif
       free = ! entryLine;
@@ -422,15 +528,19 @@ function net = assemble (vars, blocks)
     endif
     if (any (table(:) < 0 | table(:) > 1))
       [~, col] = find (table < 0 | table > 1, 1);
-      error ("read_bif: line %d: a value of '%s' is not a probability", entryLine(col), B.child);
+      dagk.fail ("read_bif", "malformed", "line %d: a value of '%s' is not a probability", entryLine(col), B.child);
     endif
     total = sum (table, 1);
     off = find (abs (total - 1) > 1e-3, 1);
     if (! isempty (off))
-      error ("read_bif: line %d: the probabilities of '%s' sum to %.6g, not 1", ...
+      dagk.fail ("read_bif", "malformed", "line %d: the probabilities of '%s' sum to %.6g, not 1", ...
              entryLine(off), B.child, total(off));
     endif
-    table = table ./ total;
+    ## A distribution that sums to 1 within the rounding of its own sum is kept as it stands,
+    ## so that a table written with enough digits reads back as the same bits; one that files
+    ## rounded more coarsely is divided by its sum.
+    off = abs (total - 1) > r * eps;
+    table(:, off) = table(:, off) ./ total(:, off);
     [spa, order] = sort (pa);
     t = reshape (table, [r, rp, 1]);
     cpt{child} = permute (t, [1, 1 + order, np + 2]);
@@ -438,37 +548,96 @@ function net = assemble (vars, blocks)
   endfor
   without = find (! blockOf, 1);
   if (! isempty (without))
-    error ("read_bif: line %d: variable '%s' has no probability block", vars(without).line, ...
+    dagk.fail ("read_bif", "malformed", "line %d: variable '%s' has no probability block", vars(without).line, ...
            names{without});
   endif
-  cyc = cycle_node (dag);
-  if (cyc)
-    error ("read_bif: line %d: the network has a cycle through '%s'", ...
-           blocks(blockOf(cyc)).line, names{cyc});
+  cycle = dagk.find_cycle (dag);
+  if (! isempty (cycle))
+    cyc = cycle(1);
+    dagk.fail ("read_bif", "cycle", "line %d: the network has a cycle through '%s': %s",
+               blocks(blockOf(cyc)).line, names{cyc}, strjoin (names(cycle), " -> "));
   endif
   net = struct ("names", {names}, "states", {states}, "dag", dag, "cpt", {cpt});
 endfunction
 
+## The numbers of a probability block, refused with the line of the first that is not a real
+## number (NaN, text, a complex value such as 0.3+1e-4i).
+function v = real_numbers (w, line)
+  v = str2double (w);
+  bad = find (isnan (v), 1);
+  if (! isempty (bad))
+    dagk.fail ("read_bif", "not_a_number", "line %d: '%s' is not a number",
+               line(min (bad, numel (line))), w{bad});
+  endif
+  bad = find (imag (v) != 0, 1);
+  if (! isempty (bad))
+    dagk.fail ("read_bif", "not_a_number", "line %d: '%s' is not a real number",
+               line(min (bad, numel (line))), w{bad});
+  endif
+  v = real (v);
+endfunction
+
 function check_count (e, r, child)
   if (numel (e.values) != r)
-    error ("read_bif: line %d: %d values given for the %d states of '%s'", e.line, ...
+    dagk.fail ("read_bif", "malformed", "line %d: %d values given for the %d states of '%s'", e.line, ...
            numel (e.values), r, child);
   endif
 endfunction
 
-## 0 for an acyclic graph, else a node on a cycle or downstream of one.
-function node = cycle_node (dag)
-  left = true (1, rows (dag));
-  while (any (left))
-    roots = left & ! any (dag(left, :), 1);
-    if (! any (roots))
-      node = find (left, 1);
-      return;
+## The rows read at once (see rows_at_once) put in their columns: each parent's state names
+## looked up together, then the same checks as for a row read alone.
+function [table, entryLine] = put_rows (B, table, entryLine, states, names, pa, rp)
+  R = B.rows;
+  np = numel (pa);
+  r = rows (table);
+  if (rows (R.values) != r)
+    dagk.fail ("read_bif", "count", "line %d: %d values given for the %d states of '%s'", R.line(1),
+               rows (R.values), r, B.child);
+  endif
+  sub = zeros (columns (R.values), np);
+  for p = 1:np
+    [found, sub(:, p)] = ismember (R.states(p, :), states{pa(p)});
+    if (! all (found))
+      c = find (! found, 1);
+      dagk.fail ("read_bif", "unknown_state", "line %d: '%s' is not a state of '%s'", R.line(c),
+                 R.states{p, c}, names{pa(p)});
     endif
-    left(roots) = false;
-  endwhile
-  node = 0;
+  endfor
+  col = dagk.config_index (sub, rp);
+  [sorted, order] = sort (col);
+  again = find (diff (sorted) == 0, 1);
+  if (! isempty (again))
+    c = max (order(again), order(again + 1));
+    dagk.fail ("read_bif", "twice", "line %d: parent configuration (%s) of '%s' given twice", R.line(c),
+               strjoin (R.states(:, c)', ", "), B.child);
+  endif
+  table(:, col) = R.values;
+  entryLine(col) = R.line;
 endfunction
+
+%!function net = bif_of (text)
+%!  file = [tempname() ".bif"];
+%!  fid = fopen (file, "w");
+%!  fwrite (fid, text);
+%!  fclose (fid);
+%!  unwind_protect
+%!    net = read_bif (file);
+%!  unwind_protect_cleanup
+%!    delete (file);
+%!  end_unwind_protect
+%!endfunction
+%!shared head
+%! head = "variable a { type discrete [ 2 ] { y, n }; }\nvariable b { type discrete [ 2 ] { y, n }; }\n";
+%!test
+%! net = bif_of ([head "probability ( a ) { table 0.2, 0.8; }\nprobability ( b | a ) { (n) 0.4, 0.6; default 0.9, 0.1; }\n"]);
+%! assert (net.names, {"a", "b"});
+%! assert (net.dag, logical ([0 1; 0 0]));
+%! assert (net.cpt, {[0.2; 0.8], [0.9 0.4; 0.1 0.6]});
+%!error <read_bif: line 4: the table of 'b' has no entry for \(n\)> bif_of ([head "probability ( a ) { table 0.5, 0.5; }\nprobability ( b | a ) { (y) 0.5, 0.5; }\n"])
+%!error <read_bif: line 4: a second table for 'a'> bif_of ([head "probability ( a ) { table 0.5, 0.5;\n table 0.5, 0.5; }\nprobability ( b ) { table 1, 0; }\n"])
+%!error <read_bif: line 3: '0.3\+1e-4i' is not a real number> bif_of ([head "probability ( a ) { table 0.3+1e-4i, 0.7; }\n"])
+%!error <read_bif: line 3: the network has a cycle through 'a': a -. b -. a> bif_of ([head "probability ( a | b ) { (y) 0.5, 0.5; (n) 1, 0; }\nprobability ( b | a ) { (y) 0.5, 0.5; (n) 1, 0; }\n"])
+%!error <read_bif: '/dev/zero' is not a regular file> read_bif ("/dev/zero")
 
 %!demo
 %! ## A two-variable network written to a scratch file and read back.

@@ -16,37 +16,45 @@
 ## @item any other column holds category names: its levels are the distinct names sorted by
 ## character code (as @code{sort} orders strings), so "High" comes before "low".
 ## @end itemize
-## The codes therefore do not depend on the order of the records.  Blanks around a field are
-## dropped.
+## The codes therefore do not depend on the order of the records.  Blanks around an unquoted
+## field are dropped; a quoted field is kept exactly as written, blanks and line breaks included
+## (so " x " and "x" are two levels).
 ##
-## Missing values are an empty field, @code{NA} and @code{?}.  By default the first one is
-## refused with an error naming its record, line and column.  With @code{"missing", "drop"}
-## every record holding one is left out; @var{kept} (records x 1 logical, over the records of
-## the file) tells which records remain, and the levels are those of the records kept.
+## Missing values are an empty field, @code{NA} and @code{?} (also when quoted).  By default the
+## first one is refused with an error naming its record, line and column, and the option that
+## reads such files.  With @code{"missing", "drop"} every record holding one is left out;
+## @var{kept} (records x 1 logical, over the records of the file) tells which records remain,
+## and the levels are those of the records kept.  With @code{"missing", "keep"} every record
+## stays and a missing value is NaN in @var{data} (for fitting that handles them).
 ##
 ## Options:
 ## @table @code
 ## @item "delimiter"
 ## the field separator: "," , "\t" (tab), ";" or "auto" (the default: a tab if the header line
-## holds one, else a comma if it holds one, else a semicolon if it holds one, else a comma).
+## holds one outside quotes, else a comma if it holds one, else a semicolon if it holds one,
+## else a comma).
 ## @item "missing"
-## "error" (the default) or "drop".
+## "error" (the default), "drop" or "keep".
 ## @end table
 ##
 ## Fields may be enclosed in double quotes; a quoted field may hold the delimiter, line breaks
 ## and doubled quotes ("" for one quote).  A quote inside an unquoted field, or text after a
-## closing quote, is refused.  Missing values are recognised after the quotes are taken off.
-## Line ends may be LF or CRLF, and a UTF-8 byte-order mark at the start is skipped.  Blank
-## lines are skipped.  Records are numbered from 1 after the header, blank lines not counted; line
-## numbers count every line of the file.
+## closing quote, is refused.  Line ends may be LF, CRLF or CR alone (a file without any LF);
+## a UTF-8 byte-order mark at the start is skipped.  Blank lines are skipped.  Records are
+## numbered from 1 after the header, blank lines not counted; line numbers count every line of
+## the file.  @code{write_records} writes files that read back as the same names and levels.
 ##
-## Errors: a file that cannot be opened or is empty; a header with an empty or repeated name; a
-## record whose field count differs from the header's ("record 12 (line 13) has 4 fields; the
-## header has 5"); a missing value (without @code{"missing", "drop"}); a quote out of place or not
-## closed.
+## Errors: a name that is not a regular file (a folder, a pipe, a device: refused before it is
+## opened, so that a pipe cannot block the session), a file larger than the memory its read
+## needs (about 40 bytes per byte of file; refused with the figures before it is read), an
+## empty file; a header with an empty or repeated name; a record whose field count differs from
+## the header's ("record 12 (line 13) has 4 fields; the header has 5"); a missing value (without
+## @code{"missing", "drop"} or @code{"keep"}); a quote out of place or not closed.  Each error
+## carries an identifier @code{dagkernels:read_records:<reason>}.
 ##
-## The work is done on the whole text at once (vectorised), so a million records of 20
-## columns take seconds.
+## The work is done on the whole text at once (vectorised, all columns together), in time that
+## grows with the file's bytes: a million records of 20 columns take seconds, and so do a field
+## of megabytes or a million columns.
 ##
 ## @example
 ## [data, names, levels] = read_records ("garden.csv");
@@ -60,165 +68,191 @@ function [data, names, levels, kept] = read_records (file, varargin)
     print_usage ();
   endif
   if (! ischar (file) || ! (isrow (file) || isempty (file)))
-    error ("read_records: FILE must be a file name");
+    dagk.fail ("read_records", "file", "FILE must be a file name");
   endif
-  [delim, dropMissing] = options (varargin);
-  txt = dagk.file_bytes ("read_records", file);
+  opts = dagk.parse_options ("read_records", struct ("delimiter", "auto", "missing", "error"),
+                             varargin, 2);
+  delim = opts.delimiter;
+  if (! ischar (delim) || ! any (strcmp (delim, {",", "\t", ";", "auto"})))
+    dagk.fail ("read_records", "delimiter",
+               "\"delimiter\" must be \",\", \"\\t\", \";\" or \"auto\"");
+  endif
+  missingRule = opts.missing;
+  if (! ischar (missingRule) || ! any (strcmpi (missingRule, {"error", "drop", "keep"})))
+    dagk.fail ("read_records", "missing", "\"missing\" must be \"error\", \"drop\" or \"keep\"");
+  endif
+  missingRule = lower (missingRule);
+  ## Memory the read needs per byte of file, at most (the text, its field table and the keys).
+  kBytesPerByte = 40;
+  txt = dagk.file_bytes ("read_records", file, kBytesPerByte);
 
   ## The text stays bytes (uint8) throughout: 8 of them make one uint64 key below.
   if (numel (txt) >= 3 && all (txt(1:3) == [239 187 191]))
     txt = txt(4:end);
   endif
   if (isempty (txt))
-    error ("read_records: '%s' is empty; it needs a header row", file);
+    dagk.fail ("read_records", "empty", "'%s' is empty; it needs a header row", file);
   endif
   nul = find (txt == 0, 1);
   if (! isempty (nul))
-    error ("read_records: line %d holds a NUL byte: '%s' is not a text file", ...
-           line_of (txt, nul), file);
+    dagk.fail ("read_records", "not_text", "line %d holds a NUL byte: '%s' is not a text file",
+               line_of (txt, nul), file);
   endif
-  ## CR of a CRLF pair goes; newlines are never removed, so counting them still gives the line.
-  cr = find (txt == 13);
-  if (! isempty (cr))
-    crlf = cr(cr < numel (txt));
-    crlf = crlf(txt(crlf + 1) == 10);
-    if (txt(end) == 13)
-      crlf(end+1) = numel (txt);
-    endif
-    txt(crlf) = [];
-  endif
+  txt = line_ends (txt);
   if (txt(end) != 10)
     txt(end+1) = 10;
   endif
   if (strcmp (delim, "auto"))
-    header = txt(1:find (txt == 10, 1) - 1);
-    delim = ",";
-    for d = {"\t", ",", ";"}
-      if (any (header == d{1}))
-        delim = d{1};
-        break;
-      endif
-    endfor
+    delim = detect_delimiter (txt);
   endif
 
-  [txt, sepPos] = separators (txt, double (delim));
+  [txt, sepPos, quoted] = separators (txt, double (delim));
   isEnd = txt(sepPos) == 10;
   fieldStart = [1, sepPos(1:end-1) + 1];
   fieldLen = sepPos - fieldStart;
+  clear sepPos;
 
-  ## Records as runs of fields up to each line end; a blank line is one empty field.
+  ## Records as runs of fields up to each line end; a blank line is one empty unquoted field.
   endField = find (isEnd);
+  clear isEnd;
   count = diff ([0, endField]);
-  blank = count == 1 & fieldLen(endField) == 0;
+  blank = count == 1 & fieldLen(endField) == 0 & ! quoted(endField);
   if (any (blank))
-    keepField = true (size (sepPos));
+    keepField = true (size (fieldStart));
     keepField(endField(blank)) = false;
     fieldStart = fieldStart(keepField);
     fieldLen = fieldLen(keepField);
+    quoted = quoted(keepField);
     count = count(! blank);
   endif
   if (isempty (count))
-    error ("read_records: '%s' holds only blank lines; it needs a header row", file);
+    dagk.fail ("read_records", "empty", "'%s' holds only blank lines; it needs a header row", file);
   endif
   nc = count(1);
   recordStart = fieldStart(1 + [0, cumsum(count(1:end-1))]);
   ragged = find (count != nc, 1);
   if (! isempty (ragged))
-    error ("read_records: record %d (line %d) has %d fields; the header has %d", ragged - 1, ...
-           line_of (txt, recordStart(ragged)), count(ragged), nc);
+    dagk.fail ("read_records", "field_count", "record %d (line %d) has %d fields; the header has %d",
+               ragged - 1, line_of (txt, recordStart(ragged)), count(ragged), nc);
   endif
-  fieldStart = reshape (fieldStart, nc, []);
-  fieldLen = reshape (fieldLen, nc, []);
+  ## Blanks around an unquoted field go; a quoted field is kept exactly as written.
+  [start, len] = trim_fields (txt, fieldStart, fieldLen, quoted);
+  start = reshape (start, nc, []);
+  len = reshape (len, nc, []);
 
-  names = trim_blanks (arrayfun (@(j) char (txt(fieldStart(j, 1) + (0:fieldLen(j, 1) - 1))), 1:nc, ...
-                             "uniformoutput", false));
+  names = dagk.text_pieces (txt, start(:, 1), len(:, 1))';
   emptyName = find (cellfun ("isempty", names), 1);
   if (! isempty (emptyName))
-    error ("read_records: column %d of the header has no name", emptyName);
+    dagk.fail ("read_records", "empty_name", "column %d of the header has no name", emptyName);
   endif
   [u, first] = unique (names, "first");
   if (numel (u) != nc)
     twice = setdiff (1:nc, first)(1);
-    error ("read_records: column %d of the header repeats the name '%s'", twice, names{twice});
+    dagk.fail ("read_records", "repeated_name", "column %d of the header repeats the name '%s'",
+               twice, names{twice});
   endif
 
-  nRecords = columns (fieldStart) - 1;
-  data = zeros (nRecords, nc);
-  missing = false (nRecords, nc);
-  levels = cell (1, nc);
-  for j = 1:nc
-    [data(:, j), levels{j}] = column_codes (txt, fieldStart(j, 2:end)', fieldLen(j, 2:end)');
-    missing(:, j) = data(:, j) == 0;
-  endfor
+  nRecords = columns (start) - 1;
+  [data, levels] = codes (txt, start(:, 2:end), len(:, 2:end), nc);
+  data = reshape (data, nc, nRecords)';
+  missing = data == 0;
 
   kept = true (nRecords, 1);
   if (any (missing(:)))
-    if (! dropMissing)
-      k = find (any (missing, 2), 1);
-      j = find (missing(k, :), 1);
-      field = char (txt(fieldStart(j, k + 1) + (0:fieldLen(j, k + 1) - 1)));
-      error ("read_records: record %d (line %d), column %d ('%s'): missing value '%s'", k, ...
-             line_of (txt, recordStart(k + 1)), j, names{j}, field);
-    endif
-    kept = ! any (missing, 2);
-    data = data(kept, :);
-    ## Levels seen only in the dropped records go, so that every level occurs.
-    for j = 1:nc
-      used = false (1, numel (levels{j}));
-      used(data(:, j)) = true;
-      if (! all (used))
-        code = cumsum (used);
-        data(:, j) = code(data(:, j));
-        levels{j} = levels{j}(used);
-      endif
-    endfor
+    switch (missingRule)
+      case "error"
+        k = find (any (missing, 2), 1);
+        j = find (missing(k, :), 1);
+        field = char (txt(fieldStart((k) * nc + j) + (0:fieldLen(k * nc + j) - 1)));
+        dagk.fail ("read_records", "missing_value",
+                   "record %d (line %d), column %d ('%s'): missing value '%s' (the option \"missing\" takes \"drop\" to leave such records out, \"keep\" to read them as NaN)",
+                   k, line_of (txt, recordStart(k + 1)), j, names{j}, field);
+      case "keep"
+        data(missing) = NaN;
+      case "drop"
+        kept = ! any (missing, 2);
+        data = data(kept, :);
+        ## Levels seen only in the dropped records go, so that every level occurs.
+        for j = 1:nc
+          used = false (1, numel (levels{j}));
+          used(data(:, j)) = true;
+          if (! all (used))
+            code = cumsum (used);
+            data(:, j) = code(data(:, j));
+            levels{j} = levels{j}(used);
+          endif
+        endfor
+    endswitch
   endif
 endfunction
 
-function [delim, dropMissing] = options (args)
-  delim = "auto";
-  dropMissing = false;
-  if (mod (numel (args), 2))
-    error ("read_records: options come in name, value pairs");
+## CRLF line ends become LF and, in a file without any LF, CR line ends too; a CR inside a quoted
+## field is part of its text.  Newlines are never removed, so counting them still gives the line.
+function txt = line_ends (txt)
+  cr = find (txt == 13);
+  if (isempty (cr))
+    return;
   endif
-  for a = 1:2:numel (args)
-    name = args{a};
-    value = args{a + 1};
-    if (! ischar (name))
-      error ("read_records: option names must be strings");
+  qPos = find (txt == 34);
+  if (! isempty (qPos))
+    cr = cr(mod (lookup (qPos, cr), 2) == 0);
+  endif
+  if (! any (txt == 10))
+    txt(cr) = 10;
+    return;
+  endif
+  crlf = cr(cr < numel (txt));
+  crlf = crlf(txt(crlf + 1) == 10);
+  if (! isempty (cr) && cr(end) == numel (txt))
+    crlf(end+1) = numel (txt);
+  endif
+  txt(crlf) = [];
+endfunction
+
+## A tab if the header line holds one outside quotes, else a comma, else a semicolon, else a
+## comma.
+function delim = detect_delimiter (txt)
+  qPos = find (txt == 34);
+  lf = find (txt == 10);
+  if (! isempty (qPos))
+    lf = lf(mod (lookup (qPos, lf), 2) == 0);
+  endif
+  if (isempty (lf))
+    lf = numel (txt);          # a quote not closed: refused when the fields are split
+  endif
+  header = txt(1:lf(1) - 1);
+  outside = true (size (header));
+  q = qPos(qPos < lf(1));
+  if (! isempty (q))
+    outside = mod (lookup (q, 1:numel (header)), 2) == 0;
+  endif
+  delim = ",";
+  for d = {"\t", ",", ";"}
+    if (any (header == d{1} & outside))
+      delim = d{1};
+      break;
     endif
-    switch (lower (name))
-      case "delimiter"
-        if (! ischar (value) || ! any (strcmp (value, {",", "\t", ";", "auto"})))
-          error ("read_records: \"delimiter\" must be \",\", \"\\t\", \";\" or \"auto\"");
-        endif
-        delim = value;
-      case "missing"
-        if (! ischar (value) || ! any (strcmpi (value, {"error", "drop"})))
-          error ("read_records: \"missing\" must be \"error\" or \"drop\"");
-        endif
-        dropMissing = strcmpi (value, "drop");
-      otherwise
-        error ("read_records: unknown option '%s'", name);
-    endswitch
   endfor
 endfunction
 
 ## Positions of the characters that end a field (delimiters and line ends outside quotes), in a
-## text whose quotes have been taken off.  Quote k of the text opens a field when k is odd and
-## closes it when k is even; a closing quote directly followed by an opening one is a doubled
-## quote and stays as one quote character.
-function [txt, sepPos] = separators (txt, delim)
+## text whose quotes have been taken off, and which fields were quoted.  Quote k of the text
+## opens a field when k is odd and closes it when k is even; a closing quote directly followed by
+## an opening one is a doubled quote and stays as one quote character.
+function [txt, sepPos, quoted] = separators (txt, delim)
   sepPos = find (txt == delim | txt == 10);
+  quoted = false (size (sepPos));
   qPos = find (txt == 34);
   if (isempty (qPos))
     return;
   endif
   nq = numel (qPos);
   if (mod (nq, 2))
-    error ("read_records: line %d: a quoted field is not closed", line_of (txt, qPos(end)));
+    dagk.fail ("read_records", "quote", "line %d: a quoted field is not closed",
+               line_of (txt, qPos(end)));
   endif
   sepPos = sepPos(mod (lookup (qPos, sepPos), 2) == 0);
+  quoted = false (size (sepPos));
   opening = qPos(1:2:end);
   closing = qPos(2:2:end);
   ## An opening quote follows a separator, the start, or the closing quote just before it.
@@ -226,66 +260,144 @@ function [txt, sepPos] = separators (txt, delim)
   escaped = [false, opening(2:end) - 1 == closing(1:end-1)];
   bad = find (! (before == delim | before == 10 | opening == 1 | escaped), 1);
   if (! isempty (bad))
-    error ("read_records: line %d: a quote inside an unquoted field (quote the whole field and double its quotes)", ...
-           line_of (txt, opening(bad)));
+    dagk.fail ("read_records", "quote",
+               "line %d: a quote inside an unquoted field (quote the whole field and double its quotes)",
+               line_of (txt, opening(bad)));
   endif
   after = txt(closing + 1);
   escaping = [escaped(2:end), false];
   bad = find (! (after == delim | after == 10 | escaping), 1);
   if (! isempty (bad))
-    error ("read_records: line %d: text after the closing quote of a field", ...
-           line_of (txt, closing(bad)));
+    dagk.fail ("read_records", "quote", "line %d: text after the closing quote of a field",
+               line_of (txt, closing(bad)));
   endif
+  quoted(lookup (sepPos, opening(! escaped)) + 1) = true;
   drop = sort ([opening, closing(! escaping)]);
   sepPos = sepPos - lookup (drop, sepPos);
   txt(drop) = [];
 endfunction
 
-## Codes of one column's fields (0 for a missing value) and its levels.  Distinct strings are found from their first 8 bytes as one uint64 key (the
-## file holds no NUL, so zero filling past the end cannot make two strings alike), then the
-## fields longer than that are told apart by their next 8 bytes, and so on.
-function [code, lev] = column_codes (txt, start, len)
-  nRecords = numel (start);
-  code = zeros (nRecords, 1);
-  lev = cell (1, 0);
-  if (nRecords == 0)
-    return;
-  endif
-  piece = 8;
-  [~, first, group] = unique (key_of (txt, start, len, 0), "first");
-  if (max (len) > piece)
-    for from = piece:piece:max (len) - 1
-      long = find (len > from);
-      [~, ~, sub] = unique ([uint64(group(long)), key_of(txt, start(long), len(long), from)], ...
-                            "rows");
-      ## New numbers above all the old ones, so no earlier group is met again.
-      group(long) = max (group) + sub;
+## Start and length of each field without the blanks at its ends, for the unquoted ones.  Most
+## fields have none, or one or two; the few with long runs are trimmed one by one.
+function [start, len] = trim_fields (txt, start, len, quoted)
+  kMostSteps = 8;
+  for side = 1:2
+    for step = 1:kMostSteps + 1
+      edge = find (len > 0 & ! quoted);
+      if (side == 1)
+        at = start(edge);
+      else
+        at = start(edge) + len(edge) - 1;
+      endif
+      b = txt(at);
+      edge = edge(b == 32 | (b >= 9 & b <= 13));
+      if (isempty (edge))
+        break;
+      endif
+      if (step <= kMostSteps)
+        start(edge) += (side == 1);
+        len(edge) -= 1;
+      else
+        for k = edge
+          s = txt(start(k):start(k) + len(k) - 1);
+          keep = find (! (s == 32 | (s >= 9 & s <= 13)));
+          if (isempty (keep))
+            len(k) = 0;
+          else
+            start(k) += keep(1) - 1;
+            len(k) = keep(end) - keep(1) + 1;
+          endif
+        endfor
+      endif
     endfor
-    [~, first, group] = unique (group, "first");
-  endif
-  raw = arrayfun (@(k) char (txt(start(k) + (0:len(k) - 1))), first', "uniformoutput", false);
-  raw(len(first) == 0) = {""};
-  values = trim_blanks (raw);
-  isMissing = ismember (values, {"", "NA", "?"});
-  present = values(! isMissing);
-  repCode = zeros (1, numel (values));
-  if (isempty (present))
-    code = repCode(group)(:);
+  endfor
+endfunction
+
+## Codes (0 for a missing value) of the fields of every column at once, and each column's
+## levels.  Distinct (column, text) pairs are found from their first 8 bytes as one uint64 key
+## (the file holds no NUL, so zero filling past the end cannot make two strings alike), then the
+## fields longer than that are told apart by their next 8 bytes, and so on while many remain;
+## the few long ones left are compared as whole texts.  Work and memory grow with the file's
+## bytes, whatever the number of columns or the length of the longest field.
+function [code, levels] = codes (txt, start, len, nc)
+  nFields = numel (start);
+  levels = repmat ({cell(1, 0)}, 1, nc);
+  code = zeros (nFields, 1);
+  if (nFields == 0)
     return;
   endif
-  ## Up to 15 digits a whole number is exact in a double, so two texts of different numbers
-  ## never meet; longer digit strings (identifiers, say) are names.
-  if (all (cellfun (@is_whole_number, present)))
-    number = str2double (present);
-    [u, ~, c] = unique (number);
-    u = u + 0;                    # -0 is written as 0
-    lev = arrayfun (@(x) sprintf ("%d", x), u(:)', "uniformoutput", false);
-  else
-    [lev, ~, c] = unique (present);
-    lev = lev(:)';
+  start = start(:);
+  len = len(:);
+  col = repmat ((1:nc)', nFields / nc, 1);
+  kPiece = 8;
+  ## Below this many fields still to tell apart, whole-text comparison costs less than more passes.
+  kFewLong = 2000;
+  group = col;
+  long = (1:nFields)';
+  from = 0;
+  while (! isempty (long))
+    if (numel (long) <= kFewLong && from > 0)
+      tails = dagk.text_pieces (txt, start(long) + from, len(long) - from);
+      [~, ~, tailId] = unique (tails);
+      [~, ~, sub] = unique ([group(long), tailId(:)], "rows");
+      group(long) = max (group) + sub;
+      break;
+    endif
+    k = key_of (txt, start(long), len(long), from);
+    [~, ~, sub] = unique ([uint64(group(long)), k], "rows");
+    ## New numbers above all the old ones, so no earlier group is met again.
+    group(long) = max (group) + double (sub);
+    from += kPiece;
+    long = long(len(long) > from);
+  endwhile
+  [~, first, group] = unique (group, "first");
+  values = dagk.text_pieces (txt, start(first), len(first));
+  vcol = col(first);
+  isMissing = ismember (values, {"", "NA", "?"});
+  whole = whole_numbers (values);
+  ## A column is of integers when every value present is a whole number of up to 15 digits (exact
+  ## in a double, so two texts of different numbers never meet); longer digit strings
+  ## (identifiers, say) are names.
+  intCol = accumarray (vcol(! isMissing), ! whole(! isMissing), [nc 1]) == 0;
+  present = find (! isMissing);
+  isInt = intCol(vcol(present));
+  key = zeros (numel (present), 1);
+  key(isInt) = str2double (values(present(isInt))) + 0;     # -0 is 0
+  [~, ~, key(! isInt)] = unique (values(present(! isInt)));
+  [u, firstLevel, levelOf] = unique ([vcol(present), key], "rows", "first");
+  if (isempty (u))
+    return;
   endif
-  repCode(! isMissing) = c;
-  code = repCode(group)(:);
+  levelCol = u(:, 1);
+  levelText = values(present(firstLevel));
+  intLevel = intCol(levelCol);
+  if (any (intLevel))
+    written = sprintf ("%d\n", u(intLevel, 2));
+    ends = find (written == 10);
+    levelText(intLevel) = mat2cell (written(written != 10), 1, diff ([0, ends]) - 1);
+  endif
+  perCol = accumarray (levelCol, 1, [nc 1]);
+  offset = cumsum ([0; perCol(1:end-1)]);
+  valueCode = zeros (numel (values), 1);
+  valueCode(present) = levelOf(:) - offset(levelCol(levelOf));
+  code = valueCode(group);
+  levels = mat2cell (levelText(:)', 1, perCol');
+endfunction
+
+## Whether each text is a whole number: an optional sign, then 1 to 15 digits.
+function yes = whole_numbers (values)
+  len = cellfun ("length", values);
+  yes = false (size (values));
+  maybe = find (len >= 1 & len <= 16);
+  if (isempty (maybe))
+    return;
+  endif
+  s = char (values(maybe));              # padded with blanks, which are not digits
+  digit = s >= "0" & s <= "9";
+  signed = s(:, 1) == "+" | s(:, 1) == "-";
+  nd = sum (digit, 2);
+  l = len(maybe)(:);
+  yes(maybe) = (nd == l & l <= 15) | (signed & nd == l - 1 & l >= 2);
 endfunction
 
 ## Bytes from + 1 to from + 8 of each field, zero past its end, as one number.
@@ -300,31 +412,46 @@ function key = key_of (txt, start, len, from)
   key = typecast (bytes(:), "uint64");
 endfunction
 
-## The text of a file need not be UTF-8 (nor valid), so neither of these uses a regular
-## expression, which Octave refuses on such text.
-function c = trim_blanks (c)
-  for k = 1:numel (c)
-    s = c{k};
-    keep = find (! isspace (s));
-    if (isempty (keep))
-      c{k} = "";
-    else
-      c{k} = s(keep(1):keep(end));
-    endif
-  endfor
-endfunction
-
-function yes = is_whole_number (s)
-  digits = s;
-  if (! isempty (s) && (s(1) == "+" || s(1) == "-"))
-    digits = s(2:end);
-  endif
-  yes = ! isempty (digits) && numel (digits) <= 15 && all (digits >= "0" & digits <= "9");
-endfunction
-
 function n = line_of (txt, pos)
   n = 1 + nnz (txt(1:pos - 1) == 10);
 endfunction
+
+%!function file = csv_file (text)
+%!  file = [tempname() ".csv"];
+%!  fid = fopen (file, "w");
+%!  fwrite (fid, text);
+%!  fclose (fid);
+%!endfunction
+%!test
+%! ## Names sorted by character code, integers by value; blanks of unquoted fields dropped.
+%! file = csv_file ("w,n\nrain, 10\nsun,9\n\"rain\",007\n");
+%! [data, names, levels, kept] = read_records (file);
+%! delete (file);
+%! assert (names, {"w", "n"});
+%! assert (levels, {{"rain", "sun"}, {"7", "9", "10"}});
+%! assert (data, [1 3; 2 2; 1 1]);
+%! assert (kept, true (3, 1));
+%!test
+%! file = csv_file ("a;b\r\nx;NA\r\ny;2\r\n");
+%! [data, ~, levels, kept] = read_records (file, "missing", "drop");
+%! [kdata] = read_records (file, "missing", "keep");
+%! delete (file);
+%! assert (data, [1 1]);
+%! assert (levels, {{"y"}, {"2"}});
+%! assert (kept, [false; true]);
+%! assert (kdata, [1 NaN; 2 1]);
+%!test
+%! file = csv_file ("a,b\n1,2\n3\n");
+%! try
+%!   read_records (file);
+%! catch err
+%!   assert (err.identifier, "dagkernels:read_records:field_count");
+%!   assert (err.message, "read_records: record 2 (line 3) has 1 fields; the header has 2");
+%! end_try_catch
+%! delete (file);
+%!error <read_records: cannot open> read_records (tempname ())
+%!error <read_records: '/dev/zero' is not a regular file> read_records ("/dev/zero")
+%!error <read_records: option "color" does not exist> read_records ("x.csv", "color", 1)
 
 %!demo
 %! ## Three records with category names, one of them quoted, and an integer column.

@@ -10,13 +10,18 @@
 ## one arity per column; by default each column's largest value.
 ## @item @qcode{"method"}
 ## @qcode{"hill-climb"} (default): greedy moves (add, delete or reverse one edge) while one
-## improves the score; @qcode{"tabu"}: the best allowed move even when it lowers the score, an edge
-## just changed being tabu for @qcode{"tabu_length"} moves (default 10) unless the move beats the
-## best graph seen, until @qcode{"tabu_steps"} moves (default 30) bring no better graph; the best
-## graph seen is returned.  @qcode{"exact"}: the highest-scoring DAG under the parent limit, by
+## improves the score.  @qcode{"tabu"}: the best allowed move even when it lowers the score, an
+## edge just changed being tabu for @qcode{"tabu_length"} moves unless the move beats the best
+## graph seen, until @qcode{"tabu_steps"} moves bring no better graph; the best graph seen is
+## returned.  The defaults serve at every number of variables n: @qcode{"tabu_length"} 10, but
+## at most a third of the n (n - 1) / 2 node pairs (and at least 1: 2 moves for 4 variables), and
+## @qcode{"tabu_steps"} 4 n, but at least 30 and at most 100 (a given value at most 10,000).  When every allowed move
+## is tabu, the least bad of them is made.
+## @qcode{"exact"}: the highest-scoring DAG under the parent limit, by
 ## dynamic programming over subsets (the @code{bestDag} plug-in; up to 30 variables, 26 in 24 GB
 ## of memory); among equal scores a node takes the parent set listed first (the smaller set,
-## then @code{nchoosek} order), and the nodes are read back as sinks, the lowest-numbered first.
+## then @code{nchoosek} order), and of two directions of an edge that score the same, the
+## lower-numbered node is the parent (below).
 ## @var{info}.exact then holds the number of families scored, the programme's own sum of the
 ## score and the time of its stages.
 ## @item @qcode{"score"}
@@ -28,13 +33,16 @@
 ## @item @qcode{"start"}
 ## the graph to start from (the empty graph by default), the whitelist's edges added.
 ## @item @qcode{"restarts"}, @qcode{"seed"}, @qcode{"perturb"}
-## after the search, restart it this many times (default 0) from the best graph so far changed
-## by @qcode{"perturb"} random moves (default: as many as there are variables); the
-## random moves come from @qcode{"seed"} (default 1), so the same seed gives the same result.
-## The caller's random number state is left as it was.
+## after the search, restart it this many times (default 0, at most 10,000) from the best graph
+## so far changed by @qcode{"perturb"} random moves (default: as many as there are variables;
+## at most 10,000); the random moves come from @qcode{"seed"} (default 1), so the same seed gives
+## the same result.  The caller's random number state is left as it was.  When the second restart
+## shows that all of them will take more than 2 s, a line says how long they will take (unless
+## @qcode{"verbose"} is @code{false}), and progress follows every 5 s.
 ## @item @qcode{"verbose"}
 ## print one progress line per stage, with counts and elapsed time.  On by default when the
-## work is long (records times variables squared above 10^8); @code{false} silences it.
+## work is long (records times variables squared above 10^8; for @qcode{"exact"}, an estimate
+## above 2 s); @code{false} silences it.
 ## @end table
 ##
 ## The search scores only what its moves need.  For each node it keeps the score of its family
@@ -44,6 +52,15 @@
 ## updated after each move, so no move is tried that would close a cycle.  No count tree is built
 ## or changed.
 ##
+## Moves that score the same (to within rounding, a relative 10^-9) are taken in a fixed order:
+## an addition before a deletion before a reversal, and within a kind the move whose parent has
+## the lower number, then the one whose child has; so the same data and options always give the
+## same graph.  Of two directions of an edge that score the same, the lower-numbered node is the
+## parent (the common convention, which reads naturally on files whose columns follow the
+## network): every method's graph ends with each edge whose reversal leaves the score as it is
+## (a covered edge: the child's other parents are the parent's parents, which BDeu and BIC score
+## the same both ways) pointing from the lower-numbered node, when the lists allow it.
+##
 ## @var{info} holds: @code{score} (the network score of @var{dag}, as @code{score_dag} gives it),
 ## @code{node_scores} (1 x n), @code{moves} (the number of moves made), @code{move_list} (one
 ## row per move: kind 1 add, 2 delete, 3 reverse; from; to; the score after it),
@@ -51,10 +68,13 @@
 ## @code{restart_scores}, and @code{time}, the seconds of each stage (@code{check},
 ## @code{start}, @code{search}, @code{restarts}, @code{total}).
 ##
-## Errors name what is wrong: data values outside 1..arity, fractions or NaN (row and column
-## named), an arity vector of the wrong length, a blacklist that contradicts the whitelist, a
-## whitelist or start graph with a cycle (the cycle is named), more required parents than
-## max_parents, an option that does not exist.
+## Errors name what is wrong, with identifiers @code{dagkernels:learn_dag:<reason>}: data that
+## are text (a file name: read the file with @code{read_records} first), data values outside
+## 1..arity or above 2^31 - 1, fractions, NaN (a missing value: @code{read_records} with
+## @qcode{"missing"}, @qcode{"drop"} leaves out such records; row and column named), an arity
+## vector of the wrong length, a blacklist that contradicts the whitelist, a whitelist or start
+## graph with a cycle (the cycle is named), more required parents than max_parents, counts above
+## their bounds, an option that does not exist.
 ##
 ## @example
 ## data = [1 1 1; 2 2 2; 2 2 1; 1 1 1; 2 2 2; 1 2 2];
@@ -73,10 +93,15 @@ function [dag, info] = learn_dag (data, varargin)
   [N, n] = size (data);
   ## Records times the families of the first round: above this the work takes seconds.
   kLongWork = 1e8;
-  ## The exact method's cost grows as 2^n: from this many variables on it takes a second or more.
-  kLongExact = 18;
+  ## Seconds of work from which progress lines are worth their room.
+  kLongSeconds = 2;
+  quietAsked = isequal (opts.verbose, false);
   if (isempty (opts.verbose))
-    opts.verbose = N * n * n > kLongWork || (strcmp (opts.method, "exact") && n >= kLongExact);
+    if (strcmp (opts.method, "exact"))
+      opts.verbose = dagk.exact_seconds (N, n, opts.max_parents) > kLongSeconds;
+    else
+      opts.verbose = N * n * n > kLongWork;
+    endif
   endif
   info = struct ("method", opts.method, "score", [], "node_scores", [], "moves", 0,
                  "move_list", zeros (0, 4), "families_scored", 0, "cache_hits", 0,
@@ -107,6 +132,8 @@ function [dag, info] = learn_dag (data, varargin)
             rows (S.moveList), S.families, best.score);
 
   clock1 = tic ();
+  ## A long stage reports how far it has come at most every this many seconds.
+  kProgressSeconds = 5;
   if (opts.restarts > 0)
     perturb = opts.perturb;
     if (isempty (perturb))
@@ -115,15 +142,31 @@ function [dag, info] = learn_dag (data, varargin)
     saved = rand ("state");
     unwind_protect
       rand ("state", opts.seed);
+      shown = -Inf;
       for r = 1:opts.restarts
+        clock2 = tic ();
         S = shake (S, best.G, perturb, data, opts);
         [S, found] = search (S, data, opts);
         info.restart_scores(r) = found.score;
         if (found.score > best.score + tolerance (best.score))
           best = found;
         endif
-        progress (opts, "restart %d of %d: score %.6g, best %.6g", clock1, r, opts.restarts,
-                  found.score, best.score);
+        ## The first restart fills the cache of families; from the second on, each costs about
+        ## the same, so the second tells how long the rest will take.
+        if (r == 2 && r < opts.restarts && ! opts.verbose && ! quietAsked)
+          total = toc (clock1) + (opts.restarts - r) * toc (clock2);
+          if (total > kLongSeconds)
+            printf ("learn_dag: %d restarts will take about %s (the second took %.2f s)\n",
+                    opts.restarts, duration_text (total), toc (clock2));
+            fflush (stdout);
+            opts.verbose = true;
+          endif
+        endif
+        if (opts.verbose && (toc (clock1) > shown + kProgressSeconds || r == opts.restarts))
+          shown = toc (clock1);
+          progress (opts, "restart %d of %d: score %.6g, best %.6g", clock1, r, opts.restarts,
+                    found.score, best.score);
+        endif
       endfor
     unwind_protect_cleanup
       rand ("state", saved);
@@ -131,9 +174,8 @@ function [dag, info] = learn_dag (data, varargin)
   endif
   info.time.restarts = toc (clock1);
 
-  dag = best.G;
-  info.score = best.score;
-  info.node_scores = best.nodeScore;
+  [dag, info.node_scores] = dagk.orient_ties (best.G, data, opts, best.nodeScore);
+  info.score = sum (info.node_scores);
   info.moves = rows (S.moveList);
   info.move_list = S.moveList;
   info.families_scored = S.families;
@@ -146,6 +188,17 @@ function progress (opts, fmt, since, varargin)
   if (opts.verbose)
     printf (["learn_dag: " fmt " (%.2f s)\n"], varargin{:}, toc (since));
     fflush (stdout);
+  endif
+endfunction
+
+## A duration as a reader takes it in: "40 s", "12 min", "3.5 h".
+function t = duration_text (seconds)
+  if (seconds < 120)
+    t = sprintf ("%.0f s", seconds);
+  elseif (seconds < 7200)
+    t = sprintf ("%.0f min", seconds / 60);
+  else
+    t = sprintf ("%.1f h", seconds / 3600);
   endif
 endfunction
 
@@ -164,7 +217,8 @@ function [dag, info] = learn_exact (data, opts, info, clock0)
   [dag, exactInfo] = dagk.exact_best_dag (data, opts);
   dag = logical (dag);
   info.time.search = toc (clock1);
-  info.node_scores = dagk.family_scores_of (dag, data, opts);
+  [dag, info.node_scores] = dagk.orient_ties (dag, data, opts,
+                                              dagk.family_scores_of (dag, data, opts));
   info.score = sum (info.node_scores);
   info.exact = exactInfo;
   info.time.total = toc (clock0);
@@ -322,6 +376,9 @@ function [S, best] = search (S, data, opts)
     [add, del, rev] = move_deltas (S);
     now = sum (S.nodeScore);
     if (isTabu)
+      addAll = add;
+      delAll = del;
+      revAll = rev;
       ## A tabu edge may still move when the move beats the best graph seen.
       tabu = (step - lastChanged) <= opts.tabu_length;
       tabu = tabu | tabu';
@@ -330,12 +387,15 @@ function [S, best] = search (S, data, opts)
       del(tabu & del <= beats) = -Inf;
       rev(tabu & rev <= beats) = -Inf;
     endif
-    [gain, at] = max ([add(:); del(:); rev(:)]);
-    if (isempty (gain) || gain == -Inf || (! isTabu && gain <= tolerance (now)))
+    [kind, i, j, gain] = best_move (add, del, rev, tolerance (now));
+    if (isTabu && gain == -Inf)
+      ## Every allowed move is tabu (few variables, or constraints that leave few moves): the
+      ## least bad of them keeps the search going rather than ending it early.
+      [kind, i, j, gain] = best_move (addAll, delAll, revAll, tolerance (now));
+    endif
+    if (gain == -Inf || (! isTabu && gain <= tolerance (now)))
       break;
     endif
-    kind = floor ((at - 1) / (n * n)) + 1;
-    [i, j] = ind2sub ([n, n], at - (kind - 1) * n * n);
     switch (kind)
       case 1
         S.G(i, j) = true;
@@ -370,6 +430,26 @@ function [S, best] = search (S, data, opts)
       endif
     endif
   endwhile
+endfunction
+
+## The move of the largest score change: kind 1 add, 2 delete, 3 reverse the edge i -> j; gain is
+## -Inf when no move is allowed. Changes within tol of the largest are equal (rounding): of those,
+## the first in the order add, delete, reverse, and within a kind by the lower-numbered parent i,
+## then the lower-numbered child j, so that of two directions that score the same the
+## lower-numbered node becomes the parent, and the search is the same on every run.
+function [kind, i, j, gain] = best_move (add, del, rev, tol)
+  n = rows (add);
+  ## Transposed, the matrices' elements run through i first, then j: the order of the rule.
+  moves = [add.'(:); del.'(:); rev.'(:)];
+  gain = max ([moves; -Inf]);
+  kind = i = j = 0;
+  if (gain == -Inf)
+    return;
+  endif
+  at = find (moves >= gain - tol, 1);
+  kind = floor ((at - 1) / (n * n)) + 1;
+  [j, i] = ind2sub ([n, n], at - (kind - 1) * n * n);
+  gain = moves(at);
 endfunction
 
 ## The state moved to the graph G changed by `count` random allowed moves (fewer when few are
@@ -410,6 +490,90 @@ function S = shake (S, G, count, data, opts)
   endfor
   S = rescore (S, find (touched), data, opts);
 endfunction
+
+## A chain and a lone variable: the skeleton is found, the info agrees with score_dag, and
+## the same call gives the same graph.
+%!shared chain
+%! rand ("state", 4);
+%! N = 2000;
+%! u = rand (N, 4);
+%! a = 1 + (u(:, 1) < 0.4);
+%! b = 1 + (u(:, 2) < 0.1 + 0.8 * (a == 2));
+%! c = 1 + (u(:, 3) < 0.15 + 0.7 * (b == 2));
+%! chain = [a b c 1 + (u(:, 4) < 0.5)];
+%!test
+%! [dag, info] = learn_dag (chain);
+%! assert (dag | dag', logical ([0 1 0 0; 1 0 1 0; 0 1 0 0; 0 0 0 0]));
+%! [s, perNode] = score_dag (dag, chain);
+%! assert (info.score, s, 1e-9 * abs (s));
+%! assert (info.node_scores, perNode, 1e-9 * abs (s));
+%! assert (info.moves, rows (info.move_list));
+%! assert (isequal (learn_dag (chain), dag));
+%! assert (isequal (learn_dag (uint8 (chain)), dag));
+%! assert (evalc ("learn_dag (chain);"), "");                # short work prints nothing
+
+## Of two directions that score the same, the lower-numbered node is the parent, by every
+## method; a chain learnt from its columns in reverse order runs down the numbering too.
+%!test
+%! x = chain(:, 1);
+%! for method = {"hill-climb", "tabu", "exact"}
+%!   assert (learn_dag ([x x], "method", method{1}), logical ([0 1; 0 0]));
+%!   g = learn_dag ([x x x], "method", method{1}, "max_parents", 1);
+%!   assert (nnz (g) == 2 && nnz (tril (g)) == 0);
+%! endfor
+%! g = learn_dag (chain(:, [3 2 1]));
+%! assert (nnz (g), 2);
+%! assert (nnz (tril (g)), 0);
+
+## Tabu search with its defaults on 4 variables: past the local optimum of greedy moves, to the
+## best DAG, in more moves than there are node pairs.
+%!test
+%! rand ("state", 5);
+%! u = rand (1000, 4);
+%! a = 1 + (u(:, 1) < 0.5);
+%! b = 1 + (u(:, 2) < 0.2 + 0.6 * (a == 2));
+%! c = 1 + (u(:, 3) < 0.2 + 0.6 * (a == 2));
+%! d = 1 + (u(:, 4) < 0.1 + 0.4 * (b == 2) + 0.4 * (c == 2));
+%! data = [d c b a];
+%! [~, greedy] = learn_dag (data);
+%! [~, tabu] = learn_dag (data, "method", "tabu");
+%! [~, exact] = learn_dag (data, "method", "exact");
+%! assert (greedy.score < exact.score - 1);
+%! assert (tabu.score, exact.score, 1e-9 * abs (exact.score));
+%! assert (tabu.moves > 6);
+
+## Restarts: the same seed gives the same result, and the caller's random state is kept.
+%!test
+%! rand ("state", 9);
+%! before = rand ("state");
+%! [g1, i1] = learn_dag (chain, "restarts", 3, "seed", 2);
+%! [g2, i2] = learn_dag (chain, "restarts", 3, "seed", 2);
+%! assert (isequal (g1, g2) && isequal (i1.restart_scores, i2.restart_scores));
+%! assert (numel (i1.restart_scores), 3);
+%! assert (rand ("state"), before);
+
+## The exact method's graph scores at least as high as the greedy one.
+%!test
+%! [dag, info] = learn_dag (chain, "method", "exact");
+%! [~, greedy] = learn_dag (chain);
+%! assert (info.score >= greedy.score - 1e-9 * abs (greedy.score));
+%! assert (info.exact.families, 4 * (1 + 3 + 3 + 1));
+
+%!error <Invalid call> learn_dag ()
+%!error <learn_dag: data is text \('records.csv'\), not records.*read_records \('records.csv'\)> learn_dag ("records.csv")
+%!error <learn_dag: data\(2,2\) is NaN, a missing value.*"missing", "drop"> learn_dag ([1 1; 2 NaN])
+%!error <learn_dag: data\(1,2\) is 2147483648; .*2\^31 - 1> learn_dag ([1 2^31])
+%!error <learn_dag: restarts is 1000000000; it must be at most 10000> learn_dag ([1 1; 2 2], "restarts", 1e9)
+%!error <learn_dag: perturb is 1000000000; it must be at most 10000> learn_dag ([1 1; 2 2], "perturb", 1e9)
+%!error <learn_dag: verbose must be true or false \(1 or 0\), not NaN> learn_dag ([1 1; 2 2], "verbose", NaN)
+%!error <learn_dag: method must be> learn_dag ([1 1; 2 2], "method", "anneal")
+%!error <learn_dag: option "maxparents" does not exist> learn_dag ([1 1; 2 2], "maxparents", 2)
+%!test
+%! try
+%!   learn_dag ([1 1; 2 NaN]);
+%! catch err
+%!   assert (err.identifier, "dagkernels:learn_dag:data_missing");
+%! end_try_catch
 
 %!demo
 %! ## Records of a five-node network: hill climbing from the empty graph, then tabu search,

@@ -21,8 +21,9 @@
 ## node given its parents in @var{dag}, so that @var{total} = sum (@var{perNode}).  Scores come
 ## from @code{familyScores}, counted straight from the data; no count tree is built or changed.
 ##
-## Errors name what is wrong: a graph that is not n x n or has a cycle (the cycle is named),
-## data values that are not whole numbers in 1..arity (row and column named), an arity vector of
+## Errors name what is wrong, with identifiers @code{dagkernels:score_dag:<reason>}: a graph that
+## is not n x n or has a cycle (the cycle is named), data as @code{learn_dag} refuses them (values
+## that are not whole numbers in 1..arity, row and column named; NaN; text), an arity vector of
 ## the wrong length, an option that does not exist.
 ##
 ## @example
@@ -35,21 +36,51 @@ function [total, perNode] = score_dag (dag, data, varargin)
   if (nargin < 2)
     print_usage ();
   endif
-  [data, opts] = dagk.learn_options ("score_dag", data, {"arity", "score", "ess"}, varargin{:});
+  [data, opts] = dagk.learn_options ({"score_dag", 3}, data, {"arity", "score", "ess"},
+                                     varargin{:});
   n = columns (data);
   if (! ((isnumeric (dag) || islogical (dag)) && isequal (size (dag), [n, n])))
-    error ("score_dag: dag must be %d x %d (one row and column per column of data), not %s",
-           n, n, mat2str (size (dag)));
+    dagk.fail ("score_dag", "dag_size",
+               "dag must be %d x %d (one row and column per column of data), not %s", n, n,
+               mat2str (size (dag)));
   endif
   dag = logical (dag);
   cycle = dagk.find_cycle (dag);
   if (! isempty (cycle))
-    error ("score_dag: dag has a cycle: %s",
-           strjoin (arrayfun (@num2str, cycle, "UniformOutput", false), " -> "));
+    dagk.fail ("score_dag", "cycle", "dag has a cycle: %s",
+               strjoin (arrayfun (@num2str, cycle, "UniformOutput", false), " -> "));
   endif
   perNode = dagk.family_scores_of (dag, data, opts);
   total = sum (perNode);
 endfunction
+
+## Each node's score is its family's familyScores value, and the total their sum, in any
+## numeric class of the data.
+%!test
+%! data = [1 1 2; 2 2 2; 2 2 1; 1 1 1; 2 1 2; 1 2 2];
+%! dag = logical ([0 1 1; 0 0 1; 0 0 0]);
+%! [total, perNode] = score_dag (dag, data);
+%! want = familyScores (data, [2 2 2], (1:3)', [0 0; 1 0; 1 2], "bdeu", 1)';
+%! assert (perNode, want);
+%! assert (total, sum (want));
+%! assert (score_dag (dag, int16 (data), "score", "bic"),
+%!         sum (familyScores (data, [2 2 2], (1:3)', [0 0; 1 0; 1 2], "bic", 1)));
+%! assert (score_dag (zeros (3), data, "arity", [3 2 2], "ess", 2),
+%!         sum (familyScores (data, [3 2 2], (1:3)', zeros (3, 0), "bdeu", 2)));
+
+%!error <Invalid call> score_dag (zeros (2))
+%!error <score_dag: dag has a cycle: 1 -. 2 -. 1> score_dag ([0 1; 1 0], [1 1; 2 2])
+%!error <score_dag: dag must be 2 x 2> score_dag (zeros (3), [1 1; 2 2])
+%!error <score_dag: option "max_parents" does not exist> score_dag (zeros (2), [1 1; 2 2], "max_parents", 2)
+%!error <score_dag: data\(1,1\) is 2.5, a fraction> score_dag (zeros (2), [2.5 1; 2 2])
+%!error <score_dag: data is text> score_dag (zeros (2), "records.csv")
+%!error <score_dag: argument 5 must be an option name> score_dag (zeros (2), [1 1; 2 2], "ess", 2, 7, 1)
+%!test
+%! try
+%!   score_dag ([0 1; 1 0], [1 1; 2 2]);
+%! catch err
+%!   assert (err.identifier, "dagkernels:score_dag:cycle");
+%! end_try_catch
 
 %!demo
 %! ## The true structure of a sampled chain scores above the empty graph and the reversed chain

@@ -46,7 +46,8 @@
 ##
 ## Errors: a @var{dag} that is not n x n of zeros and ones or has a cycle; data that are not whole
 ## numbers from 1 to the number of states (the first bad value is named with its record and
-## column); a table of more than 2^27 entries.
+## column); names that are empty or repeated; a table of more than 2^27 entries; more than 2^20
+## states of a variable without state names.
 ##
 ## @example
 ## [data, names, levels] = read_records ("garden.csv");
@@ -67,101 +68,138 @@ function [net, trace] = fit_cpts (dag, data, varargin)
   endif
   if (! (isnumeric (data) || islogical (data)) || ! isreal (data) || ndims (data) != 2
       || issparse (data))
-    error ("fit_cpts: DATA must be a real matrix, records x variables");
+    dagk.fail ("fit_cpts", "data_class", "DATA must be a real matrix, records x variables");
   endif
   n = columns (data);
+  dag = check_dag (dag, n);
+  opts = dagk.parse_options ("fit_cpts", struct ("ess", 1, "names", [], "states", [], "arity", []),
+                             varargin, 3);
+  [ess, names, states, arity] = check_options (opts, data, n);
+  cpt = bdeu_tables (dag, data, arity, ess, names);
+  net = struct ("names", {names}, "states", {states}, "dag", dag, "cpt", {cpt});
+endfunction
+
+function dag = check_dag (dag, n)
   if (! (islogical (dag) || isnumeric (dag)) || ! isequal (size (dag), [n n])
       || ! all (dag(:) == 0 | dag(:) == 1))
-    error ("fit_cpts: DAG must be an n x n matrix of zeros and ones, n = %d columns of DATA", n);
+    dagk.fail ("fit_cpts", "dag",
+               "DAG must be an n x n matrix of zeros and ones, n = %d columns of DATA", n);
   endif
   dag = logical (full (dag));
-  left = true (1, n);
-  while (any (left))
-    roots = left & ! any (dag(left, :), 1);
-    if (! any (roots))
-      error ("fit_cpts: DAG has a cycle");
-    endif
-    left(roots) = false;
-  endwhile
-  data = double (data);
-
-  ess = 1;
-  names = dagk.node_names ("fit_cpts", [], n);
-  states = [];
-  arity = [];
-  if (mod (numel (varargin), 2))
-    error ("fit_cpts: options come in name, value pairs");
+  cycle = dagk.find_cycle (dag);
+  if (! isempty (cycle))
+    dagk.fail ("fit_cpts", "cycle", "DAG has a cycle: %s",
+               strjoin (arrayfun (@num2str, cycle, "uniformoutput", false), " -> "));
   endif
-  for a = 1:2:numel (varargin)
-    value = varargin{a + 1};
-    switch (lower (varargin{a}))
-      case "ess"
-        if (! isnumeric (value) || ! isscalar (value) || ! isreal (value) || ! (value > 0)
-            || ! isfinite (value))
-          error ("fit_cpts: \"ess\" must be a positive scalar");
-        endif
-        ess = double (value);
-      case "names"
-        if (! iscellstr (value) || numel (value) != n)
-          error ("fit_cpts: \"names\" must be a cell of %d names", n);
-        endif
-        names = value(:)';
-      case "states"
-        if (! iscell (value) || numel (value) != n || ! all (cellfun ("iscellstr", value)))
-          error ("fit_cpts: \"states\" must be a cell of %d cells of state names", n);
-        endif
-        states = cellfun (@(s) s(:)', value(:)', "uniformoutput", false);
-      case "arity"
-        if (! isnumeric (value) || numel (value) != n || ! all (value(:) >= 1)
-            || ! all (value(:) == fix (value(:))))
-          error ("fit_cpts: \"arity\" must hold %d whole numbers of at least 1", n);
-        endif
-        arity = double (value(:)');
-      otherwise
-        error ("fit_cpts: unknown option '%s'", varargin{a});
-    endswitch
-  endfor
+endfunction
+
+## The options checked, the records checked against the arities (the one records check), and
+## the state names made where none were given.
+function [ess, names, states, arity] = check_options (opts, data, n)
+  ## State names are made for at most this many states of a variable: more would take longer to
+  ## name than any table of theirs takes to fit (a variable of 1e7 states, say, is an identifier).
+  kMostStates = 2^20;
+  ess = opts.ess;
+  if (! isnumeric (ess) || ! isscalar (ess) || ! isreal (ess) || ! (ess > 0) || ! isfinite (ess))
+    dagk.fail ("fit_cpts", "ess", "\"ess\" must be a positive scalar");
+  endif
+  ess = double (ess);
+  if (! isempty (opts.names) && (! iscell (opts.names) || numel (opts.names) != n))
+    dagk.fail ("fit_cpts", "names", "\"names\" must be a cell of %d names", n);
+  endif
+  names = dagk.node_names ("fit_cpts", opts.names, n, "\"names\"");
+  states = opts.states;
+  arity = opts.arity;
   if (! isempty (states))
+    if (! iscell (states) || numel (states) != n || ! all (cellfun ("iscellstr", states)))
+      dagk.fail ("fit_cpts", "states", "\"states\" must be a cell of %d cells of state names", n);
+    endif
+    states = cellfun (@(s) s(:)', states(:)', "uniformoutput", false);
     given = cellfun ("numel", states);
-    if (! isempty (arity) && ! isequal (arity, given))
-      error ("fit_cpts: \"arity\" and \"states\" disagree");
+    if (! isempty (arity) && ! isequal (double (arity(:)'), given))
+      dagk.fail ("fit_cpts", "arity", "\"arity\" and \"states\" disagree");
     endif
     arity = given;
-  elseif (isempty (arity))
-    arity = max ([ones(1, n); max(data, [], 1)], [], 1);
   endif
-
-  bad = ! (data >= 1 & data <= arity & data == fix (data));
-  if (any (bad(:)))
-    [k, j] = find (bad, 1);
-    error ("fit_cpts: record %d, column %d holds %g; values must be whole numbers 1..%d", ...
-           k, j, data(k, j), arity(j));
+  if (! isempty (arity))
+    if (! isnumeric (arity) || ! isreal (arity) || numel (arity) != n)
+      dagk.fail ("fit_cpts", "arity", "\"arity\" must hold %d whole numbers of at least 1", n);
+    endif
+    bad = find (! (arity(:)' >= 1 & arity(:)' == fix (arity(:)') & isfinite (arity(:)')), 1);
+    if (! isempty (bad))
+      dagk.fail ("fit_cpts", "arity",
+                 "\"arity\" must hold %d whole numbers of at least 1; arity(%d) is %g", n, bad,
+                 arity(bad));
+    endif
+    arity = double (arity(:)');
+  endif
+  if (rows (data) > 0)
+    arity = dagk.check_records ("fit_cpts", data, arity);
+  elseif (isempty (arity))
+    arity = ones (1, n);
   endif
   if (isempty (states))
-    states = arrayfun (@(r) arrayfun (@(s) sprintf ("%d", s), 1:r, "uniformoutput", false), ...
-                       arity, "uniformoutput", false);
+    big = find (arity > kMostStates, 1);
+    if (! isempty (big))
+      dagk.fail ("fit_cpts", "too_many_states",
+                 "variable '%s' has %d states, more than the %d fit_cpts gives names to; give its state names with \"states\", or fewer states",
+                 names{big}, arity(big), kMostStates);
+    endif
+    states = arrayfun (@number_names, arity, "uniformoutput", false);
   endif
+endfunction
 
-  maxEntries = 2^27;
+## "1", "2", ... "r", in one sprintf.
+function s = number_names (r)
+  text = sprintf ("%d\n", 1:r);
+  ends = find (text == "\n");
+  s = mat2cell (text(text != "\n"), 1, diff ([0, ends]) - 1);
+endfunction
+
+## The BDeu posterior-mean table of every node from the counts of its family.
+function cpt = bdeu_tables (dag, data, arity, ess, names)
+  n = columns (data);
   cpt = cell (1, n);
   for i = 1:n
     pa = find (dag(:, i))';
     r = arity(i);
-    q = prod (arity(pa));
-    if (r * q > maxEntries)
-      error ("fit_cpts: the table of '%s' would hold %g entries (more than 2^27)", names{i}, r * q);
-    endif
-    if (isempty (pa))
-      config = ones (rows (data), 1);
-    else
-      config = 1 + (data(:, pa) - 1) * cumprod ([1, arity(pa(1:end-1))])';
-    endif
-    counts = accumarray ([data(:, i), config], 1, [r, q]);
+    q = dagk.table_columns ("fit_cpts", names{i}, r, arity(pa));
+    config = dagk.config_index (data(:, pa), arity(pa));
+    counts = accumarray ([double(data(:, i)), config], 1, [r, q]);
     table = (counts + ess / (r * q)) ./ (sum (counts, 1) + ess / q);
     cpt{i} = reshape (table, [r, arity(pa), 1]);
   endfor
-  net = struct ("names", {names}, "states", {states}, "dag", dag, "cpt", {cpt});
 endfunction
+
+%!shared truth
+%! truth.names = {"rain", "grass"};
+%! truth.states = {{"yes", "no"}, {"wet", "dry"}};
+%! truth.dag = logical ([0 1; 0 0]);
+%! truth.cpt = {[0.2; 0.8], [0.9 0.2; 0.1 0.8]};
+%!test
+%! ## Counts plus ess / (r q) over the column's counts plus ess / q.
+%! data = [1 1; 1 1; 1 2; 2 2];
+%! net = fit_cpts (truth.dag, data, "names", truth.names, "states", truth.states, "ess", 2);
+%! assert (net.cpt{1}, [3 + 1; 1 + 1] / (4 + 2), eps);
+%! assert (net.cpt{2}, [(2 + 0.5) / 4, 0.5 / 2; (1 + 0.5) / 4, (1 + 0.5) / 2], eps);
+%! assert (net.names, truth.names);
+%! assert (net.states, truth.states);
+%!test
+%! net = fit_cpts ([0 1; 0 0], [1 3; 2 1]);
+%! assert (net.names, {"X1", "X2"});
+%! assert (net.states, {{"1", "2"}, {"1", "2", "3"}});
+%! assert (size (net.cpt{2}), [3 2]);
+%!error <fit_cpts: DAG has a cycle: 1 -. 2 -. 1> fit_cpts ([0 1; 1 0], [1 1])
+%!error <fit_cpts: NAMES\{1\} and NAMES\{2\} are both 'a'|"names"\{1\} and "names"\{2\} are both 'a'> fit_cpts ([0 1; 0 0], [1 1], "names", {"a", "a"})
+%!error <fit_cpts: "arity" must hold 2 whole numbers of at least 1; arity\(2\) is Inf> fit_cpts ([0 1; 0 0], [1 1], "arity", [2 Inf])
+%!error <fit_cpts: variable 'X2' has 10000000 states> fit_cpts ([0 1; 0 0], [1 1e7; 2 1])
+%!error <fit_cpts: option "size" does not exist> fit_cpts ([0 1; 0 0], [1 1], "size", 1)
+%!test
+%! try
+%!   fit_cpts ([0 1; 0 0], [1 0.5]);
+%! catch err
+%!   assert (strncmp (err.identifier, "dagkernels:fit_cpts:", 20));
+%! end_try_catch
 
 %!demo
 %! ## Records of rain and wet grass: the fitted table is near the one they were drawn from.

@@ -10,7 +10,8 @@
 ##
 ## The variables are drawn one at a time in a topological order (parents first), all records at
 ## once: each record's parent states pick a column of the table, and one uniform number per
-## record picks the state from that column's cumulative sums.
+## record picks the state from that column's cumulative sums (for many states, by one sort of
+## the records among the sums, so that the time does not grow with the states per record).
 ##
 ## With @var{seed} (a real scalar), the same network, size and seed always give the same records.
 ## The uniform generator's state is saved, set from @var{seed} for the draw, and put back
@@ -21,7 +22,8 @@
 ##
 ## The tables are checked as @code{write_bif} checks them (sizes, probabilities, sums, no
 ## cycle); @var{nRecords} must be a whole number
-## of at least 0, and the result may hold at most 2^31 - 1 values.
+## of at least 0, the result may hold at most 2^31 - 1 values, and a draw that needs more memory
+## than the system can give is refused at once with the figures.
 ##
 ## @example
 ## net = read_bif ("asia.bif");
@@ -36,16 +38,27 @@ function data = sample_bn (net, nRecords, seed)
   order = dagk.check_bn (net, "sample_bn");
   if (! isnumeric (nRecords) || ! isscalar (nRecords) || ! isreal (nRecords)
       || ! (nRecords >= 0) || nRecords != fix (nRecords) || isinf (nRecords))
-    error ("sample_bn: NRECORDS must be a whole number of at least 0");
+    dagk.fail ("sample_bn", "records", "NRECORDS must be a whole number of at least 0");
   endif
   nRecords = double (nRecords);
   n = numel (net.names);
   if (nRecords * n > intmax ("int32"))
-    error ("sample_bn: %d records of %d variables are more than 2^31 - 1 values", nRecords, n);
+    dagk.fail ("sample_bn", "too_large", "%d records of %d variables are more than 2^31 - 1 values",
+               nRecords, n);
+  endif
+  ## The result, and per variable its draws, parent configurations and search: about this many
+  ## doubles per record besides the result's n.
+  kWorkPerRecord = 8;
+  need = 8 * nRecords * (n + kWorkPerRecord);
+  free = dagk.memory_available ();
+  if (need > free)
+    dagk.fail ("sample_bn", "too_large",
+               "%d records of %d variables need about %.1f GB of memory; %.1f GB is available",
+               nRecords, n, need / 2^30, free / 2^30);
   endif
   if (nargin == 3)
     if (! isnumeric (seed) || ! isscalar (seed) || ! isreal (seed) || ! isfinite (seed))
-      error ("sample_bn: SEED must be a finite real scalar");
+      dagk.fail ("sample_bn", "seed", "SEED must be a finite real scalar");
     endif
     saved = rand ("state");
     restore = onCleanup (@() rand ("state", saved));
@@ -57,26 +70,82 @@ function data = sample_bn (net, nRecords, seed)
   data = zeros (nRecords, n);
   for i = order
     pa = find (dag(:, i))';
-    r = arity(i);
-    t = reshape (double (net.cpt{i}), r, []);
-    cum = cumsum (t, 1);
-    cum = cum ./ cum(end, :);
-    if (isempty (pa))
-      config = ones (nRecords, 1);
-    else
-      stride = cumprod ([1, arity(pa(1:end-1))]);
-      config = 1 + (data(:, pa) - 1) * stride';
-    endif
-    u = rand (nRecords, 1);
-    x = ones (nRecords, 1);
-    ## A state of probability zero has the same cumulative sum as the one before it, and u < 1
-    ## never reaches the last sum: neither can be drawn.
+    t = reshape (double (net.cpt{i}), arity(i), []);
+    config = dagk.config_index (data(:, pa), arity(pa));
+    data(:, i) = draw (t, config, rand (nRecords, 1));
+  endfor
+endfunction
+
+## The state of each record: 1 plus the number of the cumulative sums of its column (all but the
+## last, which is 1) that its uniform number u reaches.  A state of probability zero has the same
+## cumulative sum as the one before it, and u < 1 never reaches the last sum: neither can be
+## drawn.  With few states a comparison per state is cheapest; with many, one sort of the
+## records among the sums of all columns counts them in time independent of the states per
+## record (the same comparisons, so the same draws).
+function x = draw (t, config, u)
+  ## Up to this many states the loop over states is the faster.
+  kFewStates = 16;
+  r = rows (t);
+  cum = cumsum (t, 1);
+  cum = cum ./ cum(end, :);
+  if (r <= kFewStates)
+    x = ones (numel (u), 1);
     for s = 1:r-1
       x += u >= reshape (cum(s, config), [], 1);
     endfor
-    data(:, i) = x;
-  endfor
+    return;
+  endif
+  ## Only the columns some record picks take part.
+  [used, ~, slot] = unique (config);
+  sums = cum(1:r-1, used);
+  nSums = numel (sums);
+  col = repmat (1:numel (used), r - 1, 1);
+  ## Sort by value, sums before records on a tie (u >= sum counts it), then stably by column:
+  ## within a column, the sums before a record are the ones it reaches.
+  value = [sums(:); u];
+  which = [col(:); slot(:)];
+  [~, byValue] = sort (value);
+  [~, byColumn] = sort (which(byValue));
+  sorted = byValue(byColumn);
+  isSum = sorted <= nSums;
+  passed = cumsum (isSum);
+  rec = ! isSum;
+  x = zeros (numel (u), 1);
+  k = sorted(rec) - nSums;
+  x(k) = 1 + passed(rec) - (slot(k) - 1) * (r - 1);
 endfunction
+
+%!shared net
+%! net.names = {"rain", "grass"};
+%! net.states = {{"yes", "no"}, {"wet", "dry"}};
+%! net.dag = logical ([0 1; 0 0]);
+%! net.cpt = {[0.2; 0.8], [0.9 0.2; 0.1 0.8]};
+%!test
+%! d = sample_bn (net, 2e4, 1);
+%! assert (size (d), [2e4 2]);
+%! assert (mean (d(:, 1) == 1), 0.2, 0.02);
+%! assert (mean (d(d(:, 1) == 1, 2) == 1), 0.9, 0.03);
+%! assert (sample_bn (net, 50, 3), sample_bn (net, 50, 3));
+%!test
+%! ## Many states: the sorted search gives the draws of the comparison per state.
+%! rand ("state", 4);
+%! r = 40;
+%! t = rand (r, 3);
+%! t(5, :) = 0;
+%! t = t ./ sum (t, 1);
+%! names = arrayfun (@(k) sprintf ("s%d", k), 1:r, "uniformoutput", false);
+%! big = struct ("names", {{"p", "c"}}, "states", {{{"a", "b", "c"}, names}}, ...
+%!               "dag", logical ([0 1; 0 0]), "cpt", {{[0.2; 0.3; 0.5], t}});
+%! d = sample_bn (big, 2000, 2);
+%! assert (all (d(:, 2) != 5));
+%! saved = rand ("state"); rand ("state", 2); u1 = rand (2000, 1); u2 = rand (2000, 1); rand ("state", saved);
+%! c1 = cumsum ([0.2; 0.3; 0.5]); p = 1 + sum (u1' >= c1(1:2), 1)';
+%! cum = cumsum (t, 1); cum = cum ./ cum(end, :);
+%! assert (d(:, 1), p);
+%! assert (d(:, 2), 1 + sum (u2' >= cum(1:r-1, p), 1)');
+%!error <sample_bn: NRECORDS must be a whole number> sample_bn (net, -1)
+%!error <sample_bn: 1e\+09 records of 2 variables need about|sample_bn: 1000000000 records of 2 variables need about> sample_bn (net, 1e9)
+%!error <sample_bn: SEED must be a finite real scalar> sample_bn (net, 1, NaN)
 
 %!demo
 %! ## Rain makes the grass wet: the share of wet grass on rainy days comes out near 0.9.

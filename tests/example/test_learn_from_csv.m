@@ -16,6 +16,7 @@
 %!   [~, rank] = ismember (r.truth.states{j}, r.levels{j});
 %!   assert (r.data(:, j), rank(sampled(:, j))(:));
 %! endfor
+%! assert (r.method, "exact");
 %! assert (r.compare.recovered + r.compare.reversed >= 18);
 %! assert (r.compare.shd <= 16);
 %! assert (nnz (r.post > 0.5 & ! r.truth.dag & ! r.truth.dag') <= 4);
@@ -29,7 +30,7 @@
 %! assert (back.dag, r.dag);
 %! assert (back.states, r.levels);
 %! txt = fileread (r.files.dot);
-%! assert (numel (regexp (txt, 'n\d+ -> n\d+', "match")), nnz (r.dag));
+%! assert (numel (regexp (txt, 'n\d+ -> n\d+', "match")), nnz (r.post > 0.5));
 %! if (isempty (file_in_path (getenv ("PATH"), "gnuplot")))
 %!   printf ("gnuplot is not installed: posteriors.png is not checked\n");
 %! else
@@ -38,7 +39,7 @@
 %!   fclose (fid);
 %! endif
 %! if (isempty (file_in_path (getenv ("PATH"), "dot")))
-%!   printf ("Graphviz dot is not installed: learned.png is not checked\n");
+%!   printf ("Graphviz dot is not installed: edges.png is not checked\n");
 %! else
 %!   img = imread (r.files.png);
 %!   assert (rows (img) > 200 && columns (img) > 200);

@@ -1,4 +1,4 @@
-## The worked example from end to end, at a reduced size, and the sampler it rests on.
+## The worked example from end to end, at a reduced size.
 %!shared examples
 %! examples = fullfile (getenv ("DAGK_SOURCE_DIR"), "examples");
 %! addpath (examples);
@@ -6,12 +6,14 @@
 %!test
 %! opts = struct ("records", 1500, "quiet", true);
 %! r = learn_structure_example (opts);
-%! n = numel (r.net.arity);
+%! n = numel (r.net.names);
+%! assert (r.arity, cellfun (@numel, r.net.states));
 %! assert (size (r.data), [1500 n]);
 %! assert (all (r.post(:) >= -1e-12 & r.post(:) <= 1 + 1e-12));
 %! assert (all (r.post + r.post' <= 1 + 1e-9)(:));
 %! assert (r.compareGreedy.recovered + r.compareGreedy.reversed >= 8);
 %! assert (r.compareMajority.shd <= 6);
+%! assert (r.exact.score >= r.greedy.score - 1e-9 * abs (r.greedy.score));
 %! ## The same seed gives the same run.
 %! again = learn_structure_example (opts);
 %! assert (again.post, r.post);
@@ -25,14 +27,29 @@
 %!   assert (! isempty (strfind (out, want{1})), want{1});
 %! endfor
 
-## Forward sampling reproduces the tables: marginal of the root and one conditional.
+## The scripts' steps: one line each, the log shown only when a step fails; the apt-get line
+## printed to a user who is not root installs no recommended extras.
+%!function [status, out] = deps_script (body)
+%!  top = getenv ("DAGK_SOURCE_DIR");
+%!  script = sprintf ("DAGK_ROOT='%s'; . '%s/tools/deps.sh'; %s", top, top, body);
+%!  file = [tempname() ".sh"];
+%!  fid = fopen (file, "w");
+%!  fputs (fid, script);
+%!  fclose (fid);
+%!  [status, out] = system (sprintf ("bash '%s' 2>&1", file));
+%!  delete (file);
+%!endfunction
 %!test
-%! net = example_network ();
-%! data = sample_network (net, 40000, 1);
-%! assert (all (data(:) >= 1) && all (data <= net.arity)(:));
-%! assert (accumarray (data(:, 1), 1, [3 1]) / 40000, net.cpt{1}, 0.01);
-%! winter = data(:, 1) == 1;
-%! assert (accumarray (data(winter, 2), 1, [2 1]) / nnz (winter), net.cpt{2}(:, 1), 0.02);
-%! assert (sample_network (net, 50, 3), sample_network (net, 50, 3));
-
-%!assert (mask_popcount (uint32 ([0 1 6 255 2^31 2^32-1])), [0 1 2 8 1 32])
+%! log = tempname ();
+%! [status, out] = deps_script (sprintf ("dagk_step '%s' 'a quiet step' echo hidden", log));
+%! assert (status, 0);
+%! assert (regexp (out, '^a quiet step \.\.\. done \(\d+ s\)\n$', "once"));
+%! [status, out] = deps_script (sprintf ("dagk_step '%s' 'a failing step' sh -c 'echo why; exit 3'", log));
+%! assert (status, 3);
+%! assert (! isempty (strfind (out, "a failing step ... failed")));
+%! assert (! isempty (strfind (out, "why")));
+%! assert (! isempty (strfind (out, log)));
+%! delete (log);
+%! [status, out] = deps_script ("id () { echo 1000; }; dagk_ensure no-such-package-here");
+%! assert (status != 0);
+%! assert (! isempty (strfind (out, "apt-get update && apt-get install -y --no-install-recommends no-such-package-here")));

@@ -1,7 +1,7 @@
 ## read_bif and write_bif: the shared networks against a plain line-by-line reading of their
 ## probability lines, the round trip, the corners of the format, and malformed files.
 %!shared data
-%! data = fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "io", "data");
+%! data = fullfile (getenv ("DAGK_SOURCE_DIR"), "bench", "learn", "data");
 
 %!function file = bif_file (text)
 %!  file = [tempname() ".bif"];
@@ -166,7 +166,7 @@
 %! net.cpt = {[0.5; 0.5], [0.9 0.2; 0.1 0.8]};
 %! bad = {
 %!   "names", {"a", "b c"}, "variable name 'b c' cannot be written"
-%!   "names", {"a", "a"}, "names a variable twice"
+%!   "names", {"a", "a"}, "node names must differ"
 %!   "states", {{"y", "n"}, {"y", "{n}"}}, "state name of 'b' '{n}' cannot be written"
 %!   "states", {{"y", "n"}, {"y", "y"}}, "variable 'b' names a state twice"
 %!   "dag", logical([0 1; 1 0]), "NET.cpt{1} of 'a' is [2 1]; its states and parents make it [2 2]"

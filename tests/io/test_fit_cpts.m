@@ -60,14 +60,14 @@
 
 %!test
 %! d = [1 2; 2 1];
-%! fail ("fit_cpts ([0 1; 1 0], d)", "DAG has a cycle");
+%! fail ("fit_cpts ([0 1; 1 0], d)", "DAG has a cycle: 1 -> 2 -> 1");
 %! fail ("fit_cpts ([0 1; 0 0; 0 0], d)", "DAG must be an n x n matrix");
-%! fail ("fit_cpts ([0 1; 0 0], [1 2; 2 3], 'arity', [2 2])", "record 2, column 2 holds 3; values must be whole numbers 1..2");
-%! fail ("fit_cpts ([0 1; 0 0], [1 2; 0.5 1])", "record 2, column 1 holds 0.5");
-%! fail ("fit_cpts ([0 1; 0 0], [1 NaN; 1 1])", "record 1, column 2 holds NaN");
+%! fail ("fit_cpts ([0 1; 0 0], [1 2; 2 3], 'arity', [2 2])", "data\\(2,2\\) is 3, outside 1..2");
+%! fail ("fit_cpts ([0 1; 0 0], [1 2; 0.5 1])", "data\\(2,1\\) is 0.5, a fraction");
+%! fail ("fit_cpts ([0 1; 0 0], [1 NaN; 1 1])", "data\\(1,2\\) is NaN, a missing value");
 %! fail ("fit_cpts ([0 1; 0 0], d, 'ess', 0)", "\"ess\" must be a positive scalar");
 %! fail ("fit_cpts ([0 1; 0 0], d, 'names', {'a'})", "\"names\" must be a cell of 2 names");
-%! fail ("fit_cpts ([0 1; 0 0], d, 'states', {{'a','b'}, {'c'}})", "record 1, column 2 holds 2; values must be whole numbers 1..1");
-%! fail ("fit_cpts ([0 1; 0 0], d, 'size', 1)", "unknown option 'size'");
+%! fail ("fit_cpts ([0 1; 0 0], d, 'states', {{'a','b'}, {'c'}})", "data\\(1,2\\) is 2, outside 1..1");
+%! fail ("fit_cpts ([0 1; 0 0], d, 'size', 1)", 'option "size" does not exist');
 %! wide = false (4); wide(1:3, 4) = true;
 %! fail ("fit_cpts (wide, ones (2, 4), 'arity', [1000 1000 1000 2])", "more than 2\\^27");

@@ -77,10 +77,11 @@
 %! file = [tempname() ".csv"];
 %! write_records (file, data, {"level", "flag"}, levels);
 %! [back, names, got] = read_records (file);
-%! ## Read back sorted by character: " mid" loses its blank, then "high..." < "low..." < "mid".
+%! ## Read back sorted by character, " mid" with its blank (quoted text is kept exactly):
+%! ## " mid" < "high..." < "low...".
 %! assert (names, {"level", "flag"});
-%! assert (got{1}, {"high \"top\"", "low, really", "mid"});
-%! assert (back(:, 1), [2 3 1](data(:, 1))');
+%! assert (got{1}, {" mid", "high \"top\"", "low, really"});
+%! assert (back(:, 1), [3 1 2](data(:, 1))');
 %! assert (back(:, 2), data(:, 2));
 %! write_records (file, [5 -1; 7 -1; 5 3], {"a", "b"}, "delimiter", "\t");
 %! [back, ~, got] = read_records (file);
@@ -98,17 +99,18 @@
 ## Missing values: refused with record, line and column, or the records dropped.
 %!test
 %! text = "a,b\nx,1\n\ny,NA\nz,2\n?,3\n\"\",4\nx,5\n";
-%! assert (read_error (text), "read_records: record 2 (line 4), column 2 ('b'): missing value 'NA'");
+%! hint = ' (the option "missing" takes "drop" to leave such records out, "keep" to read them as NaN)';
+%! assert (read_error (text), ["read_records: record 2 (line 4), column 2 ('b'): missing value 'NA'" hint]);
 %! file = text_file (text);
 %! [data, names, levels, kept] = read_records (file, "missing", "drop");
 %! delete (file);
 %! assert (kept, logical ([1 0 1 0 0 1]'));
 %! assert (data, [1 1; 2 2; 1 3]);
 %! assert (levels, {{"x", "z"}, {"1", "2", "5"}});
-%! assert (read_error ("a,b\nx, \n"), "read_records: record 1 (line 2), column 2 ('b'): missing value ' '");
+%! assert (read_error ("a,b\nx, \n"), ["read_records: record 1 (line 2), column 2 ('b'): missing value ' '" hint]);
 %! ## The value named is the one of the record named, not the column's first kind of missing.
-%! assert (read_error ("a,b\nx,1\ny,NA\nz,?\n", "missing", "error"), "read_records: record 2 (line 3), column 2 ('b'): missing value 'NA'");
-%! assert (read_error ("a,b\nx,1\nz,?\ny,NA\n"), "read_records: record 2 (line 3), column 2 ('b'): missing value '?'");
+%! assert (read_error ("a,b\nx,1\ny,NA\nz,?\n", "missing", "error"), ["read_records: record 2 (line 3), column 2 ('b'): missing value 'NA'" hint]);
+%! assert (read_error ("a,b\nx,1\nz,?\ny,NA\n"), ["read_records: record 2 (line 3), column 2 ('b'): missing value '?'" hint]);
 %! file = text_file ("a\nNA\n");
 %! [data, ~, levels, kept] = read_records (file, "missing", "drop");
 %! delete (file);
@@ -122,7 +124,7 @@
 %! [data, names, levels] = read_records (file);
 %! delete (file);
 %! assert (names, {"name", "note"});
-%! assert (levels{2}, {"a \"q\"", "two\nlines"});
+%! assert (levels{2}, {"a \"q\"", "two\r\nlines"});
 %! assert (data, [1 2; 2 1]);
 %! assert (read_error ("a,b\n1,\"x\ny\"\n2\n"), "read_records: record 2 (line 4) has 1 fields; the header has 2");
 
@@ -165,9 +167,9 @@
 %!   assert (! isempty (strfind (msg, cases{c, 2})), sprintf ("case %d: '%s'", c, msg));
 %! endfor
 %! assert (read_error ("a\n1\n", "delimiter", "|"), "read_records: \"delimiter\" must be \",\", \"\\t\", \";\" or \"auto\"");
-%! assert (read_error ("a\n1\n", "missing", "keep"), "read_records: \"missing\" must be \"error\" or \"drop\"");
-%! assert (read_error ("a\n1\n", "colour", 1), "read_records: unknown option 'colour'");
-%! assert (read_error ("a\n1\n", "missing"), "read_records: options come in name, value pairs");
+%! assert (read_error ("a\n1\n", "missing", "maybe"), "read_records: \"missing\" must be \"error\", \"drop\" or \"keep\"");
+%! assert (read_error ("a\n1\n", "colour", 1), 'read_records: option "colour" does not exist; the options are: delimiter, missing');
+%! assert (read_error ("a\n1\n", "missing"), "read_records: options come in name, value pairs; 1 arguments follow the fixed ones");
 
 %!error <cannot open> read_records (fullfile (tempdir (), "no such file.csv"))
 

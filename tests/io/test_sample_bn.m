@@ -1,7 +1,7 @@
 ## sample_bn: the records follow the tables, the seed makes them, the caller's stream is left as
 ## it was, and bad arguments are refused.
 %!shared sachs
-%! sachs = read_bif (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "io", "data", "sachs.bif"));
+%! sachs = read_bif (fullfile (getenv ("DAGK_SOURCE_DIR"), "bench", "learn", "data", "sachs.bif"));
 
 ## Every conditional distribution seen often enough matches its table within five standard
 ## errors.

@@ -80,16 +80,23 @@
 %!   endfor
 %! endfor
 
-## Greedy moves stop in a local optimum below the true graph here; tabu search gets past it,
-## and a search started at the true graph ends no lower than it.
+## With the columns against the network's order, greedy moves stop in a local optimum below the
+## true graph; tabu search with its defaults gets past it to the best DAG, and a search started
+## at the true graph ends no lower than it. In the network's order greedy moves find the best.
 %!test
-%! data = sample_six (5000, 3);
+%! back = 6:-1:1;
+%! data = sample_six (5000, 3)(:, back);
 %! truth = false (6);
 %! truth(1, 2) = truth(2, 3) = truth(1, 4) = truth(3, 4) = truth(4, 6) = truth(5, 6) = true;
+%! truth = truth(back, back);
 %! [~, plain] = learn_dag (data);
 %! [~, tabu] = learn_dag (data, "method", "tabu");
+%! [~, exact] = learn_dag (data, "method", "exact");
 %! [~, fromTruth] = learn_dag (data, "start", truth);
 %! assert (tabu.score > plain.score + 10);
+%! assert (tabu.score, exact.score, 1e-9 * abs (exact.score));
+%! [~, inOrder] = learn_dag (data(:, back));
+%! assert (inOrder.score, exact.score, 1e-9 * abs (exact.score));
 %! assert (fromTruth.score >= score_dag (truth, data));
 
 ## Blacklisted edges never appear, whitelisted edges always do (even against the data), the

@@ -54,6 +54,9 @@
 %!    data = [1 1; 2 2; 1 1; 2 2; 1 2];
 %!    [dag, info] = learn_dag (data, "verbose", false);
 %!    assert (info.score, score_dag (dag, data), 1e-12);
+%!    ## A function's own test blocks run where the package installed it.
+%!    [pass, total] = test ("score_dag", "quiet");
+%!    assert (total > 0 && pass == total);
 %!    pkg ("unload", "dagkernels");
 %!    evalc ("pkg ('uninstall', '-local', 'dagkernels')");
 %!    assert (isempty (glob (fullfile (prefix, "dagkernels-*"))));

@@ -1,0 +1,82 @@
+## [dag, perNode, turned] = dagk.orient_ties (dag, data, opts, perNode)
+## The graph with every edge whose two directions score the same pointing from the
+## lower-numbered node to the higher one, the convention of the learners.
+##
+## An edge i -> j is covered when j's other parents are exactly i's parents; reversing a covered
+## edge gives a graph with the same independences, and under a score-equivalent score (BDeu, BIC)
+## the same score (Chickering, 1995). Each pass reverses the first covered edge (in column order)
+## that points from a higher-numbered node to a lower one, that the blacklist and whitelist
+## allow, and whose reversal changes the score by no more than rounding (tol, relative 1e-9 of the
+## total); each reversal removes one edge that points down the numbering, so the passes end. No
+## cycle can appear: a covered edge is reversible (the same rule). perNode (1 x n, the family
+## scores of dag) is updated; turned counts the reversals.
+function [dag, perNode, turned] = orient_ties (dag, data, opts, perNode)
+  n = rows (dag);
+  turned = 0;
+  while (true)
+    [pa, ch] = find (dag & tril (true (n), -1));   # edges pa -> ch with pa > ch
+    keep = false (size (pa));
+    for e = 1:numel (pa)
+      i = pa(e);
+      j = ch(e);
+      others = dag(:, j);
+      others(i) = false;
+      keep(e) = isequal (others, dag(:, i)) && ! opts.blacklist(j, i) && ! opts.whitelist(i, j);
+    endfor
+    pa = pa(keep);
+    ch = ch(keep);
+    if (isempty (pa))
+      return;
+    endif
+    ## Both families after each reversal, in one call: i with j added, then j without i.
+    m = numel (pa);
+    width = max (1, full (max (sum (dag(:, pa), 1))) + 1);
+    P = zeros (2 * m, width);
+    for e = 1:m
+      p = find (dag(:, pa(e)))';
+      P(e, 1:numel (p) + 1) = [p, ch(e)];
+      P(m + e, 1:numel (p)) = p;
+    endfor
+    s = familyScores (data, opts.arity, [pa; ch], P, opts.score, opts.ess);
+    change = s(1:m) + s(m + 1:end) - perNode(pa)' - perNode(ch)';
+    tol = 1e-9 * max (1, abs (sum (perNode)));
+    e = find (abs (change) <= tol, 1);
+    if (isempty (e))
+      return;
+    endif
+    i = pa(e);
+    j = ch(e);
+    dag(i, j) = false;
+    dag(j, i) = true;
+    perNode([i, j]) = [s(e), s(m + e)];
+    turned += 1;
+  endwhile
+endfunction
+
+## Three copies of one variable: whatever graph of them, the lower-numbered node is each
+## parent; an edge whose reversal would change the score (not covered) stays.
+%!test
+%! x = [1 2 2 1 2 1 1 2 2 2 1 1]';
+%! data = [x x x];
+%! opts = struct ("arity", [2 2 2], "score", "bdeu", "ess", 1, "blacklist", false (3),
+%!                "whitelist", false (3));
+%! g = logical ([0 0 0; 1 0 0; 1 1 0]);                    # 3 -> 2 -> 1, 3 -> 1
+%! [h, perNode, turned] = dagk.orient_ties (g, data, opts, dagk.family_scores_of (g, data, opts));
+%! assert (h, logical ([0 1 1; 0 0 1; 0 0 0]));
+%! assert (turned, 3);
+%! assert (perNode, dagk.family_scores_of (h, data, opts), 1e-9);
+%! v = logical ([0 0 0; 0 0 0; 1 1 0]);        # 1 <- 3 -> 2: 3 -> 1 turns, then 3 -> 2 may not
+%! assert (dagk.orient_ties (v, data, opts, dagk.family_scores_of (v, data, opts)),
+%!         logical ([0 0 1; 0 0 0; 0 1 0]));
+%! c = logical ([0 0 1; 0 0 1; 0 0 0]);                    # a v-structure: nothing is covered
+%! assert (dagk.orient_ties (c, data, opts, dagk.family_scores_of (c, data, opts)), c);
+
+## A reversal the blacklist forbids is not made.
+%!test
+%! x = [1 2 2 1 2 1 1 2]';
+%! opts = struct ("arity", [2 2], "score", "bic", "ess", 1, "blacklist", logical ([0 1; 0 0]),
+%!                "whitelist", false (2));
+%! g = logical ([0 0; 1 0]);
+%! assert (dagk.orient_ties (g, [x x], opts, dagk.family_scores_of (g, [x x], opts)), g);
+%! opts.blacklist(:) = false;
+%! assert (dagk.orient_ties (g, [x x], opts, dagk.family_scores_of (g, [x x], opts)), g');

@@ -1,0 +1,187 @@
+## The file functions on what a user's files and names can hold: text that must stay text in a
+## picture, writes that fail, pipes, devices and folders given as files, sizes beyond memory,
+## quoted blanks, CR line ends, and BIF lines that are wrong or said twice.
+
+%!function file = put (file, text)
+%!  fid = fopen (file, "w");
+%!  fwrite (fid, text);
+%!  fclose (fid);
+%!endfunction
+
+%!function msg = message_of (f)
+%!  try
+%!    f ();
+%!    msg = "(no error)";
+%!  catch err
+%!    msg = [err.identifier " | " err.message];
+%!  end_try_catch
+%!endfunction
+
+## Runs code in a child octave-cli under a shell limit (ulimit), SIGXFSZ ignored so that a write
+## past a file-size limit fails as on a full disk; returns what it printed.
+%!function out = child (limit, code)
+%!  inst = fullfile (getenv ("DAGK_SOURCE_DIR"), "inst");
+%!  script = [tempname() ".m"];
+%!  put (script, sprintf ("addpath ('%s');\n%s\n", inst, code));
+%!  [~, out] = system (sprintf ("bash -c 'trap \"\" XFSZ; ulimit %s; exec octave-cli --norc --quiet --no-history %s' 2>&1", limit, script));
+%!  delete (script);
+%!endfunction
+
+%!shared folder, net
+%! folder = tempname ();
+%! mkdir (folder);
+%! net.names = {"rain", "grass"};
+%! net.states = {{"yes", "no"}, {"wet", "dry"}};
+%! net.dag = logical ([0 1; 0 0]);
+%! net.cpt = {[0.2; 0.8], [0.9 0.2; 0.1 0.8]};
+
+## Names and titles that would end gnuplot's string and run a command stay text.
+%!test
+%! if (isempty (file_in_path (getenv ("PATH"), "gnuplot")))
+%!   return;
+%! endif
+%! here = pwd ();
+%! cd (folder);
+%! unwind_protect
+%!   plot_posteriors ([0 .5; .5 0], {'a" at 1,1; system "touch pwned"; set label "b', 'c'}, "p.png");
+%!   plot_posteriors ([0 .5; .5 0], {"x\ny; system \"touch pwned\"", 'end\'}, "p.png", ...
+%!                    "title", 'T"; system "touch pwned"; \alpha');
+%!   plot_posteriors (eye (2), {"\\alpha", "a_{b}^c @d"}, "p.png");
+%!   assert (! isfile ("pwned"));
+%!   assert (isfile ("p.png"));
+%! unwind_protect_cleanup
+%!   cd (here);
+%! end_unwind_protect
+
+## A write that does not reach the file is an error, and a file that stood there stays as it was
+## (no scratch file left behind): /dev/full (directly and through a link) and a file-size limit.
+%!test
+%! assert (strfind (message_of (@() write_bif (net, "/dev/full")), "not a regular file") > 0);
+%! assert (strfind (message_of (@() write_records ("/dev/full", [1 2], {"a", "b"})), "not a regular file") > 0);
+%! link = fullfile (folder, "g.dot");
+%! symlink ("/dev/full", link);
+%! assert (strfind (message_of (@() plot_dag (eye (2), [], link)), "dagkernels:plot_dag:not_regular") == 1);
+%! unlink (link);
+%! assert (strfind (message_of (@() write_bif (net, folder)), "is a folder") > 0);
+%! good = fullfile (folder, "good.txt");
+%! code = sprintf (["f = '%s'; big.names = {'a'}; big.states = {arrayfun(@(k) sprintf('s%%d', k), 1:4000, 'uniformoutput', false)};\n", ...
+%!                  "big.dag = false; big.cpt = {ones(4000, 1) / 4000};\n", ...
+%!                  "for w = {@() write_bif(big, f), @() write_records(f, (1:4000)', {'a'}), @() plot_dag(false(3000), [], [f '.dot'])}\n", ...
+%!                  "  try, w{1}(); disp('no error'); catch e, disp(e.identifier); end\n", ...
+%!                  "end\n"], good);
+%! put (good, "good\n");
+%! put ([good ".dot"], "good\n");
+%! out = child ("-f 16", code);
+%! assert (numel (strfind (out, "write_failed")), 3, out);
+%! assert (fileread (good), "good\n");
+%! assert (fileread ([good ".dot"]), "good\n");
+%! assert (! any (strncmp ({dir(folder).name}, ".good", 5)), "a scratch file was left");
+
+## Pipes, devices and folders are refused before anything is opened: a pipe without a writer
+## would block in fopen for good.
+%!test
+%! fifo = fullfile (folder, "pipe.csv");
+%! [err, msg] = mkfifo (fifo, 600);
+%! assert (err, 0, msg);
+%! t = tic ();
+%! assert (strfind (message_of (@() read_records (fifo)), "dagkernels:read_records:not_regular") == 1);
+%! assert (strfind (message_of (@() read_bif (fifo)), "dagkernels:read_bif:not_regular") == 1);
+%! assert (toc (t) < 5);
+%! unlink (fifo);
+%! assert (strfind (message_of (@() read_records ("/dev/zero")), "not a regular file") > 0);
+%! assert (strfind (message_of (@() read_records (folder)), "dagkernels:read_records:folder") == 1);
+%! assert (strfind (message_of (@() read_bif (folder)), "is a folder; a file name is expected") > 0);
+
+## A file larger than the memory its read needs is refused with the figures, the file closed and
+## the session as it was (a child with a 1.5 GB address space and a 64 MB file).
+%!test
+%! big = fullfile (folder, "big.csv");
+%! fid = fopen (big, "w");
+%! fwrite (fid, ["a,b\n", repmat("x,1\n", 1, 2^24)]);
+%! fclose (fid);
+%! out = child ("-v 1500000", sprintf (["try, read_records ('%s'); disp ('read'); catch e, disp (e.message); end\n", ...
+%!                                      "disp (numel (fopen ('all'))); x = zeros (1, 1e6); disp ('alive')"], big));
+%! delete (big);
+%! assert (! isempty (strfind (out, "reading it needs about")), out);
+%! assert (! isempty (regexp (out, "\\n0\\nalive")), out);
+
+## write_records then read_records gives back any names and levels write_records accepts:
+## blanks at either end, quotes, delimiters, line breaks of every kind, tabs, non-ASCII bytes.
+%!test
+%! names = {" lead", "trail ", "q\"uote", "a,b", "tab\there"};
+%! levels = {{" x ", "x", "x  "}, {"a\nb", "a\r\nb", "a\rb"}, {"\"", "\"\"", "'"}, ...
+%!           {" NA ", "N A", "na"}, {"caf\xC3\xA9", "\xE9t\xE9", "e;f"}};
+%! rand ("state", 3);
+%! data = 1 + floor (3 * rand (40, 5));
+%! data(1:3, :) = repmat ((1:3)', 1, 5);
+%! file = fullfile (folder, "round.csv");
+%! for delim = {",", "\t", ";"}
+%!   write_records (file, data, names, levels, "delimiter", delim{1});
+%!   [back, gotNames, got] = read_records (file);
+%!   assert (gotNames, names);
+%!   for j = 1:5
+%!     assert (got{j}(back(:, j)), levels{j}(data(:, j)));
+%!   endfor
+%! endfor
+%! fail ("write_records (file, [1; 2], {'a'}, {{'x', 'x'}})", "level 2 of column 1 repeats 'x'");
+%! fail ("write_records (file, [1; 2], {'a'}, {{'7', '07'}})", "level 2 of column 1 \\('07'\\) would read back as '7'");
+%! fail ("write_records (file, [1 1; 2 1], {'a', 'a'}, {{'x', 'y'}, {'z'}})", "node names must differ");
+
+## Quoted text is kept exactly, unquoted text loses its blanks; CR-only line ends are line ends;
+## a tab inside a quoted header name does not make a tab-separated file; "missing", "keep".
+%!test
+%! file = fullfile (folder, "q.csv");
+%! put (file, "a,b\n\" x \",1\n\"x\",2\n x ,3\n");
+%! [d, ~, l] = read_records (file);
+%! assert (d(:, 1), [1; 2; 2]);
+%! assert (l{1}, {" x ", "x"});
+%! put (file, "a,b\r1,2\r3,4\r");
+%! [d, n] = read_records (file);
+%! assert (n, {"a", "b"});
+%! assert (d, [1 1; 2 2]);
+%! put (file, "\"tab\there\",b\n1,2\n");
+%! [d, n] = read_records (file);
+%! assert (n, {"tab\there", "b"});
+%! put (file, "a,b\nx,1\n,2\ny,NA\n");
+%! [d, n, l, kept] = read_records (file, "missing", "keep");
+%! assert (d, [1 1; NaN 2; 2 NaN]);
+%! assert (kept, true (3, 1));
+%! assert (l, {{"x", "y"}, {"1", "2"}});
+
+## read_bif: a complex value, a second table or default line are refused with their line; write
+## then read gives the same bits on every pass.
+%!test
+%! head = "variable a { type discrete [ 2 ] { y, n }; }\nvariable b { type discrete [ 2 ] { y, n }; }\n";
+%! cases = {
+%!   "probability ( a ) { table 0.3+1e-4i, 0.7; }\n", "line 3: '0.3+1e-4i' is not a real number"
+%!   "probability ( a ) { table 0.5, 0.5;\n table 0.1, 0.9; }\n", "line 4: a second table for 'a'"
+%!   "probability ( a ) { table 0.5, 0.5; }\nprobability ( b | a ) { default 0.5, 0.5;\n default 0.1, 0.9; }\n", "line 5: a second default line for 'b'"
+%!   "probability ( a ) { table 0.5, 0.5; }\nprobability ( b | a ) { (y) 0.5, 0.5; (n) 0.5i, 0.5; }\n", "line 4: '0.5i' is not a real number"
+%!   "probability ( a ) { table 0.5, 0.5; }\nprobability ( b | a ) { (y) 0.5, 0.5; (n) 0.1, 0.9;\n table 1, 0, 1, 0; }\n", "line 5: a second table for 'b'"
+%! };
+%! file = fullfile (folder, "t.bif");
+%! for c = 1:rows (cases)
+%!   put (file, [head cases{c, 1}]);
+%!   msg = message_of (@() read_bif (file));
+%!   assert (! isempty (strfind (msg, cases{c, 2})), sprintf ("case %d: %s", c, msg));
+%! endfor
+%! rand ("state", 7);
+%! dag = logical ([0 1 1; 0 0 1; 0 0 0]);
+%! fitted = fit_cpts (dag, 1 + floor (3 * rand (37, 3)), "ess", 1 / 3);
+%! write_bif (fitted, file);
+%! back = read_bif (file);
+%! assert (back.cpt, fitted.cpt);          # the same bits
+%! for pass = 1:3
+%!   write_bif (back, file);
+%!   again = read_bif (file);
+%!   assert (again.cpt, fitted.cpt);
+%!   back = again;
+%! endfor
+
+## Messages that name what was wrong: a folder as a file, arity Inf, a name given twice.
+%!test
+%! assert (strfind (message_of (@() fit_cpts ([0 1; 0 0], [1 1], "arity", [2 Inf])), "arity(2) is Inf") > 0);
+%! assert (strfind (message_of (@() fit_cpts ([0 1; 0 0], [1 1], "names", {"a", "a"})), "dagkernels:fit_cpts:repeated_name") == 1);
+%! assert (strfind (message_of (@() sample_bn (net, 1e9)), "dagkernels:sample_bn:too_large") == 1);
+%! confirm_recursive_rmdir (false);
+%! rmdir (folder, "s");
