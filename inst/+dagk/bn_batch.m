@@ -300,3 +300,24 @@ function out = in_chunks (model, X, keep, opts, step)
     out = rmfield (out, "counts");
   endif
 endfunction
+
+%!shared model
+%! ## a -> b: P(a) = [0.4 0.6], P(b | a) = [0.9 0.2; 0.1 0.8].
+%! net = struct ("names", {{"a", "b"}}, "states", {{{"x", "y"}, {"u", "v"}}},
+%!               "dag", logical ([0 1; 0 0]), "cpt", {{[0.4; 0.6], [0.9 0.2; 0.1 0.8]}});
+%! model = dagk.bn_model (net, "f");
+%!test
+%! X = [1 2; NaN 2; 2 NaN; NaN NaN];
+%! out = dagk.bn_batch (model, X, [], struct ("caller", "f"));
+%! assert (out.logp, log ([0.04; 0.04 + 0.48; 0.6; 1]), 1e-15);
+%! out = dagk.bn_batch (model, X(2, :), 1, struct ("caller", "f"));
+%! assert (out.joint, [0.04 0.48] / 0.52, 1e-15);
+%!test
+%! ## Expected counts: a record with a gap adds its posterior, weighted.
+%! out = dagk.bn_batch (model, [NaN 2; 1 1], [], struct ("caller", "f", "counts", true,
+%!                                                       "weights", [2; 1]));
+%! assert (out.counts{1}, [1 + 2 * 0.04 / 0.52; 2 * 0.48 / 0.52], 1e-14);
+%! assert (out.counts{2}, [1, 0; 2 * 0.04 / 0.52, 2 * 0.48 / 0.52], 1e-14);
+%!test
+%! plan = dagk.bn_batch (model, [NaN NaN; NaN 1], [], struct ("caller", "f", "plan", true));
+%! assert (plan.big, 4);

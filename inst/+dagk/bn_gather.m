@@ -14,3 +14,11 @@ function out = bn_gather (out, part, r)
     endif
   endif
 endfunction
+
+%!test
+%! out = struct ("logp", zeros (3, 1), "joint", zeros (3, 2), "counts", {{}});
+%! out = dagk.bn_gather (out, struct ("logp", [-1; -2], "joint", [1 0; 0 1], "counts", {{[1; 2]}}), [3 1]);
+%! out = dagk.bn_gather (out, struct ("logp", -3, "joint", [0.5 0.5], "counts", {{[3; 4]}}), 2);
+%! assert (out.logp, [-2; -3; -1]);
+%! assert (out.joint, [0 1; 0.5 0.5; 1 0]);
+%! assert (out.counts, {[4; 6]});

@@ -20,3 +20,15 @@ function model = bn_model (net, caller)
   endfor
   model.caller = caller;
 endfunction
+
+%!test
+%! net.names = {"a", "b", "c"};
+%! net.states = {{"x", "y"}, {"u", "v", "w"}, {"p", "q"}};
+%! net.dag = logical ([0 0 1; 0 0 0; 0 1 0]);     # a -> c -> b
+%! net.cpt = {[0.5; 0.5], repmat([0.2; 0.3; 0.5], 1, 2), single([0.9 0.4; 0.1 0.6])};
+%! m = dagk.bn_model (net, "f");
+%! assert (m.arity, [2 3 2]);
+%! assert (m.fam, {1, [2 3], [1 3]});
+%! assert (m.perm, {[1 2], [1 2], [2 1]});
+%! assert (class (m.cpt{3}), "double");
+%!error <f: NET must be a scalar struct> dagk.bn_model (1, "f")

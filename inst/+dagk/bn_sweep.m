@@ -65,3 +65,17 @@ function out = bn_sweep (model, X, keep, counts)
   endif
   out.counts = acc.counts;
 endfunction
+
+%!test
+%! ## a -> b; records with and without gaps, some twice: counts as if each were done alone.
+%! net = struct ("names", {{"a", "b"}}, "states", {{{"x", "y"}, {"u", "v"}}},
+%!               "dag", logical ([0 1; 0 0]), "cpt", {{[0.4; 0.6], [0.9 0.2; 0.1 0.8]}});
+%! model = dagk.bn_model (net, "f");
+%! X = [1 1; NaN 2; 2 2; NaN 2; 1 NaN; 1 1];
+%! out = dagk.bn_sweep (model, X, [], true);
+%! post = [0.04 0.48] / 0.52;
+%! assert (out.counts{1}, [3 + 2 * post(1); 1 + 2 * post(2)], 1e-14);
+%! assert (out.counts{2}, [2 + 0.9, 0; 0.1 + 2 * post(1), 1 + 2 * post(2)], 1e-14);
+%! assert (out.logp, log ([0.36; 0.52; 0.48; 0.52; 0.4; 0.36]), 1e-15);
+%! one = dagk.bn_sweep (model, X, 1, false);
+%! assert (one.joint([2 4], :), [post; post], 1e-15);
