@@ -27,7 +27,7 @@ function [net, trace] = fit_em (dag, data, varargin)
   endif
   if (! (isnumeric (data) || islogical (data)) || ! isreal (data) || ndims (data) != 2
       || issparse (data))
-    dagk.fail (caller, "bad_records", "DATA must be a real matrix, records x variables");
+    dagk.check_records (caller, data);     # names what DATA is instead of records
   endif
   n = columns (data);
 
@@ -101,4 +101,4 @@ endfunction
 %! assert (trace, 0);
 %!error <"missing" must be "em"> fit_cpts ([0 1; 0 0], [1 1], "missing", "keep")
 %!error <"iterations" must be a whole number> fit_cpts ([0 1; 0 0], [1 1], "missing", "em", "iterations", 1.5)
-%!error <record 1, column 2 holds 3> fit_cpts ([0 1; 0 0], [1 3], "missing", "em", "arity", [2 2])
+%!error <data\(1,2\) is 3, outside 1..2> fit_cpts ([0 1; 0 0], [1 3], "missing", "em", "arity", [2 2])

@@ -15,10 +15,10 @@
 ## their pattern of gaps (identical records counted once) and summed out by exact variable
 ## elimination, many records per elimination.
 ##
-## Errors (identifiers @code{dagkernels:log_likelihood:<reason>}): @var{data} not a real matrix
-## of n columns (@code{bad_records}), a value that is not a state number or NaN
-## (@code{bad_value}, with its record and column), a network struct that @code{write_bif} would
-## refuse, a network whose clusters over the missing values exceed 2^27 entries
+## Errors (identifiers @code{dagkernels:log_likelihood:<reason>}): @var{data} without one column
+## per variable (@code{bad_records}), records that the package's records check refuses other than
+## for NaN (@code{data_class}, @code{data_value}, @code{data_range}: the first bad value with its
+## record and column), a network struct that @code{write_bif} would refuse, a network whose clusters over the missing values exceed 2^27 entries
 ## (@code{too_large}).
 ##
 ## @example
@@ -58,6 +58,6 @@ endfunction
 %! assert (per, [-Inf; log(0.3 * 0.25)], 1e-15);
 %! assert (ll, -Inf);
 %! assert (log_likelihood (net, zeros (0, 2)), 0);
-%!error id=dagkernels:log_likelihood:bad_value log_likelihood (net, [1 4])
-%!error <record 2, column 1 holds 0.5> log_likelihood (net, [1 1; 0.5 1])
+%!error id=dagkernels:log_likelihood:data_range log_likelihood (net, [1 4])
+%!error <data\(2,1\) is 0.5> log_likelihood (net, [1 1; 0.5 1])
 %!error id=dagkernels:log_likelihood:bad_records log_likelihood (net, [1 1 1])

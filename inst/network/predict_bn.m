@@ -15,8 +15,9 @@
 ## posterior: its state, probability and posterior are NaN.
 ##
 ## Errors (identifiers @code{dagkernels:predict_bn:<reason>}): an unknown target
-## (@code{unknown_node}), @var{data} not a real matrix of n columns (@code{bad_records}) or with a
-## value that is not a state number or NaN (@code{bad_value}), a network struct that
+## (@code{unknown_node}), @var{data} without one column per variable (@code{bad_records}) or
+## with a value that is not a state number or NaN (@code{data_value}, @code{data_range}, as the
+## package's records check names them), a network struct that
 ## @code{write_bif} would refuse.
 ##
 ## @example
@@ -66,4 +67,4 @@ endfunction
 %! assert (all (isnan (post(1, :))));
 %! assert (s(2), 1);
 %!error id=dagkernels:predict_bn:unknown_node predict_bn (net, [1 1 1], "d")
-%!error id=dagkernels:predict_bn:bad_value predict_bn (net, [1 1 4], "a")
+%!error id=dagkernels:predict_bn:data_range predict_bn (net, [1 1 4], "a")

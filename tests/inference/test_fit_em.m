@@ -90,5 +90,5 @@
 %!error <"iterations" must be a whole number> fit_cpts (dag, X, "missing", "em", "iterations", 0)
 %!error <"tolerance" must be a finite number> fit_cpts (dag, X, "missing", "em", "tolerance", -1)
 %!error id=dagkernels:fit_cpts:unknown_option fit_cpts (dag, X, "missing", "em", "restarts", 2)
-%!error id=dagkernels:fit_cpts:bad_value fit_cpts (dag, [1 1; 3 NaN], "missing", "em", "arity", [2 2])
+%!error id=dagkernels:fit_cpts:data_range fit_cpts (dag, [1 1; 3 NaN], "missing", "em", "arity", [2 2])
 %!error <NaN> fit_cpts (dag, [1 NaN; 1 2])

@@ -83,5 +83,6 @@
 %!   assert (post(k, :)', query_bn (net, "Disease", ev(:)'), 1e-12);
 %! endfor
 
-%!error <DATA must be a real matrix> log_likelihood (small_network (3, 2, 1, 1), {1, 2, 3})
-%!error <record 1, column 2 holds 3> predict_bn (small_network (3, 2, 1, 1), [1 3 1], 1)
+%!error id=dagkernels:log_likelihood:data_class log_likelihood (small_network (3, 2, 1, 1), {1, 2, 3})
+%!error id=dagkernels:fit_cpts:data_class fit_cpts ([0 1; 0 0], {1, 2}, "missing", "em")
+%!error <data\(1,2\) is 3, outside 1..2> predict_bn (small_network (3, 2, 1, 1), [1 3 1], 1)
