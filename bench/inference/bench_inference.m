@@ -95,7 +95,7 @@ function against_enumeration (net, label)
     llWorst = max (llWorst, abs (per(k) - log (pe)));
   endfor
   rand ("state", saved);
-  printf ("enumeration, %s: %d queries, largest difference %.2g (log P(e) %.2g); 200 records with gaps, log-likelihood %.2g\n",
+  printf ("every joint state summed, %s: %d queries, largest difference %.2g (log P(e) %.2g); 200 records with gaps, log-likelihood %.2g\n",
           label, asked, worst, worstLog, llWorst);
 endfunction
 
@@ -115,7 +115,7 @@ function em_on_child (net)
   llEm = log_likelihood (em, test) / rows (test);
   llWhole = log_likelihood (whole, test) / rows (test);
   llTrue = log_likelihood (net, test) / rows (test);
-  printf ("EM, child, 5000 records with 20%% of the values missing at random: %.2f s, %d iterations\n",
+  printf ("EM, child, 5000 records with 20%% of the values missing at random: %.2f s, %d EM steps\n",
           tEm, numel (trace));
   printf ("EM, child: held-out log-likelihood per record %.4f, fit on the complete records %.4f (%.2f%% apart), true network %.4f\n",
           llEm, llWhole, 100 * abs (llEm - llWhole) / abs (llWhole), llTrue);
