@@ -10,7 +10,9 @@
 namespace dagk {
 namespace {
 
-constexpr int64_t kInterruptMask = (int64_t{1} << 20) - 1;
+// Entries of a product between two questions for Ctrl-C: each costs one multiplication per table
+// of the product (tens of them), so that a question comes every millisecond or so.
+constexpr int64_t kInterruptMask = (int64_t{1} << 16) - 1;
 
 // A table over variables in increasing order, the first fastest.
 struct Factor {
@@ -116,7 +118,6 @@ Factor multiplyOut(const EliminationInput& in, const std::vector<const Factor*>&
   std::vector<int32_t> digit(k, 0);
   int64_t to = 0;
   for (int64_t e = 0; e < total; ++e) {
-    // A table of up to 2^27 entries takes a second or so: asked every 2^20 entries.
     if ((e & kInterruptMask) == 0) interruptPoint();
     double p = 1.0;
     for (size_t a = 0; a < nf; ++a) p *= fs[a]->vals[static_cast<size_t>(at[a])];
