@@ -1,8 +1,6 @@
 // eliminateVariables: the exact joint posterior of target variables of a discrete Bayesian
 // network given evidence, and the log probability of the evidence, by variable elimination.
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <vector>
 
 #include "arrays/elimination.h"
@@ -21,19 +19,6 @@ constexpr double kMaxEntries = 134217728.0;
 // A column of a table may sum to 1 within this, as the package's network check allows.
 constexpr double kSumTolerance = 1e-6;
 
-[[noreturn]] __attribute__((format(printf, 2, 3))) void failId(const char* reason,
-                                                               const char* fmt, ...) {
-  char msg[512];
-  va_list ap;
-  va_start(ap, fmt);
-  std::vsnprintf(msg, sizeof msg, fmt, ap);
-  va_end(ap);
-  char id[96];
-  std::snprintf(id, sizeof id, "dagkernels:eliminateVariables:%s", reason);
-  mexErrMsgIdAndTxt(id, "%s", msg);
-  __builtin_unreachable();
-}
-
 size_t dimAt(const mxArray* a, size_t d) {
   return d < static_cast<size_t>(mxGetNumberOfDimensions(a)) ? static_cast<size_t>(mxGetDimensions(a)[d]) : 1;
 }
@@ -43,15 +28,15 @@ size_t dimAt(const mxArray* a, size_t d) {
 void checkTable(const mxArray* t, int32_t i, const std::vector<int32_t>& arity,
                 const int32_t* pa, int32_t np) {
   if (t == nullptr || !mxIsDouble(t) || mxIsComplex(t) || mxIsSparse(t))
-    failId("bad_tables", "tables{%d} must be a full real double array", i + 1);
+    dagk::failf("class", "tables{%d} must be a full real double array", i + 1);
   const size_t nd = std::max<size_t>(mxGetNumberOfDimensions(t), 1 + np);
   for (size_t d = 0; d < nd; ++d) {
     const size_t want = d == 0 ? arity[i] : (d <= static_cast<size_t>(np) ? arity[pa[d - 1]] : 1);
     if (dimAt(t, d) != want)
-      failId("bad_tables",
-             "tables{%d} has %zu elements along dimension %zu; its node's states and parents "
-             "make it %zu",
-             i + 1, dimAt(t, d), d + 1, want);
+      dagk::failf("size",
+                  "tables{%d} has %zu elements along dimension %zu; its node's states and "
+                  "parents make it %zu",
+                  i + 1, dimAt(t, d), d + 1, want);
   }
   const double* v = mxGetPr(t);
   const size_t r = arity[i];
@@ -61,12 +46,12 @@ void checkTable(const mxArray* t, int32_t i, const std::vector<int32_t>& arity,
     for (size_t k = 0; k < r; ++k) {
       const double p = v[c * r + k];
       if (!(p >= 0 && p <= 1))
-        failId("bad_tables", "tables{%d} holds %s, which is not a probability", i + 1,
-               dagk::numberText(p).c_str());
+        dagk::failf("value", "tables{%d} holds %s, which is not a probability", i + 1,
+                    dagk::numberText(p).c_str());
       sum += p;
     }
     if (std::fabs(sum - 1) > kSumTolerance)
-      failId("bad_tables", "column %zu of tables{%d} sums to %.9g, not 1", c + 1, i + 1, sum);
+      dagk::failf("value", "column %zu of tables{%d} sums to %.9g, not 1", c + 1, i + 1, sum);
   }
 }
 
@@ -74,14 +59,15 @@ void checkTable(const mxArray* t, int32_t i, const std::vector<int32_t>& arity,
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, 4, 4, kUsage);
+  dagk::checkOutputs(nlhs, 2, kUsage);
   const mxArray* tables = prhs[IN_TABLES];
   if (!mxIsCell(tables) || mxIsEmpty(tables))
-    failId("bad_tables", "tables must be a non-empty cell, one table per node");
+    dagk::failf("class", "tables must be a non-empty cell, one table per node");
   const int32_t n = dagk::numel32(tables, "tables");
   const mxArray* dagArg = prhs[IN_DAG];
   dagk::requireDenseNumeric(dagArg, "dag");
   if (mxGetM(dagArg) != static_cast<size_t>(n) || mxGetN(dagArg) != static_cast<size_t>(n))
-    failId("bad_dag", "dag must be %d x %d, one row and column per table", n, n);
+    dagk::failf("size", "dag must be %d x %d, one row and column per table", n, n);
   const dagk::DoubleValues dag(dagArg);
 
   // Parents of each node in increasing order, and the states of each from its table's rows.
@@ -89,9 +75,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   for (int32_t j = 0; j < n; ++j) {
     for (int32_t i = 0; i < n; ++i) {
       const double e = dag[static_cast<size_t>(j) * n + i];
-      if (e != 0 && e != 1) failId("bad_dag", "dag(%d, %d) is neither 0 nor 1", i + 1, j + 1);
+      if (e != 0 && e != 1) dagk::failf("value", "dag(%d, %d) is neither 0 nor 1", i + 1, j + 1);
       if (e == 1) {
-        if (i == j) failId("bad_dag", "node %d is its own parent", i + 1);
+        if (i == j) dagk::failf("cycle", "node %d is its own parent", i + 1);
         parentList.push_back(i);
       }
     }
@@ -102,8 +88,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   for (int32_t i = 0; i < n; ++i) {
     const mxArray* t = mxGetCell(tables, i);
     if (t == nullptr || mxIsEmpty(t) || !dagk::fitsInt32(static_cast<uint64_t>(mxGetM(t))))
-      failId("bad_tables", "tables{%d} must be a table with one row per state of node %d",
-             i + 1, i + 1);
+      dagk::failf("size", "tables{%d} must be a table with one row per state of node %d", i + 1,
+                  i + 1);
     arity[i] = static_cast<int32_t>(mxGetM(t));
   }
   for (int32_t i = 0; i < n; ++i) {
@@ -129,36 +115,36 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
       for (int32_t c : children[v])
         if (--waiting[c] == 0) ready.push_back(c);
     }
-    if (done < n) failId("cycle", "dag has a cycle");
+    if (done < n) dagk::fail("cycle", "dag has a cycle");
   }
 
   const mxArray* evArg = prhs[IN_EVIDENCE];
   dagk::requireDenseNumeric(evArg, "evidence");
   if (mxGetNumberOfElements(evArg) != static_cast<size_t>(n))
-    failId("bad_evidence", "evidence must hold %d values, one per node (NaN where not observed)", n);
+    dagk::failf("size", "evidence must hold %d values, one per node (NaN where not observed)", n);
   std::vector<int32_t> evidence(n, -1);
   for (int32_t v = 0; v < n; ++v) {
     const double x = dagk::valueAt(evArg, v);
     if (std::isnan(x)) continue;
     if (!(x >= 1 && x <= arity[v] && x == std::floor(x)))
-      failId("bad_evidence", "evidence(%d) is %s; node %d has states 1 to %d", v + 1,
-             dagk::numberText(x).c_str(), v + 1, arity[v]);
+      dagk::failf("value", "evidence(%d) is %s; node %d has states 1 to %d", v + 1,
+                  dagk::numberText(x).c_str(), v + 1, arity[v]);
     evidence[v] = static_cast<int32_t>(x) - 1;
   }
   const mxArray* tArg = prhs[IN_TARGET];
   dagk::requireDenseNumeric(tArg, "target");
   const size_t nt = mxGetNumberOfElements(tArg);
-  if (nt == 0) failId("bad_target", "target must name at least one node");
+  if (nt == 0) dagk::fail("size", "target must name at least one node");
   std::vector<char> isTarget(n, 0);
   double keep = 1;
   for (size_t j = 0; j < nt; ++j) {
     const double x = dagk::valueAt(tArg, j);
     if (!(x >= 1 && x <= n && x == std::floor(x)))
-      failId("bad_target", "target(%zu) is %s; nodes are numbered 1 to %d", j + 1,
-             dagk::numberText(x).c_str(), n);
+      dagk::failf("value", "target(%zu) is %s; nodes are numbered 1 to %d", j + 1,
+                  dagk::numberText(x).c_str(), n);
     const int32_t v = static_cast<int32_t>(x) - 1;
-    if (isTarget[v]) failId("bad_target", "target names node %d twice", v + 1);
-    if (evidence[v] >= 0) failId("bad_target", "node %d is both target and evidence", v + 1);
+    if (isTarget[v]) dagk::failf("value", "target names node %d twice", v + 1);
+    if (evidence[v] >= 0) dagk::failf("value", "node %d is both target and evidence", v + 1);
     isTarget[v] = 1;
     keep *= arity[v];
   }
@@ -178,9 +164,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::EliminationPlan plan;
   dagk::runInterruptible([&] { plan = dagk::planElimination(in); });
   if (plan.largest > kMaxEntries)
-    failId("too_large",
-           "exact inference needs a table of %.4g entries (%.3g GB); at most 2^27 are made",
-           plan.largest, plan.largest * 8 / 1073741824.0);
+    dagk::failf("toolarge",
+                "exact inference needs a table of %.4g entries (%.3g GB); at most 2^27 are made",
+                plan.largest, plan.largest * 8 / 1073741824.0);
 
   plhs[OUT_JOINT] = mxCreateDoubleMatrix(static_cast<mwSize>(keep), 1, mxREAL);
   double logp = 0;

@@ -21,14 +21,15 @@
 ## min-fill order (ties to the smallest cluster, then the lowest node number), each message
 ## rescaled to sum 1 with its scale kept in @var{logp}.
 ##
-## Errors (identifiers @code{dagkernels:eliminateVariables:<reason>}): not four inputs; tables
-## that are not a cell of full real double tables of the sizes their nodes' states and parents
-## make, or hold a value that is not a probability, or a column whose sum is not 1
-## (@code{bad_tables}); a @var{dag} that is not n x n of zeros and ones or has a node as its own
-## parent (@code{bad_dag}) or a cycle (@code{cycle}); evidence that is not n values, each NaN or a
-## state (@code{bad_evidence}); a target that is not a node, is repeated or is observed
-## (@code{bad_target}); a table of more than 2^27 entries that the elimination would make
-## (@code{too_large}, with the memory it would take, before anything is made).
+## Errors (identifiers @code{dagkernels:eliminateVariables:<reason>}): not four inputs or more
+## than two outputs (@code{nargin}, @code{nargout}); tables that are not a cell of full real
+## double arrays (@code{class}), or not of the sizes their nodes' states and parents make
+## (@code{size}), or that hold a value that is not a probability or a column whose sum is not 1
+## (@code{value}); a @var{dag} that is not n x n (@code{size}) of zeros and ones (@code{value}),
+## or has a cycle (@code{cycle}); evidence that is not n values (@code{size}), each NaN or a
+## state (@code{value}); a target that is not a node, is repeated or is observed
+## (@code{value}); a table of more than 2^27 entries that the elimination would make
+## (@code{toolarge}, with the memory it would take, before anything is made).
 ##
 ## @example
 ## tables = @{[0.2; 0.8], [0.9 0.3; 0.1 0.7]@};     # rain -> wet grass

@@ -18,7 +18,7 @@ static_assert(std::is_same<mwIndex, int64_t>::value, "row indices are read as 64
 
 const mxArray* requireField(const mxArray* table, const char* name) {
   const mxArray* f = mxGetField(table, 0, name);
-  if (f == nullptr) dagk::failf("table has no %s field", name);
+  if (f == nullptr) dagk::failf("field", "table has no %s field", name);
   return f;
 }
 
@@ -31,7 +31,7 @@ int32_t firstColumnCount(const mxArray* cpt) {
 // Observed value of a set evidence element, 0-based; a value below 1 matches no entry.
 int64_t observedValue(const mxArray* e, int32_t node) {
   if (!mxIsNumeric(e) && !mxIsLogical(e) && !mxIsChar(e))
-    dagk::failf("evidence{%d} holds a %s; an observed value must be a number", node,
+    dagk::failf("class", "evidence{%d} holds a %s; an observed value must be a number", node,
                 mxGetClassName(e));
   return static_cast<int64_t>(dagk::truncInt32(mxGetScalar(e))) - 1;
 }
@@ -48,25 +48,26 @@ void shrinkSparseColumn(mxArray* result, int32_t capacity, int32_t kept) {
 
 }  // namespace
 
-void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, 3, dagk::kAnyCount, kUsage);
+  dagk::checkOutputs(nlhs, OUT_SLICE + 1, kUsage);
   const mxArray* table = prhs[IN_TABLE];
   if (!mxIsStruct(table) || mxIsEmpty(table))
-    dagk::failf("table must be a struct with fields CPT and sizes, not a %s", mxGetClassName(table));
+    dagk::failf("class", "table must be a struct with fields CPT and sizes, not a %s", mxGetClassName(table));
   const mxArray* cpt = requireField(table, "CPT");
   const mxArray* sizesArg = requireField(table, "sizes");
   if (!mxIsSparse(cpt) || !mxIsDouble(cpt))
-    dagk::failf("table.CPT must be a sparse double column, not a full %s array",
+    dagk::failf("class", "table.CPT must be a sparse double column, not a full %s array",
                 mxGetClassName(cpt));
   dagk::requireDenseNumeric(sizesArg, "table.sizes");
   dagk::requireDenseNumeric(prhs[IN_DOMAIN], "domain");
   const mxArray* evidence = prhs[IN_EVIDENCE];
-  if (!mxIsCell(evidence)) dagk::failf("evidence must be a cell array, not a %s", mxGetClassName(evidence));
+  if (!mxIsCell(evidence)) dagk::failf("class", "evidence must be a cell array, not a %s", mxGetClassName(evidence));
 
   const int32_t dims = dagk::numel32(prhs[IN_DOMAIN], "domain");
   const int32_t nSizes = dagk::numel32(sizesArg, "table.sizes");
   if (nSizes < dims)
-    dagk::failf("table.sizes has %d elements; domain has %d, one size per node", nSizes, dims);
+    dagk::failf("size", "table.sizes has %d elements; domain has %d, one size per node", nSizes, dims);
   const int32_t nNodes = dagk::numel32(evidence, "evidence");
   const dagk::DoubleValues domain(prhs[IN_DOMAIN]);
   const dagk::DoubleValues sizesValue(sizesArg);
@@ -78,7 +79,7 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   for (int32_t d = 0; d < dims; ++d) {
     const int32_t node = dagk::truncInt32(domain[d]);
     if (node < 1 || node > nNodes)
-      dagk::failf("domain(%d) is %s; node numbers must lie in 1..%d, the elements of evidence",
+      dagk::failf("value", "domain(%d) is %s; node numbers must lie in 1..%d, the elements of evidence",
                   d + 1, dagk::numberText(domain[d]).c_str(), nNodes);
     shape.sizes[d] = dagk::truncInt32(sizesValue[d]);
     if (dagk::cellElementSet(evidence, static_cast<size_t>(node - 1))) {
@@ -93,17 +94,17 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 
   for (int32_t d = 0; d < dims; ++d) {
     if (shape.sizes[d] < 1)
-      dagk::failf("table.sizes(%d) is %s; every size must be at least 1", d + 1,
+      dagk::failf("value", "table.sizes(%d) is %s; every size must be at least 1", d + 1,
                   dagk::numberText(sizesValue[d]).c_str());
   }
   int32_t cells = 0;
   if (!dagk::productInt32(shape.sizes.data(), shape.sizes.size(), &cells))
-    dagk::fail("table.sizes give more than 2147483647 cells");
+    dagk::fail("toolarge", "table.sizes give more than 2147483647 cells");
   const int32_t count = firstColumnCount(cpt);
   const mwIndex* rows = mxGetIr(cpt);
   // Rows increase within a column of a host sparse array: the last is the largest.
   if (count > 0 && rows[count - 1] >= cells)
-    dagk::failf("table.CPT has an entry in row %lld, beyond the %d cells of table.sizes",
+    dagk::failf("value", "table.CPT has an entry in row %lld, beyond the %d cells of table.sizes",
                 static_cast<long long>(rows[count - 1]) + 1, cells);
 
   // Room for every reduced row, but never more than the stored entries: no more can be selected.

@@ -17,10 +17,10 @@ constexpr const char* kSparse = "Cannot handle sparse matrices.  Sorry.";
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nlhs > 1) dagk::fail(kUsage);
+  dagk::checkOutputs(nlhs, 1, kUsage);
   dagk::checkInputs(nrhs, prhs, 1, 2, kUsage);
   const mxArray* n = prhs[IN_N];
-  if (mxIsSparse(n)) dagk::fail(kSparse);
+  if (mxIsSparse(n)) dagk::fail("sparse", kSparse);
   dagk::requireDenseNumeric(n, "n");
   const mwSize nDims = mxGetNumberOfDimensions(n);
   const mwSize* dims = mxGetDimensions(n);
@@ -32,7 +32,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     // The sum runs one term per step of a counter compared with d: an infinite or absurdly
     // large d would never end. NaN ends no loop and gives the leading term alone.
     if (std::isinf(d) || d > dagk::kMaxTerms)
-      dagk::failf("d is %s; it must be finite and at most 2147483647", dagk::numberText(d).c_str());
+      dagk::failf("value", "d is %s; it must be finite and at most 2147483647", dagk::numberText(d).c_str());
   }
   const dagk::DoubleValues values(n);
 

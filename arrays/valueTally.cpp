@@ -24,10 +24,11 @@ constexpr int32_t kMaxBins = int32_t{1} << 27;
 
 }  // namespace
 
-void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, 1, 2, kUsage);
+  dagk::checkOutputs(nlhs, OUT_COUNTS + 1, kUsage);
   const mxArray* x = prhs[IN_X];
-  if (mxIsSparse(x)) dagk::fail(kSparse);
+  if (mxIsSparse(x)) dagk::fail("sparse", kSparse);
   dagk::requireDenseNumeric(x, "x");
   dagk::numel32(x, "x");
   const bool given = nrhs == 2;
@@ -40,9 +41,9 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   dagk::runInterruptible([&] { range = dagk::tallyRange(values.data(), values.size()); });
   int32_t bins = given ? dagk::truncInt32(nValue) : dagk::tallyBinsFromData(range);
   bins = binsOrNone(bins);
-  if (values.size() > 0 && !dagk::tallyInBounds(range, bins)) dagk::fail("value out of bounds");
+  if (values.size() > 0 && !dagk::tallyInBounds(range, bins)) dagk::fail("value", "value out of bounds");
   if (bins > kMaxBins)
-    dagk::failf("%s is %d; at most %d bins are supported", given ? "n" : "the largest value",
+    dagk::failf("toolarge", "%s is %d; at most %d bins are supported", given ? "n" : "the largest value",
                 bins, kMaxBins);
 
   plhs[OUT_COUNTS] = mxCreateDoubleMatrix(1, static_cast<mwSize>(bins), mxREAL);

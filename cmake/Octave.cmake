@@ -31,7 +31,7 @@ target_link_options(dagk_mex INTERFACE -Wl,-Bsymbolic)
 # dagk_add_plugin(<name> SOURCES <entry unit> [more] [LIBS <kernel libraries>])
 # (dagk_add_family_plugins() calls it for each plug-in of plugins.txt; only those are plug-ins.)
 # Builds <name>.mex into DAGK_MEX_DIR, with a run path of $ORIGIN so that a shared library placed
-# beside the modules is found, and copies the help file <name>.m (when there is one next to the
+# beside the modules is found (and nothing of the build tree), and copies the help file <name>.m (when there is one next to the
 # entry unit) beside the module, the only place where Octave's help looks for it.
 function(dagk_add_plugin name)
   cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
@@ -43,12 +43,19 @@ function(dagk_add_plugin name)
   set_target_properties(${name} PROPERTIES
     PREFIX "" SUFFIX ".mex"
     LIBRARY_OUTPUT_DIRECTORY "${DAGK_MEX_DIR}"
-    BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+    # The run path is $ORIGIN and Octave's library folder, in the build tree too: CMake would
+    # add the folder of every shared library a module links, an absolute path into the build
+    # tree, which pkg install deletes once the modules are copied out of it.
+    BUILD_WITH_INSTALL_RPATH TRUE INSTALL_RPATH "$ORIGIN;${OCTAVE_LIB_DIR}")
   target_link_libraries(${name} PRIVATE dagk_host dagk_mex ${P_LIBS})
-  # The glob re-runs at build time, so a help file added after configuring is still picked up.
+  # The glob re-runs at build time, so a help file added after configuring is still picked up;
+  # the copy is a dependency of the module, so an edited help file is copied again.
   file(GLOB help CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}.m")
   if(help)
-    add_custom_command(TARGET ${name} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different "${help}" "${DAGK_MEX_DIR}/${name}.m")
+    add_custom_command(OUTPUT "${DAGK_MEX_DIR}/${name}.m"
+      COMMAND ${CMAKE_COMMAND} -E copy "${help}" "${DAGK_MEX_DIR}/${name}.m"
+      DEPENDS "${help}" VERBATIM)
+    add_custom_target(${name}_help DEPENDS "${DAGK_MEX_DIR}/${name}.m")
+    add_dependencies(${name} ${name}_help)
   endif()
 endfunction()

@@ -96,12 +96,12 @@ int poolNumber(int nrhs, const mxArray* prhs[]) {
   // An empty pool number reads as 0, as the host's scalar read of an empty array gives.
   if (mxIsEmpty(arg)) return 0;
   const double v = dagk::valueAt(arg, 0);
-  if (v != v) dagk::fail("the pool number is NaN; pools are numbered 0 to 4");
+  if (v != v) dagk::fail("value", "the pool number is NaN; pools are numbered 0 to 4");
   if (v >= dagk::POOLNUM)
-    dagk::fail("poolNo>=POOLNUM: increase POOLNUM, the number of memory pools in growCountTree");
+    dagk::fail("value", "poolNo>=POOLNUM: increase POOLNUM, the number of memory pools in growCountTree");
   // Truncation toward zero: -0.5 still selects pool 0.
   if (v <= -1)
-    dagk::failf("pool number %s is negative; pools are numbered 0 to 4",
+    dagk::failf("value", "pool number %s is negative; pools are numbered 0 to 4",
                 dagk::numberText(v).c_str());
   return dagk::truncInt32(v);
 }
@@ -110,14 +110,14 @@ std::vector<int32_t> readArities(const mxArray* arg, int32_t nNodes) {
   dagk::requireDenseNumeric(arg, "arities");
   const size_t n = mxGetNumberOfElements(arg);
   if (n < static_cast<size_t>(nNodes))
-    dagk::failf("arities has %zu elements but data has %d columns; give one arity per column", n,
+    dagk::failf("size", "arities has %zu elements but data has %d columns; give one arity per column", n,
                 nNodes);
   std::vector<int32_t> arity(static_cast<size_t>(nNodes));
   for (int32_t v = 0; v < nNodes; ++v) {
     const double a = dagk::valueAt(arg, v);
     arity[v] = dagk::truncInt32(a);
     if (arity[v] < 1 || arity[v] > dagk::kMaxArity)
-      dagk::failf("arity %s of column %d is not from 1 to %d", dagk::numberText(a).c_str(), v + 1,
+      dagk::failf("value", "arity %s of column %d is not from 1 to %d", dagk::numberText(a).c_str(), v + 1,
                   dagk::kMaxArity);
   }
   return arity;
@@ -129,7 +129,7 @@ void checkValues(const double* values, int32_t nRecords, const std::vector<int32
     const double* column = values + v * static_cast<size_t>(nRecords);
     for (int32_t r = 0; r < nRecords; ++r) {
       if (!dagk::isWholeIn(column[r], 1, arity[v]))
-        dagk::failf("data value %s in row %d, column %zu is not a whole number from 1 to its "
+        dagk::failf("value", "data value %s in row %d, column %zu is not a whole number from 1 to its "
                     "arity %d", dagk::numberText(column[r]).c_str(), r + 1, v + 1, arity[v]);
     }
   }
@@ -137,16 +137,17 @@ void checkValues(const double* values, int32_t nRecords, const std::vector<int32
 
 }  // namespace
 
-void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (faultQuery(nrhs, plhs, prhs)) return;
   dagk::checkInputs(nrhs, prhs, 2, dagk::kAnyCount, kUsage);
+  dagk::checkOutputs(nlhs, OUT_HANDLE + 1, kUsage);
   const mxArray* dataArg = prhs[IN_DATA];
   dagk::requireDenseNumeric(dataArg, "data");
   const int32_t nRecords = dagk::rows32(dataArg, "data");
   const int32_t nNodes = dagk::cols32(dataArg, "data");
   dagk::numel32(dataArg, "data");
   if (nNodes > dagk::kMaxVariables)
-    dagk::failf("data has %d columns; at most %d variables are supported", nNodes,
+    dagk::failf("toolarge", "data has %d columns; at most %d variables are supported", nNodes,
                 dagk::kMaxVariables);
   const int poolNo = poolNumber(nrhs, prhs);
   const std::vector<int32_t> arity = readArities(prhs[IN_ARITIES], nNodes);
@@ -154,7 +155,7 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
   for (int32_t a : arity) maxArity = a > maxArity ? a : maxArity;
   int32_t scratch;
   if (!dagk::mulInt32(maxArity, nRecords, &scratch))
-    dagk::failf("%d records with a largest arity of %d need more than 2147483647 scratch entries",
+    dagk::failf("toolarge", "%d records with a largest arity of %d need more than 2147483647 scratch entries",
                 nRecords, maxArity);
   const dagk::DoubleValues values(dataArg);
   checkValues(values.data(), nRecords, arity);
@@ -186,9 +187,9 @@ void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     emptyPool(poolNo);
     if (blockRefused) printNoBlockLine();
     if (outOfMemory && !blockRefused)
-      dagk::failf("the host ran out of memory during the build; node pool %d is left empty",
+      dagk::failf("memory", "the host ran out of memory during the build; node pool %d is left empty",
                   poolNo);
-    dagk::failf("the host could not supply a block for node pool %d; the pool is left empty",
+    dagk::failf("memory", "the host could not supply a block for node pool %d; the pool is left empty",
                 poolNo);
   }
   *static_cast<uint32_t*>(mxGetData(plhs[OUT_HANDLE])) = dagk::newHandle(poolNo, root);

@@ -13,8 +13,9 @@ void toConsole(void* /*context*/, const char* line) { mexPrintf("%s", line); }
 
 }  // namespace
 
-void mexFunction(int /*nlhs*/, mxArray* /*plhs*/[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* /*plhs*/[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, 1, dagk::kAnyCount, kNoHandle);
+  dagk::checkOutputs(nlhs, 0, "printCountTree prints the tree and returns nothing");
   const dagk::ADNode* root = dagk::treeFromHandle(prhs[IN_HANDLE]);
   dagk::printTree(root, toConsole, nullptr);
 }

@@ -168,14 +168,14 @@ function print_posteriors (post, trueDag)
 endfunction
 
 function print_comparison (r)
-  printf ("Against the true graph (%d edges):\n", r.compareGreedy.trueEdges);
+  printf ("Against the true graph (%d edges):\n", r.compareGreedy.reference_edges);
   printf ("  %-28s %6s %10s %9s %8s %6s %4s\n", "", "edges", "recovered", "reversed", ...
           "missing", "extra", "SHD");
   rowsOut = {"greedy search", r.compareGreedy; "exact best DAG", r.compareExact;
              "posterior above 0.5", r.compareMajority};
   for t = 1:rows (rowsOut)
     c = rowsOut{t, 2};
-    printf ("  %-28s %6d %10d %9d %8d %6d %4d\n", rowsOut{t, 1}, c.learnedEdges, c.recovered, ...
+    printf ("  %-28s %6d %10d %9d %8d %6d %4d\n", rowsOut{t, 1}, c.learned_edges, c.recovered, ...
             c.reversed, c.missing, c.extra, c.shd);
   endfor
   printf ("  BDeu score: greedy graph %.1f, exact best DAG %.1f, true graph %.1f\n", r.greedy.score,

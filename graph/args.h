@@ -14,10 +14,10 @@ namespace dagk {
 // indices. Read its entries with DoubleValues afterwards.
 inline int32_t adjacencyNodes(const mxArray* a, const char* notSquare) {
   requireDenseNumeric(a, "the adjacency matrix");
-  if (mxGetM(a) != mxGetN(a)) fail(notSquare);
+  if (mxGetM(a) != mxGetN(a)) fail("size", notSquare);
   const int32_t n = cols32(a, "the adjacency matrix");
   if (!graphSizeFits(n))
-    failf("an adjacency matrix of %d nodes is too large: n^2 must stay below 2^31", n);
+    failf("toolarge", "an adjacency matrix of %d nodes is too large: n^2 must stay below 2^31", n);
   return n;
 }
 
@@ -28,8 +28,8 @@ inline int32_t nodeArg(const mxArray* a, int32_t n, const char* what) {
   const int32_t node = truncInt32(value - 1.0);
   if (node < 0 || node >= n) {
     if (n == 0)
-      failf("%s %s names no node: the graph has no nodes", what, numberText(value).c_str());
-    failf("%s %s names no node: expected a node number from 1 to %d", what,
+      failf("value", "%s %s names no node: the graph has no nodes", what, numberText(value).c_str());
+    failf("value", "%s %s names no node: expected a node number from 1 to %d", what,
           numberText(value).c_str(), n);
   }
   return node;

@@ -21,20 +21,21 @@ bool holdsMaskWords(const mxArray* a) {
 
 }  // namespace
 
-void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, 2, dagk::kAnyCount, kUsage);
+  dagk::checkOutputs(nlhs, OUT_FAMILIES + 1, kUsage);
   const mxArray* families = prhs[IN_FAMILIES];
   dagk::requireDenseNumeric(families, "currentValidFamilies");
   const int32_t k = dagk::numel32(families, "currentValidFamilies");
   int32_t outLen = 0;
   if (!dagk::mulInt32(k, 2, &outLen))
-    dagk::failf("currentValidFamilies has %d masks; twice as many must stay below 2^31", k);
+    dagk::failf("toolarge", "currentValidFamilies has %d masks; twice as many must stay below 2^31", k);
   const bool words = holdsMaskWords(families);
   if (!words) {
     for (int32_t m = 0; m < k; ++m) {
       const double v = dagk::valueAt(families, m);
       if (!dagk::isWholeIn(v, 0.0, kMaskMax))
-        dagk::failf("currentValidFamilies element %d is %s; "
+        dagk::failf("value", "currentValidFamilies element %d is %s; "
                     "a mask must be a whole number from 0 to 4294967295", m + 1,
                     dagk::numberText(v).c_str());
     }

@@ -9,6 +9,7 @@ constexpr const char* kUsage = "usage: [fingerprint, bytes] = graphFingerprint(a
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, 1, dagk::kAnyCount, kUsage);
+  dagk::checkOutputs(nlhs, OUT_BYTES + 1, kUsage);
   const mxArray* adjArg = prhs[IN_ADJ];
   const int32_t n = dagk::adjacencyNodes(adjArg, "Input matrix must be square");
 

@@ -7,8 +7,9 @@ enum { OUT_TEXT };
 
 constexpr const char* kUsage = "usage: text = graphToText(adjacencyMatrix)";
 
-void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, 1, dagk::kAnyCount, kUsage);
+  dagk::checkOutputs(nlhs, OUT_TEXT + 1, kUsage);
   const mxArray* adjArg = prhs[IN_ADJ];
   const int32_t n = dagk::adjacencyNodes(adjArg, "Input matrix must be square");
 

@@ -8,21 +8,22 @@ enum { OUT_ADJ };
 
 constexpr const char* kUsage = "textToGraph(string, nNodes)";
 
-void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, 2, dagk::kAnyCount, kUsage);
+  dagk::checkOutputs(nlhs, OUT_ADJ + 1, kUsage);
   const mxArray* text = prhs[IN_TEXT];
   if (!mxIsChar(text))
-    dagk::failf("string must be a character array (a packed graph text), not of class %s",
+    dagk::failf("class", "string must be a character array (a packed graph text), not of class %s",
                 mxGetClassName(text));
   const double nodesValue = dagk::firstValue(prhs[IN_NODES], "nNodes");
   const int32_t n = dagk::truncInt32(nodesValue);
   if (n < 0 || !dagk::graphSizeFits(n))
-    dagk::failf("nNodes %s must be a node count from 0 to 46340 (n^2 below 2^31)",
+    dagk::failf("value", "nNodes %s must be a node count from 0 to 46340 (n^2 below 2^31)",
                 dagk::numberText(nodesValue).c_str());
   const int32_t need = dagk::packedLength(n);
   const size_t have = mxGetNumberOfElements(text);
   if (have < static_cast<size_t>(need))
-    dagk::failf("string holds %zu characters; a graph of %d nodes needs %d", have, n, need);
+    dagk::failf("size", "string holds %zu characters; a graph of %d nodes needs %d", have, n, need);
 
   plhs[OUT_ADJ] = mxCreateDoubleMatrix(n, n, mxREAL);
 

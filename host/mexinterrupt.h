@@ -53,6 +53,17 @@ inline bool hostAnswerSignals() {
 
 #endif
 
+// For the serial loops an entry unit runs outside runInterruptible (the checks of a long list of
+// arguments): call it once per element with the element's index. Every kPollStride elements it
+// asks the host; Ctrl-C ends the call with "interrupted", and other pending signals are answered
+// as between two statements (a termination signal ends the process here).
+constexpr size_t kPollStride = size_t{1} << 16;
+inline void pollInterrupt(size_t i) {
+  if ((i & (kPollStride - 1)) != kPollStride - 1) return;
+  if (hostInterruptPending()) fail("interrupted", "interrupted");
+  hostAnswerSignals();
+}
+
 // Runs kernel() with the host's probe installed. When Ctrl-C stops it, the call ends with the
 // error "interrupted", which ends the statement or script unless the caller catches it (Octave
 // forgets the interrupt once the error is caught or reaches the prompt). When another signal
@@ -78,7 +89,7 @@ void runInterruptible(Kernel&& kernel) {
       }
     }
     if (!stopped) return;
-    if (hostInterruptPending() || !hostAnswerSignals()) fail("interrupted");
+    if (hostInterruptPending() || !hostAnswerSignals()) fail("interrupted", "interrupted");
   }
 }
 

@@ -12,8 +12,9 @@ enum { OUT_RIGHT };
 constexpr const char* kUsage = "too few inputs; usage: right = backwardOrderSums(alpha)";
 }  // namespace
 
-void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, 1, dagk::kAnyCount, kUsage);
+  dagk::checkOutputs(nlhs, OUT_RIGHT + 1, kUsage);
   const int32_t nNodes = dagk::orderSumsNodes(prhs[IN_ALPHA]);
 
   plhs[OUT_RIGHT] = mxCreateDoubleMatrix(size_t{1} << nNodes, 1, mxREAL);

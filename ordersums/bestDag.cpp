@@ -1,6 +1,5 @@
 // bestDag(nNodes, child, parents, scores, verbose): the highest-scoring DAG whose every node takes
 // one of its listed families, by dynamic programming over subsets.
-#include <new>
 #include <vector>
 
 #include "host/mexhost.h"
@@ -13,36 +12,31 @@ namespace {
 enum { IN_NODES, IN_CHILD, IN_PARENTS, IN_SCORES, IN_VERBOSE };
 enum { OUT_CHOSEN, OUT_SCORE, OUT_TIMES };
 const char* const kUsage = "usage: [chosen, score, times] = bestDag(nNodes, child, parents, scores, verbose)";
+// What the memory is for, in the out-of-memory refusal.
+const char* const kWork = "finding the best DAG";
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, IN_VERBOSE, IN_VERBOSE + 1, kUsage);
-  if (nlhs > OUT_TIMES + 1) dagk::fail("at most three outputs: chosen, score, times");
+  dagk::checkOutputs(nlhs, OUT_TIMES + 1, "at most three outputs: chosen, score, times");
   dagk::FamilyArgs families;
   dagk::readFamilies(prhs[IN_NODES], prhs[IN_CHILD], prhs[IN_PARENTS], prhs[IN_SCORES], "scores",
-                     &families);
+                     &dagk::bestDagBytes, kWork, &families);
   const bool verbose = dagk::optionalFlag(nrhs, prhs, IN_VERBOSE, "verbose");
   const int32_t n = families.list.nNodes;
-  dagk::requireMemory(dagk::bestDagBytes(n) + dagk::kBytesPerFamily * families.list.count, n,
-                      "the best parent sets and the best score of every subset");
 
   std::vector<int32_t> chosen(static_cast<size_t>(n), -1);
   dagk::BestDagTimes seconds;
   double score = 0;
-  bool noMemory = false;
-  try {
-    dagk::runInterruptible([&] {
-      score = dagk::bestDag(families.list, chosen.data(), &seconds,
-                            verbose ? dagk::Progress(dagk::printProgress) : dagk::Progress());
-    });
-  } catch (const std::bad_alloc&) {
-    noMemory = true;
-  }
-  if (noMemory)
-    dagk::failf("%d nodes need %.2f GB of memory, which could not be had", n,
-                dagk::bestDagBytes(n) / 1e9);
+  dagk::runExactKernel(
+      [&] {
+        score = dagk::bestDag(families.list, chosen.data(), &seconds,
+                              verbose ? dagk::Progress(dagk::printProgress) : dagk::Progress());
+      },
+      dagk::familyWorkBytes(dagk::bestDagBytes(n), n, families.list.count), kWork, n,
+      families.list.count);
   if (score == dagk::kLogZero)
-    dagk::fail("no DAG can be built from the families of finite score: some node has none that "
+    dagk::fail("nodag", "no DAG can be built from the families of finite score: some node has none that "
                "fits before it in any order");
 
   // The result slots beyond the first exist only when they were asked for.

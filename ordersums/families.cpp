@@ -1,7 +1,6 @@
 // Family lists grouped by node, stage reports, and the memory the system can still give.
 #include "ordersums/families.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,25 +52,6 @@ double reportStage(const Progress& progress, const char* what, const Stopwatch& 
     progress(line);
   }
   return s;
-}
-
-uint64_t availableMemory() {
-  if (FILE* in = std::fopen("/proc/meminfo", "r")) {
-    char line[256];
-    unsigned long long kb = 0;
-    bool found = false;
-    while (std::fgets(line, sizeof line, in) != nullptr)
-      if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1) {
-        found = true;
-        break;
-      }
-    std::fclose(in);
-    if (found) return static_cast<uint64_t>(kb) * 1024;
-  }
-  const long pages = sysconf(_SC_AVPHYS_PAGES);
-  const long page = sysconf(_SC_PAGESIZE);
-  if (pages > 0 && page > 0) return static_cast<uint64_t>(pages) * static_cast<uint64_t>(page);
-  return 0;
 }
 
 }  // namespace dagk

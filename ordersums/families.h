@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "ordersums/subsettransforms.h"
+#include "ordersums/zetatransforms.h"
 
 namespace dagk {
 
@@ -59,9 +59,5 @@ void reportStart(const Progress& progress, const FamilyList& f, const char* plan
 // `clock` and of `total`, and returns the seconds of `clock`.
 double reportStage(const Progress& progress, const char* what, const Stopwatch& clock,
                    const Stopwatch& total);
-
-// The bytes the system could give this process now without swapping (MemAvailable on Linux),
-// or 0 when that cannot be told.
-uint64_t availableMemory();
 
 }  // namespace dagk

@@ -12,7 +12,7 @@
 #include "host/threads.h"
 #include "ordersums/logspace.h"
 #include "ordersums/subsetsums.h"
-#include "ordersums/subsettransforms.h"
+#include "ordersums/zetatransforms.h"
 
 namespace dagk {
 

@@ -1,7 +1,6 @@
 // orderPosteriors(nNodes, child, parents, weights, verbose): exact edge and parent-set
 // posteriors summed over all node orders, from a list of families and their log weights.
 #include <cmath>
-#include <new>
 #include <vector>
 
 #include "host/mexhost.h"
@@ -14,18 +13,18 @@ namespace {
 enum { IN_NODES, IN_CHILD, IN_PARENTS, IN_WEIGHTS, IN_VERBOSE };
 enum { OUT_POST, OUT_LOGZ, OUT_FAMPOST, OUT_TIMES };
 const char* const kUsage = "usage: [post, logZ, famPost, times] = orderPosteriors(nNodes, child, parents, weights, verbose)";
+// What the memory is for, in the out-of-memory refusal.
+const char* const kWork = "summing over the orders";
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, IN_VERBOSE, IN_VERBOSE + 1, kUsage);
-  if (nlhs > OUT_TIMES + 1) dagk::fail("at most four outputs: post, logZ, famPost, times");
+  dagk::checkOutputs(nlhs, OUT_TIMES + 1, "at most four outputs: post, logZ, famPost, times");
   dagk::FamilyArgs families;
   dagk::readFamilies(prhs[IN_NODES], prhs[IN_CHILD], prhs[IN_PARENTS], prhs[IN_WEIGHTS],
-                     "weights", &families);
+                     "weights", &dagk::orderPosteriorsBytes, kWork, &families);
   const bool verbose = dagk::optionalFlag(nrhs, prhs, IN_VERBOSE, "verbose");
   const int32_t n = families.list.nNodes;
-  dagk::requireMemory(dagk::orderPosteriorsBytes(n) + dagk::kBytesPerFamily * families.list.count, n,
-                      "the node terms and the forward and backward sums");
 
   // The result slots beyond the first exist only when they were asked for.
   plhs[OUT_POST] = mxCreateDoubleMatrix(n, n, mxREAL);
@@ -35,21 +34,16 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
   dagk::PosteriorTimes seconds;
   double logZ = 0;
-  bool noMemory = false;
-  try {
-    dagk::runInterruptible([&] {
-      logZ = dagk::orderPosteriors(families.list, mxGetPr(plhs[OUT_POST]),
-                                   famPost != nullptr ? mxGetPr(famPost) : unused.data(), &seconds,
-                                   verbose ? dagk::Progress(dagk::printProgress) : dagk::Progress());
-    });
-  } catch (const std::bad_alloc&) {
-    noMemory = true;
-  }
-  if (noMemory)
-    dagk::failf("%d nodes need %.2f GB of memory, which could not be had", n,
-                dagk::orderPosteriorsBytes(n) / 1e9);
+  dagk::runExactKernel(
+      [&] {
+        logZ = dagk::orderPosteriors(families.list, mxGetPr(plhs[OUT_POST]),
+                                     famPost != nullptr ? mxGetPr(famPost) : unused.data(), &seconds,
+                                     verbose ? dagk::Progress(dagk::printProgress) : dagk::Progress());
+      },
+      dagk::familyWorkBytes(dagk::orderPosteriorsBytes(n), n, families.list.count), kWork, n,
+      families.list.count);
   if (!(logZ > dagk::kLogZero && logZ < HUGE_VAL))
-    dagk::fail("no DAG has a nonzero weight: every order holds a node none of whose families "
+    dagk::fail("nodag", "no DAG has a nonzero weight: every order holds a node none of whose families "
                "fits before it");
   if (nlhs > OUT_LOGZ) plhs[OUT_LOGZ] = mxCreateDoubleScalar(logZ);
   if (famPost != nullptr) plhs[OUT_FAMPOST] = famPost;

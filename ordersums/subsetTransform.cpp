@@ -3,52 +3,42 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <string>
 
 #include "host/mexhost.h"
 #include "host/mexinterrupt.h"
-#include "ordersums/subsettransforms.h"
+#include "ordersums/zetatransforms.h"
 
 namespace {
 enum { IN_X, IN_FORM, IN_DIRECTION, IN_COUNT };
 enum { OUT_Y, OUT_ARG };
 const char* const kUsage = "usage: [y, arg] = subsetTransform(x, form, direction)";
 
-std::string textArg(const mxArray* a, const char* what) {
-  if (!mxIsChar(a)) dagk::failf("%s must be a text", what);
-  char* s = mxArrayToString(a);
-  if (s == nullptr) dagk::failf("%s must be a text", what);
-  std::string out(s);
-  mxFree(s);
-  return out;
-}
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, IN_COUNT, IN_COUNT, kUsage);
   const mxArray* x = prhs[IN_X];
   dagk::requireFullDouble(x, "x");
-  if (mxIsComplex(x)) dagk::fail("x must be real");
-  const std::string form = textArg(prhs[IN_FORM], "form");
-  const std::string direction = textArg(prhs[IN_DIRECTION], "direction");
-  if (form != "sum" && form != "max")
-    dagk::failf("form must be \"sum\" or \"max\", not \"%s\"", form.c_str());
-  if (direction != "subsets" && direction != "supersets")
-    dagk::failf("direction must be \"subsets\" or \"supersets\", not \"%s\"", direction.c_str());
-  const bool isMax = form == "max";
-  if (nlhs > OUT_ARG + 1) dagk::fail("at most two outputs: y, arg");
-  if (nlhs > OUT_ARG && !isMax) dagk::fail("arg is given by the max form only");
+  if (mxIsComplex(x)) dagk::fail("complex", "x must be real");
+  const bool isMax = dagk::textChoice(prhs[IN_FORM], "form", {"sum", "max"}) == 1;
+  const auto dir = dagk::textChoice(prhs[IN_DIRECTION], "direction", {"subsets", "supersets"}) == 0
+                       ? dagk::TransformDirection::kSubsets
+                       : dagk::TransformDirection::kSupersets;
+  dagk::checkOutputs(nlhs, OUT_ARG + 1, "at most two outputs: y, arg");
+  if (nlhs > OUT_ARG && !isMax) dagk::fail("nargout", "arg is given by the max form only");
   const size_t rows = mxGetM(x);
   const size_t cols = mxGetN(x);
   int32_t m = 0;
   while (m < dagk::kMaxTransformBits && (size_t{1} << m) < rows) ++m;
   if (rows != (size_t{1} << m))
-    dagk::failf("x has %zu rows; it must have 2^m rows (one per subset of m items, m <= %d)",
+    dagk::failf("size", "x has %zu rows; it must have 2^m rows (one per subset of m items, m <= %d)",
                 rows, dagk::kMaxTransformBits);
   const double* in = mxGetPr(x);
   if (isMax)
-    for (size_t e = 0; e < rows * cols; ++e)
-      if (std::isnan(in[e])) dagk::failf("x(%zu) is NaN; the max form needs ordered values", e + 1);
+    for (size_t e = 0; e < rows * cols; ++e) {
+      dagk::pollInterrupt(e);
+      if (std::isnan(in[e])) dagk::failf("value", "x(%zu) is NaN; the max form needs ordered values", e + 1);
+    }
 
   plhs[OUT_Y] = mxCreateDoubleMatrix(rows, cols, mxREAL);
   double* y = mxGetPr(plhs[OUT_Y]);
@@ -58,8 +48,6 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     arg = static_cast<uint32_t*>(mxGetData(plhs[OUT_ARG]));
   }
 
-  const auto dir = direction == "subsets" ? dagk::TransformDirection::kSubsets
-                                          : dagk::TransformDirection::kSupersets;
   // Runs again from a fresh copy should the host answer another signal and go on.
   dagk::runInterruptible([&] {
     if (rows * cols != 0) std::memcpy(y, in, rows * cols * sizeof(double));

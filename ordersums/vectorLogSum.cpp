@@ -10,13 +10,14 @@ enum { OUT_S };
 constexpr const char* kUsage = "too few inputs; usage: s = vectorLogSum(X)";
 }  // namespace
 
-void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, 1, dagk::kAnyCount, kUsage);
+  dagk::checkOutputs(nlhs, OUT_S + 1, kUsage);
   const mxArray* x = prhs[IN_X];
   dagk::requireFullDouble(x, "X");
   const int32_t count = dagk::numel32(x, "X");
   if (count == 0)
-    dagk::fail("X is empty; the sum starts from its first element, so X needs at least one");
+    dagk::fail("size", "X is empty; the sum starts from its first element, so X needs at least one");
 
   plhs[OUT_S] = mxCreateDoubleMatrix(1, 1, mxREAL);
 

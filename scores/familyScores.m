@@ -26,12 +26,22 @@
 ## parents are listed in, nor on the number of threads the families are spread over: each sum runs
 ## in one fixed order.  Only the columns that some family names are read (and checked).
 ##
-## Errors name what is wrong: a sparse or complex argument, a data value that is not a whole number in 1..arity (with its row
-## and column, NaN included), an arity vector whose length is not the number of columns, an arity
-## below 1, a node number outside 1..n, a parent listed twice or equal to its child, a
-## @var{parents} row count different from the number of children, an unknown score, an
-## @var{ess} that is not positive and finite, and working memory beyond 8 GiB.  An interrupt
-## (Ctrl-C) ends a long call with "interrupted".
+## BDeu is computed over the whole positive range of @var{ess}, from the smallest subnormal to
+## the largest double: where a weight ess/q or ess/(q r) underflows its logarithm is taken in log
+## space, and from weights of 4096 on the difference of log-gammas comes from Stirling's series,
+## so a huge @var{ess} gives its limit, -N log r for each family, and never NaN.  @var{score} is
+## read without regard to case (@qcode{"BDeu"} is @qcode{"bdeu"}).
+##
+## Errors name what is wrong, with the identifier @code{dagkernels:familyScores:<reason>}: a
+## sparse (@code{sparse}) or complex (@code{complex}) argument, one of another class
+## (@code{class}); a data value that is not a whole number in 1..arity (with its row and column,
+## NaN included), an arity outside 1 to 2147483647, a node number outside 1..n, a parent listed
+## twice or equal to its child, an @var{ess} that is not positive and finite (@code{value}); an
+## arity vector whose length is not the number of columns, a @var{parents} row count different
+## from the number of children (@code{size}); an unknown score (@code{option}); more working memory
+## than the system can give, less 1 GB kept for the rest of the system, with the figure, before
+## the family list is read (@code{memory}).  An interrupt (Ctrl-C) ends a long call, the reading
+## of a long family list included, with "interrupted" (@code{interrupted}).
 ##
 ## @example
 ## data = [1 2; 2 2; 1 1; 2 1];

@@ -2,8 +2,9 @@
 ## Calls each plug-in of the cell `names` with every argument list of the cell `calls`. Each call
 ## must either answer with a result that wrong_result (name, r, args) accepts (it returns "" for
 ## a right result) and that the same call repeats, or be refused with a message of the plug-in's
-## own ("<name>: ..."); a plug-in that accepts none of the calls is named too, since odd
-## arguments it accepts must reach its computing code. Returns the problems, one text each.
+## own ("<name>: ...") and the identifier "dagkernels:<name>:<reason>"; a plug-in that accepts
+## none of the calls is named too, since odd arguments it accepts must reach its computing code.
+## Returns the problems, one text each.
 function problems = check_odd_calls (names, calls, wrong_result)
   problems = {};
   for name = names
@@ -16,6 +17,9 @@ function problems = check_odd_calls (names, calls, wrong_result)
       catch err
         if (! strncmp (err.message, [name{1} ": "], numel (name{1}) + 2))
           problems{end+1} = sprintf ("%s, call %d: refused by another: %s", name{1}, c, err.message);
+        elseif (isempty (regexp (err.identifier, ["^dagkernels:" name{1} ":\\w+$"], "once")))
+          problems{end+1} = sprintf ("%s, call %d: refused with the identifier \"%s\": %s", ...
+                                     name{1}, c, err.identifier, err.message);
         endif
         continue;
       end_try_catch

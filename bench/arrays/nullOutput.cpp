@@ -3,7 +3,7 @@
 #include "host/mexhost.h"
 
 void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nrhs < 1) dagk::fail("Usage: out = nullOutput(like)");
+  if (nrhs < 1) dagk::fail("nargin", "Usage: out = nullOutput(like)");
   const mxArray* like = prhs[0];
   if (!mxIsSparse(like)) {
     plhs[0] = mxCreateUninitNumericArray(mxGetNumberOfDimensions(like), mxGetDimensions(like),

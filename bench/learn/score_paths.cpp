@@ -17,7 +17,7 @@
 #include "counttree/build.h"
 #include "counttree/query.h"
 #include "host/threads.h"
-#include "scores/familyscore.h"
+#include "scores/localscores.h"
 
 namespace {
 

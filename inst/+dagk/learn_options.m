@@ -16,7 +16,7 @@
 ##                not contradict each other, the whitelist to have no cycle and to fit max_parents
 ##   start        n x n logical starting graph ([] when not given); checked to be acyclic, to hold
 ##                no blacklisted edge, to fit max_parents and, with the whitelist added, to stay acyclic
-##   method       "hill-climb" (default), "tabu" or "exact"
+##   method       "hill-climb" (default), "tabu", "exact", "ges" or "hybrid"
 ##   restarts     0 (at most kMostRestarts); seed: 1; perturb: [] (the caller picks the number of
 ##                random moves of a restart; at most kMostPerturb)
 ##   tabu_length  moves an edge stays tabu: 10, fewer below 9 variables (see tabu_length_for);
@@ -100,8 +100,8 @@ function [data, opts] = learn_options (caller, data, allowed, varargin)
   endif
 
   opts.method = take (given, "method", "hill-climb");
-  if (! ischar (opts.method) || ! any (strcmpi (opts.method, {"hill-climb", "tabu", "exact"})))
-    dagk.fail (caller, "option_value", "method must be \"hill-climb\", \"tabu\" or \"exact\"");
+  if (! ischar (opts.method) || ! any (strcmpi (opts.method, {"hill-climb", "tabu", "exact", "ges", "hybrid"})))
+    dagk.fail (caller, "option_value", "method must be \"hill-climb\", \"tabu\", \"exact\", \"ges\" or \"hybrid\"");
   endif
   opts.method = lower (opts.method);
   opts.restarts = whole_option (caller, "restarts", take (given, "restarts", 0), kMostRestarts);

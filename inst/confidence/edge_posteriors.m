@@ -1,8 +1,9 @@
 ## -*- texinfo -*-
 ## @deftypefn  {} {@var{post} =} edge_posteriors (@var{data})
 ## @deftypefnx {} {[@var{post}, @var{info}] =} edge_posteriors (@var{data}, @var{name}, @var{value}, @dots{})
-## The exact posterior probability of every edge of a Bayesian network learnt from discrete data,
-## summed over all orders of the variables under an order-modular prior.
+## The posterior probability of every edge of a Bayesian network learnt from discrete data, over
+## all orders of the variables under an order-modular prior: summed exactly, or sampled by order
+## MCMC beyond the exact sizes.
 ##
 ## @var{data} is records x variables, each value a whole number 1..arity of its column.
 ## @var{post}(i, j) is the posterior probability of the edge i -> j; the diagonal is 0.
@@ -28,11 +29,41 @@
 ## parent-set size is equally likely a priori; @qcode{"uniform"}: every allowed parent set
 ## weighs the same.
 ## @item @qcode{"family_posteriors"}
-## true to return the posterior of each node's parent sets in @var{info} (default false).
+## true to return the posterior of each node's parent sets in @var{info} (default false; exact
+## path only).
 ## @item @qcode{"verbose"}
 ## print one line per stage (scores, subset sums, forward and backward sums, each node) with its
-## time.  On by default when the work is long (an estimate above 2 s: from about 23 variables
-## at 10,000 records, sooner with more records or parents); @code{false} silences it.
+## time, and for the sampler a progress line every 3 seconds with the iterations done and the
+## largest rhat so far.  On by default when the work is long (exact: an estimate above 2 s, from
+## about 23 variables at 10,000 records, sooner with more records or parents; the sampler: from
+## 30 variables on); @code{false} silences it.
+## @item @qcode{"method"}
+## @qcode{"auto"} (default): exact up to 24 variables (seconds, under 2 GB), the sampler beyond,
+## or when @qcode{"samples"} are asked for; @qcode{"exact"}; @qcode{"mcmc"}.
+## @end table
+##
+## The sampler (order MCMC) weighs orders as the exact path does, with each node's parent sets
+## restricted to its candidates, so its posteriors converge to the exact ones over the same
+## candidates; an edge outside them has posterior 0.  Its options:
+## @table @asis
+## @item @qcode{"chains"}
+## independent chains, each on a thread of its own (default 4).
+## @item @qcode{"iterations"}, @qcode{"burn_in"}, @qcode{"thin"}
+## moves per chain (default 50000 n), those before the first sample (default a quarter) and
+## between two samples (default: about 2000 samples per chain).
+## @item @qcode{"seed"}
+## a finite number (default 1): the same seed repeats the result, on any number of threads.
+## @item @qcode{"candidates"}
+## an n x n logical, true at (j, i) when j may be a parent of i, or a number K: per node its K
+## strongest single-parent gains together with its parents and children in a greedy search
+## (@code{learn_dag}) first, then the strongest single-parent gains.  By default K is the most (up
+## to 18) that keep the families near 400,000 and the tables (n x 2^K doubles) within 256 MB, and
+## the candidates grow over up to three short pilot runs: a node whose best family in the best
+## order seen, with one more parent from outside its candidates, would still carry weight (within
+## a factor 100 of it) takes that parent in.  Whitelisted edges must be candidates.
+## @item @qcode{"samples"}
+## S DAGs, one per sampled order (spread over the chains), each node's parent set drawn from the
+## weights that the order allows: @var{info}.dags, n x n x S logical.
 ## @end table
 ##
 ## @var{info} holds @code{logZ} (the log of the total weight), @code{families} (the number of
@@ -41,7 +72,18 @@
 ## @code{family_posteriors}: an n x 1 struct array whose element i has @code{parents} (one
 ## parent set per row, node numbers padded with 0) and @code{posterior} (a column, summing to 1).
 ##
-## Time grows as n^2 2^n and memory as n 2^(n-1) doubles: about 1 s and 0.1 GB for 20 variables,
+## @var{info}.method says which path ran.  The sampler's @var{info} holds @code{candidates}
+## (n x n logical), @code{rhat} (n x n: the potential scale reduction factor of each edge's
+## indicator over the chains, NaN where it never changes), @code{acceptance} (per chain),
+## @code{chain_posteriors} (n x n x chains), @code{indicator_means}, @code{best_order} and
+## @code{best_score} (the highest-weight order seen), @code{chain_best_scores},
+## @code{restarted} (per chain: true where, after the burn-in, a chain caught in a mode of no
+## weight, its best order below e^-20 of the best chain's, took its samples from that chain's best
+## order instead), @code{dags} when asked for, the settings
+## used, @code{rounds} (pilot runs) and @code{time} (@code{candidates}, @code{scores},
+## @code{tables}, @code{chains}, @code{total}).
+##
+## Exact time grows as n^2 2^n and memory as n 2^(n-1) doubles: about 1 s and 0.1 GB for 20 variables,
 ## half a minute and 8 GB for 26.  A problem that does not fit in the memory the system can give is
 ## refused with the amount it needs.  The sums run in a fixed order, so the result is the same on
 ## any number of threads.
@@ -54,17 +96,33 @@
 ## data = [1 1 1; 2 2 2; 2 2 1; 1 1 1; 2 2 2; 1 2 2];
 ## [post, info] = edge_posteriors (data, "max_parents", 2);
 ## @end example
-## @seealso{learn_dag, score_dag, orderPosteriors, familyScores}
+## @seealso{learn_dag, score_dag, orderPosteriors, orderMcmc, familyScores}
 ## @end deftypefn
 function [post, info] = edge_posteriors (data, varargin)
   if (nargin < 1)
     print_usage ();
   endif
   clock0 = tic ();
+  [method, varargin] = take_method (varargin);
   allowed = {"arity", "score", "ess", "max_parents", "blacklist", "whitelist", "prior", ...
-             "family_posteriors", "verbose"};
+             "family_posteriors", "verbose", "chains", "iterations", "burn_in", "thin", "seed", ...
+             "candidates", "samples"};
   [data, opts] = dagk.learn_options ("edge_posteriors", data, allowed, varargin{:});
+  opts.family_posteriors = true_or_false (opts.family_posteriors);
   [N, n] = size (data);
+  asked = method;
+  method = choose_method (method, n, opts);
+  if (strcmp (method, "mcmc"))
+    [post, info] = mcmc_path (data, opts, n);
+    return;
+  endif
+  sampler = {"chains", "iterations", "burn_in", "thin", "candidates", "samples"};
+  given = sampler(cellfun (@(f) ! isempty (opts.(f)), sampler));
+  if (strcmp (asked, "exact") && ! isempty (given))
+    dagk.fail ("edge_posteriors", "sampler_option",
+               "%s applies to the sampler only (\"method\", \"mcmc\"), not to the exact path",
+               given{1});
+  endif
   ## Progress lines only for a run of more than this many seconds.
   kLongSeconds = 2;
   verbose = opts.verbose;
@@ -79,12 +137,6 @@ function [post, info] = edge_posteriors (data, varargin)
     dagk.fail ("edge_posteriors", "option_value", "prior must be \"size\" or \"uniform\"");
   endif
   wantFamilies = opts.family_posteriors;
-  if (isempty (wantFamilies))
-    wantFamilies = false;
-  elseif (! ((islogical (wantFamilies) || (isnumeric (wantFamilies) && isreal (wantFamilies)))
-             && isscalar (wantFamilies) && (wantFamilies == 0 || wantFamilies == 1)))
-    dagk.fail ("edge_posteriors", "option_value", "family_posteriors must be true or false");
-  endif
 
   [child, parents, masks] = dagk.exact_families ("edge_posteriors", n, opts);
   scores = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
@@ -92,6 +144,7 @@ function [post, info] = edge_posteriors (data, varargin)
     sizes = sum (parents > 0, 2);
     scores -= gammaln (n) - gammaln (sizes + 1) - gammaln (n - sizes);   # log nchoosek (n - 1, s)
   endif
+  info.method = "exact";
   info.logZ = [];
   info.families = numel (child);
   info.time.scores = toc (clock0);
@@ -120,6 +173,87 @@ function [post, info] = edge_posteriors (data, varargin)
     fflush (stdout);
   endif
 endfunction
+
+## The "method" option, taken out before the learning options are read (learn_options knows the
+## search methods of learn_dag by that name).
+function [method, rest] = take_method (args)
+  method = "auto";
+  keep = true (size (args));
+  for k = 1:2:numel (args) - 1
+    if (ischar (args{k}) && strcmpi (args{k}, "method"))
+      method = args{k + 1};
+      keep(k:k + 1) = false;
+    endif
+  endfor
+  rest = args(keep);
+  if (! ischar (method) || ! any (strcmpi (method, {"auto", "exact", "mcmc"})))
+    dagk.fail ("edge_posteriors", "method", "method must be \"auto\", \"exact\" or \"mcmc\"");
+  endif
+  method = lower (method);
+endfunction
+
+## The family_posteriors option as a logical scalar (false when not given).
+function tf = true_or_false (v)
+  if (isempty (v))
+    tf = false;
+  elseif (! ((islogical (v) || (isnumeric (v) && isreal (v))) && isscalar (v) && (v == 0 || v == 1)))
+    dagk.fail ("edge_posteriors", "option_value", "family_posteriors must be true or false");
+  else
+    tf = logical (v);
+  endif
+endfunction
+
+## "auto": the exact sums where they take seconds and fit in memory, the sampler beyond them or
+## when only the sampler gives what was asked (sampled DAGs).
+function method = choose_method (method, n, opts)
+  ## Up to this many variables the exact path takes seconds and under 2 GB.
+  kMostAutoExact = 24;
+  if (! strcmp (method, "auto"))
+    return;
+  endif
+  if (opts.family_posteriors || (n <= kMostAutoExact && isempty (opts.samples)))
+    method = "exact";
+  else
+    method = "mcmc";
+  endif
+endfunction
+
+function [post, info] = mcmc_path (data, opts, n)
+  if (opts.family_posteriors)
+    dagk.fail ("edge_posteriors", "sampler_option",
+               "family_posteriors comes with the exact path only (\"method\", \"exact\")");
+  endif
+  if (isempty (opts.prior))
+    opts.prior = "size";
+  endif
+  if (! ischar (opts.prior) || ! any (strcmpi (opts.prior, {"size", "uniform"})))
+    dagk.fail ("edge_posteriors", "prior", "prior must be \"size\" or \"uniform\"");
+  endif
+  ## The sampler's runs take seconds from this many variables on.
+  kLongRun = 30;
+  verbose = opts.verbose;
+  if (isempty (verbose))
+    verbose = n >= kLongRun;
+  endif
+  [post, info] = dagk.mcmc_posteriors (data, opts, verbose);
+endfunction
+
+%!test
+%! ## The sampler on four variables: near the exact answer, with its diagnostics.
+%! rand ("seed", 4);
+%! a = 1 + (rand (400, 1) < 0.5);
+%! b = a; f = rand (400, 1) < 0.15; b(f) = 3 - b(f);
+%! data = [a, b, 1 + (rand (400, 2) < 0.5)];
+%! [exact, ie] = edge_posteriors (data);
+%! assert (ie.method, "exact");
+%! [post, info] = edge_posteriors (data, "method", "mcmc", "iterations", 40000, "samples", 5);
+%! assert (post, exact, 0.03);
+%! assert (size (info.rhat), [4 4]);
+%! assert (size (info.dags), [4 4 5]);
+%!error <method must be "auto", "exact" or "mcmc"> edge_posteriors ([1 2; 2 1], "method", "greedy")
+%!error <chains applies to the sampler only> edge_posteriors ([1 2; 2 1], "method", "exact", "chains", 2)
+%!error <the whitelisted edge 1 -. 2 is not among the candidates>
+%! edge_posteriors ([1 2; 2 1], "method", "mcmc", "whitelist", logical ([0 1; 0 0]), "candidates", false (2))
 
 ## Two variables: the posterior of each direction is its share of the three graphs' weights
 ## under the size prior (the empty graph and one edge each way).
@@ -152,7 +286,7 @@ endfunction
 %!error <edge_posteriors: family_posteriors must be true or false> edge_posteriors ([1 1; 2 2], "family_posteriors", NaN)
 %!error <edge_posteriors: option "start" does not exist> edge_posteriors ([1 1; 2 2], "start", false (2))
 %!error <edge_posteriors: data\(1,2\) is NaN, a missing value> edge_posteriors ([1 NaN; 2 2])
-%!error <edge_posteriors: 31 variables are more than the 30> edge_posteriors (ones (2, 31))
+%!error <edge_posteriors: 31 variables are more than the 30> edge_posteriors (ones (2, 31), "method", "exact")
 %!test
 %! try
 %!   edge_posteriors ([1 1; 2 2], "prior", "flat");

@@ -24,12 +24,27 @@
 ## lower-numbered node is the parent (below).
 ## @var{info}.exact then holds the number of families scored, the programme's own sum of the
 ## score and the time of its stages.
+## @qcode{"ges"}: greedy equivalence search over Markov equivalence classes (@code{learn_ges});
+## @var{dag} is a DAG of the class found, @var{info}.cpdag the class, and a permutation of the
+## columns gives the same class permuted; @qcode{"start"} and the restarts do not apply, and
+## @qcode{"tabu_length"} (default 30 here) and @qcode{"tabu_steps"} (default 20 here) rule
+## its tabu phase.
+## @qcode{"hybrid"}: a skeleton first, the PC-stable one (@code{learn_pc}'s, G^2 tests at
+## alpha 0.05 with at most 2 nodes given), then tabu search among its node pairs only (with the
+## whitelist's and the start graph's pairs; @qcode{"tabu_steps"} 10 unless given), then a hill
+## climb from its graph over every pair, which takes back the edges the tests missed (a parent
+## whose effect shows only beside the other parents); @var{info}.candidates holds the pairs
+## searched, the tests and their time, @var{info}.time.polish the time of the last climb.
 ## @item @qcode{"score"}
 ## @qcode{"bdeu"} (default, with @qcode{"ess"}, default 1), @qcode{"k2"} or @qcode{"bic"}.
 ## @item @qcode{"max_parents"}
 ## the most parents a node may get, default 3; @code{Inf} for no limit.
 ## @item @qcode{"blacklist"}, @qcode{"whitelist"}
 ## n x n logical: edges forbidden, edges required.  Required edges are in every graph searched.
+## @item @qcode{"candidates"}
+## n x n logical: the node pairs the search may join, @code{C(i, j) | C(j, i)} allowing an edge
+## between i and j in either direction (the others are blacklisted); every whitelisted edge and
+## start edge must be among them.
 ## @item @qcode{"start"}
 ## the graph to start from (the empty graph by default), the whitelist's edges added.
 ## @item @qcode{"restarts"}, @qcode{"seed"}, @qcode{"perturb"}
@@ -88,7 +103,8 @@ function [dag, info] = learn_dag (data, varargin)
   endif
   clock0 = tic ();
   allowed = {"arity", "method", "score", "ess", "max_parents", "blacklist", "whitelist", ...
-             "start", "restarts", "seed", "perturb", "tabu_length", "tabu_steps", "verbose"};
+             "start", "restarts", "seed", "perturb", "tabu_length", "tabu_steps", "verbose", ...
+             "candidates"};
   [data, opts] = dagk.learn_options ("learn_dag", data, allowed, varargin{:});
   [N, n] = size (data);
   ## Records times the families of the first round: above this the work takes seconds.
@@ -108,9 +124,30 @@ function [dag, info] = learn_dag (data, varargin)
                  "restart_scores", zeros (1, 0), "time", struct ());
   info.time.check = toc (clock0);
   progress (opts, "checked %d records x %d variables", clock0, N, n);
+  ## Candidate pairs, given or found by the hybrid method's skeleton, become blacklisted pairs.
+  [opts, candidates, polishBlacklist] = dagk.pc_candidates ("learn_dag", data, opts, varargin);
+  if (! isempty (candidates))
+    info.candidates = candidates;
+  endif
 
   if (strcmp (opts.method, "exact"))
     [dag, info] = learn_exact (data, opts, info, clock0);
+    return;
+  endif
+  if (strcmp (opts.method, "ges"))
+    if (! isempty (opts.start) || opts.restarts > 0)
+      dagk.fail ("learn_dag", "not_for_ges",
+                 "\"start\" and \"restarts\" do not apply to the \"ges\" method, which starts from the whitelist's class");
+    endif
+    [info.cpdag, ges] = dagk.ges_search (data, opts, varargin(1:2:end));
+    dag = ges.dag;
+    info.score = ges.score;
+    info.node_scores = ges.node_scores;
+    info.moves = rows (ges.move_list);
+    info.move_list = ges.move_list;
+    info.families_scored = ges.families_scored;
+    info.time.search = ges.time.total;
+    info.time.total = toc (clock0);
     return;
   endif
 
@@ -173,6 +210,23 @@ function [dag, info] = learn_dag (data, varargin)
     end_unwind_protect
   endif
   info.time.restarts = toc (clock1);
+  if (! isempty (polishBlacklist))
+    ## The skeleton's tests miss a parent whose effect shows only beside the other parents: a
+    ## last hill climb over every pair, from the graph found, takes such edges back.
+    clock1 = tic ();
+    opts.blacklist = polishBlacklist;
+    opts.method = "hill-climb";
+    P = rescore (new_state (best.G, n), 1:n, data, opts);
+    [P, polished] = search (P, data, opts);
+    if (polished.score > best.score + tolerance (best.score))
+      best = polished;
+    endif
+    S.moveList = [S.moveList; P.moveList];
+    S.families += P.families;
+    info.time.polish = toc (clock1);
+    progress (opts, "hill climbing over every pair: %d moves, score %.6g", clock1,
+              rows (P.moveList), best.score);
+  endif
 
   [dag, info.node_scores] = dagk.orient_ties (best.G, data, opts, best.nodeScore);
   info.score = sum (info.node_scores);

@@ -84,7 +84,7 @@ function [p, logpe] = query_bn (net, target, evidence)
   try
     [joint, logpe] = eliminateVariables (cpt, full (net.dag), x, ts);
   catch err
-    if (strcmp (err.identifier, "dagkernels:eliminateVariables:too_large"))
+    if (strcmp (err.identifier, "dagkernels:eliminateVariables:toolarge"))
       dagk.fail (caller, "too_large", "%s", regexprep (err.message, "^eliminateVariables: ", ""));
     endif
     dagk.check_bn (net, caller);

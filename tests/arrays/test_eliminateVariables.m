@@ -30,7 +30,7 @@
 
 %!function refused (id, varargin)
 %!  try
-%!    eliminateVariables (varargin{:});
+%!    [~, ~] = eliminateVariables (varargin{:});
 %!  catch err
 %!    assert (err.identifier, ["dagkernels:eliminateVariables:" id]);
 %!    return;
@@ -40,23 +40,32 @@
 
 %!test
 %! ev = NaN (1, 4);
-%! refused ("bad_tables", {}, [], [], 1);
-%! refused ("bad_dag", tables(1:3), dag, ev, 1);
-%! refused ("bad_tables", [tables(1:3), {single(tables{4})}], dag, ev, 1);
-%! refused ("bad_tables", [tables(1:3), {tables{4}(:, 1)}], dag, ev, 1);
-%! refused ("bad_tables", [tables(1:3), {[0.5 1.2; 0.5 -0.2]}], dag, ev, 1);
-%! refused ("bad_tables", [tables(1:3), {[0.5 0.2; 0.4 0.8]}], dag, ev, 1);
-%! refused ("bad_dag", tables, dag(1:3, :), ev, 1);
-%! refused ("bad_dag", tables, dag + 2 * eye (4), ev, 1);
+%! refused ("class", {}, [], [], 1);
+%! refused ("size", tables(1:3), dag, ev, 1);
+%! refused ("class", [tables(1:3), {single(tables{4})}], dag, ev, 1);
+%! refused ("size", [tables(1:3), {tables{4}(:, 1)}], dag, ev, 1);
+%! refused ("value", [tables(1:3), {[0.5 1.2; 0.5 -0.2]}], dag, ev, 1);
+%! refused ("value", [tables(1:3), {[0.5 0.2; 0.4 0.8]}], dag, ev, 1);
+%! refused ("value", tables, dag + 2 * eye (4), ev, 1);
+%! refused ("cycle", tables, dag + eye (4), ev, 1);
 %! cyc = dag; cyc(4, 1) = 1;
-%! refused ("bad_tables", tables, cyc, ev, 1);
-%! t2 = tables; t2{1} = repmat ([0.3; 0.7], 1, 2); cyc2 = dag; cyc2(4, 1) = 1;
-%! refused ("cycle", t2, cyc2, ev, 1);
-%! refused ("bad_evidence", tables, dag, [1 2 3], 1);
-%! refused ("bad_evidence", tables, dag, [NaN 4 NaN NaN], 1);
-%! refused ("bad_evidence", tables, dag, [NaN 1.5 NaN NaN], 1);
-%! refused ("bad_target", tables, dag, ev, []);
-%! refused ("bad_target", tables, dag, ev, 5);
-%! refused ("bad_target", tables, dag, ev, [1 1]);
-%! refused ("bad_target", tables, dag, [1 NaN NaN NaN], 1);
+%! refused ("size", tables, cyc, ev, 1);
+%! t2 = tables; t2{1} = repmat ([0.3; 0.7], 1, 2);
+%! refused ("cycle", t2, cyc, ev, 1);
+%! refused ("size", tables, dag, [1 2 3], 1);
+%! refused ("value", tables, dag, [NaN 4 NaN NaN], 1);
+%! refused ("value", tables, dag, [NaN 1.5 NaN NaN], 1);
+%! refused ("size", tables, dag, ev, []);
+%! refused ("value", tables, dag, ev, 5);
+%! refused ("value", tables, dag, ev, [1 1]);
+%! refused ("value", tables, dag, [1 NaN NaN NaN], 1);
+%! refused ("nargin", tables, dag, ev);
+%! k = 14;
+%! [a, b] = find (triu (true (k), 1));
+%! n = k + numel (a);
+%! big = false (n);
+%! big(sub2ind ([n n], [a; b], [k+1:n, k+1:n]')) = true;
+%! bigTables = [repmat({ones(4, 1) / 4}, 1, k), repmat({repmat([0.3; 0.7], [1 4 4])}, 1, numel (a))];
+%! refused ("toolarge", bigTables, big, [NaN(1, k), ones(1, numel (a))], 1);
 %!error <Usage: \[joint, logp\] = eliminateVariables> eliminateVariables (tables, dag, NaN (1, 4))
+%!error id=dagkernels:eliminateVariables:nargout [a, b, c] = eliminateVariables (tables, dag, NaN (1, 4), 1)

@@ -102,13 +102,13 @@
 %! assert (post, 0);
 %! assert (info.logZ, familyScores ([1; 2; 2], 2, 1, zeros (1, 0), "bdeu", 1), 1e-12);
 
-%!error <option "method" does not exist> edge_posteriors ([1 2; 2 1], "method", "exact")
+%!error <option "start" does not exist> edge_posteriors ([1 2; 2 1], "start", false (2))
 %!error <prior must be "size" or "uniform"> edge_posteriors ([1 2; 2 1], "prior", "flat")
 %!error <family_posteriors must be true or false> edge_posteriors ([1 2; 2 1], "family_posteriors", "yes")
-%!error <31 variables are more than the 30 that exact learning takes> edge_posteriors (ones (2, 31))
+%!error <31 variables are more than the 30 that exact learning takes> edge_posteriors (ones (2, 31), "method", "exact")
 %!error <the whitelist has a cycle> edge_posteriors ([1 2; 2 1], "whitelist", [0 1; 1 0])
 ## Thirty nodes need 2^29 rows per node: more memory than the machine has, refused up front.
-%!error <30 nodes need 146.03 GB of memory> orderPosteriors (30, 1:30, zeros (1, 30), zeros (1, 30))
+%!error <summing over the orders of 30 nodes with 30 families takes 150.06 GB of memory> orderPosteriors (30, 1:30, zeros (1, 30), zeros (1, 30))
 
 ## The plug-ins on their own: the family list checks name the argument, and odd forms answer.
 %!test

@@ -18,7 +18,7 @@
 #include "ordersums/familyposteriors.h"
 #include "ordersums/logspace.h"
 #include "ordersums/subsetsums.h"
-#include "ordersums/subsettransforms.h"
+#include "ordersums/zetatransforms.h"
 #include "tests/host/tripped_probe.h"
 
 namespace {

@@ -101,4 +101,4 @@
 %!error <nNodes must be a whole number from 0 to 30, not 31> bestDag (31, 1, 0, 0)
 %!error <as many elements> bestDag (2, [1 2], 0, [0 0])
 %!error <usage> bestDag (2, [1 2], [0 0])
-%!error <30 nodes need 137.44 GB of memory> bestDag (30, 1:30, zeros (1, 30), zeros (1, 30))
+%!error <finding the best DAG of 30 nodes with 30 families takes 141.47 GB of memory> bestDag (30, 1:30, zeros (1, 30), zeros (1, 30))

@@ -12,4 +12,6 @@ function r = threaded_results ()
   r.gammaD = logGammaFn (50 * rand (2e4, 1) + 5, 40);
   r.tally = valueTally (floor (rand (2e6, 1) * 20) + 1);
   r.index = tupleToLinear ([3 4 5], ceil (rand (3e5, 3) .* [3 4 5]));
+  ## Few distinct values, so that the masks are mostly decided by the tie rule.
+  [r.best, r.bestArg] = subsetTransform (floor (4 * rand (2^18, 1)), "max", "subsets");
 endfunction

@@ -128,7 +128,7 @@
 %!error <parents row 1 lists node 1, the family's child> familyScores ([1 1], [2 2], 1, 1, "bdeu", 1)
 %!error <parents row 1 lists node 2 twice> familyScores ([1 1 1], [2 2 2], 1, [2 0 2], "bdeu", 1)
 %!error <parents has 1 rows; child names 2 families> familyScores ([1 1], [2 2], [1; 2], 2, "bdeu", 1)
-%!error <score "aic" is not known> familyScores ([1 1], [2 2], 1, 2, "aic", 1)
+%!error <score must be "bdeu", "k2" or "bic", not "aic"> familyScores ([1 1], [2 2], 1, 2, "aic", 1)
 %!error <score must be> familyScores ([1 1], [2 2], 1, 2, 3, 1)
 %!error <ess is 0; it must be a positive finite number> familyScores ([1 1], [2 2], 1, 2, "bdeu", 0)
 %!error <ess is Inf> familyScores ([1 1], [2 2], 1, 2, "bdeu", Inf)

@@ -174,7 +174,7 @@
 %!error <learn_dag: the start graph has a cycle: 1 -. 2 -. 1> learn_dag ([1 1; 2 2], "start", [0 1; 1 0])
 %!error <learn_dag: the start graph has the edge 1 -. 2, which the blacklist forbids> learn_dag ([1 1; 2 2], "start", [0 1; 0 0], "blacklist", [0 1; 0 0])
 %!error <learn_dag: whitelist must be a 2 x 2 logical matrix> learn_dag ([1 1; 2 2], "whitelist", true (3))
-%!error <learn_dag: method must be "hill-climb", "tabu" or "exact"> learn_dag ([1 1; 2 2], "method", "anneal")
+%!error <learn_dag: method must be "hill-climb", "tabu", "exact", "ges" or "hybrid"> learn_dag ([1 1; 2 2], "method", "anneal")
 %!error <learn_dag: score must be "bdeu", "k2" or "bic"> learn_dag ([1 1; 2 2], "score", "aic")
 %!error <learn_dag: max_parents must be a whole number of at least 0, or Inf> learn_dag ([1 1; 2 2], "max_parents", -1)
 %!error <learn_dag: ess must be a positive finite number> learn_dag ([1 1; 2 2], "ess", 0)

@@ -13,6 +13,7 @@
 #include "ordersums/logspace.h"
 #include "ordersums/logsum.h"
 #include "ordersums/subsetsums.h"
+#include "ordersums/zetatransforms.h"
 #include "tests/host/tripped_probe.h"
 
 namespace {
@@ -190,6 +191,55 @@ TEST(CombineOrderSums, NodeCountOfARowCount) {
     }
   }
   EXPECT_EQ(dagk::nodesOfRows(INT32_MAX), 30);
+}
+
+// The argmax transform from 2^16 rows on, where the table spans several blocks: each entry's mask
+// must be that of a set it reaches whose value it holds, the smallest one among equal best
+// values, on one thread or many. The reference is the plain sweep over (value, mask) pairs,
+// item by item over the whole table.
+void referenceArgMax(std::vector<double>& x, std::vector<uint32_t>& arg, int32_t m, bool super) {
+  const size_t size = size_t{1} << m;
+  for (size_t u = 0; u < size; ++u) arg[u] = static_cast<uint32_t>(u);
+  for (int32_t b = 0; b < m; ++b)
+    for (size_t u = 0; u < size; ++u) {
+      if (u >> b & 1) continue;
+      const size_t to = super ? u : u | size_t{1} << b;
+      const size_t from = super ? u | size_t{1} << b : u;
+      if (x[from] > x[to] || (x[from] == x[to] && arg[from] < arg[to])) {
+        x[to] = x[from];
+        arg[to] = arg[from];
+      }
+    }
+}
+
+TEST(SubsetArgMax, RightAcrossBlocksOnAnyThreadCount) {
+  std::mt19937_64 rng(16);
+  for (int32_t m : {16, 17, 19, 22}) {
+    const size_t size = size_t{1} << m;
+    // Few distinct values, so that most entries are decided by the tie rule; at 2^22 all equal.
+    std::vector<double> x(size);
+    std::uniform_int_distribution<int> pick(0, m == 22 ? 0 : 3);
+    for (double& v : x) v = pick(rng);
+    for (auto dir : {dagk::TransformDirection::kSubsets, dagk::TransformDirection::kSupersets}) {
+      const bool super = dir == dagk::TransformDirection::kSupersets;
+      std::vector<double> want = x;
+      std::vector<uint32_t> wantArg(size);
+      referenceArgMax(want, wantArg, m, super);
+      for (int threads : {1, 6}) {
+        std::vector<double> y = x;
+        std::vector<uint32_t> arg(size, 0xdeadbeef);
+        dagk::subsetArgMax(y.data(), arg.data(), m, dir, threads);
+        size_t wrong = 0;
+        for (size_t u = 0; u < size; ++u) {
+          const uint32_t a = arg[u];
+          const bool reached = super ? (a & u) == u : (a & ~static_cast<uint32_t>(u)) == 0;
+          wrong += a >= size || !reached || x[a] != y[u] || a != wantArg[u] || y[u] != want[u];
+        }
+        EXPECT_EQ(wrong, 0u) << "2^" << m << " rows, " << (super ? "supersets" : "subsets")
+                             << ", " << threads << " threads";
+      }
+    }
+  }
 }
 
 // Every kernel that can run long stops soon after the probe first says "interrupted", on one

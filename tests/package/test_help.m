@@ -1,4 +1,5 @@
-## Every plug-in has its help beside its module: help starts with a usage line naming it.
+## Every plug-in has its help beside its module, in texinfo as the rest of the package's help,
+## which makeinfo renders without a complaint: help starts with a usage line naming it.
 %!test
 %! names = plugin_names ();
 %! mexDir = getenv ("DAGK_MEX_DIR");
@@ -12,6 +13,15 @@
 %!   elseif (! isfile (fullfile (mexDir, [name ".m"])))
 %!     problems{end+1} = sprintf ("%s has no help file beside its module", name);
 %!     continue;
+%!   endif
+%!   [text, format] = get_help_text (name);
+%!   if (! strcmp (format, "texinfo"))
+%!     problems{end+1} = sprintf ("help %s is %s, not texinfo", name, format);
+%!     continue;
+%!   endif
+%!   [~, status] = __makeinfo__ (text, "plain text");
+%!   if (status != 0)
+%!     problems{end+1} = sprintf ("help %s: makeinfo fails on its texinfo", name);
 %!   endif
 %!   lines = strsplit (evalc (sprintf ("help %s", name)), "\n");
 %!   from = find (! cellfun (@isempty, strfind (lines, module)), 1);

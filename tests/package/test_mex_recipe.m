@@ -1,6 +1,7 @@
 ## The README's MATLAB recipe, run as written in the package's sources with a stand-in for
 ## MATLAB's mex (tests/package/mex, which builds with mkoctfile): it builds every plug-in of the
-## list with its help and the shared count-tree library, and the modules answer.
+## list with its help and the shared count-tree library, and the modules answer. The stand-in
+## compiles a kernel source that the recipe names for several modules once (DAGK_MEX_CACHE).
 
 %!test
 %! source = getenv ("DAGK_SOURCE_DIR");
@@ -9,10 +10,11 @@
 %! assert (! isempty (block), "README.md has no recipe between the markers");
 %! scratch = tempname ();
 %! mkdir (scratch);
-%! saved = {getenv("LD_PRELOAD"), getenv("PATH")};
+%! saved = {getenv("LD_PRELOAD"), getenv("PATH"), getenv("DAGK_MEX_CACHE")};
 %! ## The compilers need no sanitizer runtime, even when one is preloaded into this host.
 %! unsetenv ("LD_PRELOAD");
 %! setenv ("PATH", [fullfile(source, "tests", "package") pathsep() saved{2}]);
+%! setenv ("DAGK_MEX_CACHE", fullfile (scratch, "objects"));
 %! mexDir = getenv ("DAGK_MEX_DIR");
 %! unwind_protect
 %!   [status, out] = system (sprintf ("'%s/tools/make-package' '%s' 2>&1", source, scratch));
@@ -46,6 +48,7 @@
 %!   rmpath (fullfile (scratch, "dagkernels", "src", "mex"));
 %!   addpath (mexDir);
 %!   setenv ("PATH", saved{2});
+%!   setenv ("DAGK_MEX_CACHE", saved{3});
 %!   if (! isempty (saved{1}))
 %!     setenv ("LD_PRELOAD", saved{1});
 %!   endif

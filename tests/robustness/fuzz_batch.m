@@ -5,6 +5,8 @@
 ## step it died in. Lines:
 ##   S|R|E <call> <step> <name>   started, returned, refused
 ##   M <call> <step> <name>       the step changed one of its inputs
+##   W <call> <step> <name> <why> a well-formed step's outputs are wrong (its check says why)
+##   I <call> <step> <name>       the plug-in refused without an identifier dagkernels:<name>:<reason>
 ##   T <call> <step> <name> <s>   the step took s seconds (a hang in the making)
 ##   X <call> <step> <name> <s>   the step took so long that it counts as a hang
 ##   G <call> <message>           the generator failed (a fault of the fuzzer, not of a plug-in)
@@ -49,13 +51,27 @@ function status = fuzz_batch (seed, batch, ncalls, first, last, logfile, verbose
         endif
         outs{i} = out;
         tag = "R";
+        if (! isempty (s.check) && strcmp (call.mode, "valid"))
+          why = feval (s.check, args, out);
+          if (! isempty (why))
+            fprintf (log, "W %d %d %s %s\n", k, i, s.name, why);
+            status = 6;
+          endif
+        endif
         if (strcmp (s.name, "growCountTree") && ! isempty (out))
           history{end + 1} = out{1};
         endif
       catch err
         tag = "E";
         if (verbose)
-          printf ("  refused: %s\n", err.message);
+          printf ("  refused: %s (%s)\n", err.message, err.identifier);
+        endif
+        ## A message of the plug-in's own; others (a result slot the call left unset, the host's
+        ## out-of-memory) come from the host.
+        own = strncmp (err.message, [s.name ": "], numel (s.name) + 2);
+        if (own && isempty (regexp (err.identifier, ["^dagkernels:" s.name ":\\w+$"], "once")))
+          fprintf (log, "I %d %d %s\n", k, i, s.name);
+          status = 5;
         endif
       end_try_catch
       status = fuzz_step_end (log, tag, k, i, s.name, toc (t0), status);

@@ -30,8 +30,10 @@ function call = fuzz_call (seed, batch, k, names)
   call.steps = steps;
 endfunction
 
-function s = step (name, args, nout)
-  s = struct ("name", name, "args", {args}, "nout", nout);
+## check, when given, names a function check (args, out) of a well-formed step: "" when its
+## outputs are right, otherwise what is wrong (fuzz_batch logs it as a wrong result).
+function s = step (name, args, nout, check = "")
+  s = struct ("name", name, "args", {args}, "nout", nout, "check", check);
 endfunction
 
 function args = wild_args ()
@@ -183,13 +185,64 @@ function steps = valid_steps (name)
         k = min (columns (parents), numel (others));
         parents(f, 1:k) = others(1:k);
       endfor
-      steps = {step(name, {d, ar, child, parents, fuzz_pick({"bdeu", "k2", "bic"}), 1 + rand (1)}, 1)};
+      args = {d, ar, child, parents, fuzz_pick({"bdeu", "k2", "bic", "BDeu", "K2"})};
+      if (rand (1) < 0.7)       # an ess now and then at the ends of the positive range
+        args{6} = fuzz_pick ({1 + rand(1), 10^(600 * rand(1) - 300), realmin, realmax, 5e-324});
+      endif
+      steps = {step(name, args, 1)};
+    case "ciTests"
+      [d, ar] = tree_data ();
+      n = columns (d);
+      m = randi ([0 6]) * (n >= 2);
+      x = zeros (m, 1);
+      y = zeros (m, 1);
+      given = zeros (m, randi ([0 3]));
+      for t = 1:m        # distinct nodes per test, the set padded with zeros
+        nodes = randperm (n);
+        x(t) = nodes(1);
+        y(t) = nodes(2);
+        k = min (columns (given), n - 2);
+        given(t, 1:k) = nodes(3:2 + k);
+      endfor
+      args = {d, ar, x, y, given};
+      if (rand (1) < 0.7)
+        args{6} = fuzz_pick ({"g2", "x2", "G2", "X2"});
+      endif
+      steps = {step(name, args, randi ([1 3]))};
     case "subsetTransform"
-      steps = {step(name, {log_values([2^randi([0 8]), 1]), fuzz_pick({"sum", "max"}), ...
-                           fuzz_pick({"subsets", "supersets"})}, randi ([1 2]))};
+      ## Up to 2^8 rows mostly; now and then 2^15 to 2^18 rows, tables of several of the
+      ## kernel's blocks, with few distinct values so that ties decide most masks.
+      if (rand (1) < 0.8)
+        x = log_values ([2^randi([0 8]), randi([1 2])]);
+      else
+        x = floor (4 * rand (2^randi ([15 18]), 1));
+      endif
+      form = fuzz_pick ({"sum", "max"});
+      nout = randi ([1 2]);
+      check = "";
+      if (strcmp (form, "max") && nout == 2)
+        check = "fuzz_check_argmax";
+      endif
+      steps = {step(name, {x, form, fuzz_pick({"subsets", "supersets"})}, nout, check)};
     case {"orderPosteriors", "bestDag"}
       [n, child, parents] = exact_families ();
       steps = {step(name, {n, child, parents, log_values([1, numel(child)])}, randi ([1 3]))};
+    case "orderMcmc"
+      ## Every node's sets of at most two parents among all the others, as node numbers.
+      n = randi ([1 5]);
+      child = [];
+      parents = zeros (0, 2);
+      for i = 1:n
+        for mask = 0:2^n - 1
+          if (! bitget (mask, i) && sum (bitget (mask, 1:n)) <= 2)
+            p = find (bitget (mask, 1:n));
+            child(end + 1, 1) = i;
+            parents(end + 1, :) = [p, zeros(1, 2 - numel (p))];
+          endif
+        endfor
+      endfor
+      steps = {step(name, {! eye (n), child, parents, log_values([numel(child), 1]), randi ([1 4]), ...
+                           randi ([1 300]), 0, 1, randi (9), randi ([0 3])}, randi ([1 9]))};
     otherwise
       steps = {step(name, wild_args (), 1)};
   endswitch
@@ -279,3 +332,4 @@ function args = evidence_args ()
   endfor
   args = {struct("CPT", cpt, "sizes", sizes), domain, ev};
 endfunction
+

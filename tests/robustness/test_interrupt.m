@@ -52,7 +52,8 @@
 
 %!function latency = assertInterrupted (out, sent, names)
 %!  ends = regexp (out, 'ended: ([^\n]*) at ([\d.]+)', "tokens");
-%!  assert (numel (ends), numel (names), out);
+%!  assert (numel (ends) == numel (names), "%d of %d calls ended; the child said: %s", ...
+%!          numel (ends), numel (names), out);
 %!  latency = zeros (1, numel (names));
 %!  bound = 0.5;
 %!  if (! isempty (getenv ("DAGK_SANITIZE")))
@@ -101,6 +102,21 @@
 %! latency = assertInterrupted (out, sent, {"orderPosteriors", "bestDag", "subsetTransform"});
 %! assert (! isempty (strfind (out, "later: 1")), out);
 %! printf ("latency of SIGINT, exact plug-ins: %s s\n", sprintf ("%.4f ", latency));
+
+## Long family lists: the checks that read them before the kernel runs answer Ctrl-C too (2^25
+## children take familyScores about half a second to read, 2^22 distinct families
+## orderPosteriors a fifth of one, where the loops that did not answer took 4-5 s and about one;
+## the kernels then run for seconds on one thread).
+%!test
+%! families = ["ch = []; pa = []; for i = 1:8, k = 0:2^19 - 1; " ...
+%!             "ch = [ch, i * ones(1, 2^19)]; pa = [pa, mod(k, 2^(i - 1)) + floor(k / 2^(i - 1)) * 2^i]; end;"];
+%! script = {"c = ones (2^25, 1, 'uint8');", announced(1, "familyScores ([1; 2], 2, c, [], 'k2')"), ...
+%!           "clear c;", families, announced(2, "orderPosteriors (20, ch, pa, zeros (size (ch)))"), ...
+%!           "printf ('later: %d\\n', bestDag (1, 1, 0, 0));"};
+%! [out, sent] = runChild (script, 2, SIG ().INT, 1);
+%! latency = assertInterrupted (out, sent, {"familyScores", "orderPosteriors"});
+%! assert (! isempty (strfind (out, "later: 1")), out);
+%! printf ("latency of SIGINT, long family lists: %s s\n", sprintf ("%.4f ", latency));
 
 ## Variable elimination through one cluster of 4^13 entries (a child for every pair of 13 roots,
 ## all observed): about two seconds uninterrupted, stopped inside the large table.

@@ -38,6 +38,8 @@ function valgrind_run (logdir)
   data = randi (3, 300, 5);
   familyScores (data, [3 3 3 3 3], [1; 2; 5], [0 0; 1 3; 2 4], "bdeu", 1);
   familyScores (data, [3 3 3 3 3], 4, [1 2], "bic");
+  [p, stat, df] = ciTests (data, [3 3 3 3 3], [1; 2; 5], [2; 3; 1], [0 0; 1 4; 2 4], "g2");
+  ciTests (data, [3 3 3 3 3], [1; 2], [5; 4], [], "x2");
   [y, arg] = subsetTransform (randn (2^5, 1), "max", "subsets");
   subsetTransform (randn (2^5, 1), "sum", "supersets");
   child = [1 2 2 3 3 3];
@@ -45,6 +47,7 @@ function valgrind_run (logdir)
   weights = randn (1, 6);
   [post, logZ, famPost] = orderPosteriors (3, child, parents, weights);
   [chosen, score] = bestDag (3, child, parents, weights);
+  [post, ~, ~, rhat, ~, ~, ~, dags] = orderMcmc (! eye (3), child, [0 0; 0 0; 1 0; 0 0; 1 0; 1 2], weights, 2, 500, 100, 1, 1, 3);
   here = fileparts (mfilename ("fullpath"));
   fuzz_corpus (fullfile (here, "corpus.txt"), 1, Inf, fullfile (logdir, "corpus.log"), false, true);
   for b = 1:3

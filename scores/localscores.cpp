@@ -1,31 +1,24 @@
 // Family scores counted from the data's columns: a dense table of cells when the family's
 // configurations are few, otherwise the records' configurations sorted and read off in runs.
-#include "scores/familyscore.h"
+#include "scores/localscores.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
 #include "host/threads.h"
 #include "host/interrupt.h"
+#include "scores/kernelshare.h"
 
 namespace dagk {
 
 namespace {
 
-// glibc's lgamma writes the global signgam; the reentrant form is safe on the worker threads.
-double logGamma(double x) {
-  int sign;
-  return lgamma_r(x, &sign);
-}
-
-// Records between two looks at the host's interrupt flag inside one family's passes.
-constexpr int32_t kRecordsPerProbe = int32_t{1} << 20;
-
-// Roughly this many record visits (a few milliseconds) per chunk of families make starting a
-// thread worth it, also on a machine that other work keeps busy.
-constexpr double kVisitsPerChunk = 2.0e6;
+using scores::kRecordsPerProbe;
+using scores::logGamma;
+using scores::stopAsked;
 
 // Tables the dense path fills in turn (see scoreFamily).
 constexpr size_t kWays = 4;
@@ -41,12 +34,58 @@ struct Scratch {
   std::vector<uint64_t> sorted;
 };
 
+// From this weight on, log Γ(x + n) - log Γ(x) is taken from Stirling's series rather than as
+// the difference of two log-gammas: the difference of two numbers near x log x keeps about
+// 13 digits at 4096 and loses one more every tenfold, and overflows past 1e305. At 4096 the
+// series' first term left out, 1/(1680 x^7), is below 1e-28. Weights below it (every ess/q and
+// ess/(q r) of BDeu below 4096, K2's weights of arities below 4096) keep the plain difference
+// and its bits.
+constexpr double kLargeWeight = 4096.0;
+
+// Stirling's correction: log Γ(y) - [(y - 1/2) log y - y + log(2 pi) / 2], for y >= kLargeWeight.
+double stirlingCorrection(double y) {
+  const double r = 1.0 / y, r2 = r * r;
+  return r * (1.0 / 12 - r2 * (1.0 / 360 - r2 * (1.0 / 1260)));
+}
+
+// A Dirichlet weight x > 0 of a configuration or of a cell, and log x. x is ess/q or ess/(q r)
+// as a double, which underflows (to 0 or a subnormal) for a tiny ess or a huge q; log x is
+// formed in log space (log ess - log q - log r), so it stays exact where x does not.
+struct Weight {
+  enum Mode { kTiny, kPlain, kLarge };
+  double x, logX, lgX;
+  Mode mode;
+
+  Weight(double value, double logValue) : x(value), logX(logValue), lgX(0.0) {
+    mode = !(x >= DBL_MIN) ? kTiny : x >= kLargeWeight ? kLarge : kPlain;
+    if (mode == kPlain) lgX = logGamma(x);
+  }
+
+  // log Γ(x + n) - log Γ(x), less n log x when the weight is large (the caller adds the n log x
+  // terms of a configuration together, where they cancel), for a count n >= 1.
+  double rising(double n) const {
+    switch (mode) {
+      case kPlain:
+        return logGamma(x + n) - lgX;
+      case kTiny:
+        // Γ(x + n) / Γ(x) = x Γ(x + n) / Γ(x + 1), and x + 1 rounds to 1 here.
+        return logX + (logGamma(x + n) - logGamma(x + 1.0));
+      case kLarge:
+      default:
+        // Stirling's form of log Γ(x + n) - log Γ(x) - n log x: log1p keeps the n/x that
+        // log(x + n) would round away.
+        return (x + n - 0.5) * std::log1p(n / x) - n +
+               (stirlingCorrection(x + n) - stirlingCorrection(x));
+    }
+  }
+};
+
 // The part of the score that one parent configuration adds, from its counts of the child's values
 // in increasing value order (zeros are skipped: they add exactly nothing).
 struct ConfigTerm {
   ScoreKind kind;
-  double aj, ajk;      // Dirichlet weights of a configuration and of a cell
-  double lgAj, lgAjk;  // their log-gamma
+  Weight aj, ajk;  // Dirichlet weights of a configuration and of a cell (BDeu, K2)
+  double logR;     // log of the child's arity
 
   double operator()(const int32_t* n, size_t len) const {
     int64_t nj = 0;
@@ -58,21 +97,17 @@ struct ConfigTerm {
         if (n[v] > 0) t += n[v] * std::log(n[v] / dj);
       return t;
     }
-    double t = lgAj - logGamma(aj + static_cast<double>(nj));
+    if (nj == 0) return 0.0;
+    const double dj = static_cast<double>(nj);
+    double t = -aj.rising(dj);
+    // The n log x parts the large weights left out: -nj log aj for the configuration and
+    // sum n log ajk = nj (log aj - log r) for its cells, which leave -nj log r when both are large.
+    if (aj.mode == Weight::kLarge) t += ajk.mode == Weight::kLarge ? -dj * logR : -dj * aj.logX;
     for (size_t v = 0; v < len; ++v)
-      if (n[v] > 0) t += logGamma(ajk + n[v]) - lgAjk;
+      if (n[v] > 0) t += ajk.rising(n[v]);
     return t;
   }
 };
-
-bool stopAsked(std::atomic<bool>& stop) {
-  if (stop.load(std::memory_order_relaxed)) return true;
-  if (interruptRequested()) {
-    stop.store(true, std::memory_order_relaxed);
-    return true;
-  }
-  return false;
-}
 
 // The 0-based ranks of keys[0..n) among their distinct values, in place; returns how many
 // distinct values there are. Ranks keep the keys' order, so the configurations are still summed
@@ -93,21 +128,24 @@ double scoreFamily(const CodedData& d, int32_t child, const int32_t* par, int32_
   const size_t nRec = static_cast<size_t>(d.nRecords);
   const int32_t r = d.arities[child];
   const int32_t* childCodes = d.columns[child];
-  double q = 1.0;
-  for (int32_t p = 0; p < kk; ++p) q *= d.arities[par[p]];
+  double q = 1.0, logQ = 0.0;
+  for (int32_t p = 0; p < kk; ++p) {
+    q *= d.arities[par[p]];
+    logQ += std::log(static_cast<double>(d.arities[par[p]]));
+  }
 
-  ConfigTerm term{kind, 0.0, 0.0, 0.0, 0.0};
+  const double logR = std::log(static_cast<double>(r));
+  double aj = 0.0, logAj = 0.0, ajk = 1.0, logAjk = 0.0;
   if (kind == ScoreKind::BDeu) {
-    term.aj = ess / q;
-    term.ajk = term.aj / r;
+    aj = ess / q;
+    logAj = std::log(ess) - logQ;
+    ajk = aj / r;
+    logAjk = logAj - logR;
   } else if (kind == ScoreKind::K2) {
-    term.aj = r;
-    term.ajk = 1.0;
+    aj = r;
+    logAj = logR;
   }
-  if (kind != ScoreKind::BIC) {
-    term.lgAj = logGamma(term.aj);
-    term.lgAjk = logGamma(term.ajk);
-  }
+  const ConfigTerm term{kind, Weight(aj, logAj), Weight(ajk, logAjk), logR};
 
   double total = 0.0;
   // q * r as an exact integer when it is small enough for a dense table (q is a product of whole
@@ -206,19 +244,12 @@ void familyScores(const CodedData& data, const int32_t* child, const int32_t* pa
                   int32_t k, ScoreKind kind, double ess, double* out, int threads) {
   if (m <= 0) return;
   std::atomic<bool> stop{false};
-  const double visits = static_cast<double>(data.nRecords) * (k + 1) + 1.0;
-  const size_t grain = static_cast<size_t>(std::max(1.0, std::ceil(kVisitsPerChunk / visits)));
-  parallelFor(static_cast<size_t>(m), grain, [&](size_t lo, size_t hi) {
+  parallelFor(static_cast<size_t>(m), scores::chunkOf(data.nRecords, k + 1), [&](size_t lo, size_t hi) {
     Scratch s;
     std::vector<int32_t> par(static_cast<size_t>(std::max(k, 0)));
     for (size_t f = lo; f < hi; ++f) {
       if (stopAsked(stop)) return;
-      int32_t kk = 0;
-      for (int32_t p = 0; p < k; ++p) {
-        const int32_t v = parents[f + static_cast<size_t>(p) * static_cast<size_t>(m)];
-        if (v >= 0) par[static_cast<size_t>(kk++)] = v;
-      }
-      std::sort(par.begin(), par.begin() + kk);
+      const int32_t kk = scores::sortedRow(parents, static_cast<size_t>(m), k, f, par.data());
       out[f] = scoreFamily(data, child[f], par.data(), kk, kind, ess, s, stop);
     }
   }, threads);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/interrupt.h"
-#include "scores/familyscore.h"
+#include "scores/localscores.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The transforms run in two phases, each entry taking the items in increasing order: the low
 // items block by block, then the high items strip by strip (see transform). Within one item the
 // pairs are disjoint, so any split of them over threads gives the same table.
-#include "ordersums/subsettransforms.h"
+#include "ordersums/zetatransforms.h"
 
 #include <algorithm>
 #include <atomic>
@@ -46,18 +46,20 @@ struct ArgMaxStep {
   }
 };
 
-// One item b within a table of 2^bits entries spaced `stride` apart, for the columns
-// x[c] .. x[c + width - 1] of each entry: the pair of sets without and with b are entries
-// (p with a zero put in at bit b) and that | bit. Returns false when it stopped on an interrupt.
+// One item b within a table of 2^bits entries spaced `stride` apart from x[base], for the
+// columns base + c, c < width, of each entry: the pair of sets without and with b are entries
+// (p with a zero put in at bit b) and that | bit. Indices are passed to the step whole, never
+// from a moved pointer, since a step may keep a second table indexed alike (the argmax's masks).
+// Returns false when it stopped on an interrupt.
 template <class Step>
-bool runItem(const Step& step, double* x, size_t stride, size_t width, int32_t bits, int32_t b,
-             bool super) {
+bool runItem(const Step& step, double* x, size_t base, size_t stride, size_t width, int32_t bits,
+             int32_t b, bool super) {
   const size_t bit = size_t{1} << b;
   const size_t low = bit - 1;
   const size_t pairs = size_t{1} << (bits - 1);
   for (size_t p = 0; p < pairs; ++p) {
     if ((p & (kPollPairs - 1)) == kPollPairs - 1 && interruptRequested()) return false;
-    const size_t without = ((p & low) | ((p & ~low) << 1)) * stride;
+    const size_t without = base + ((p & low) | ((p & ~low) << 1)) * stride;
     const size_t with = without + bit * stride;
     for (size_t c = 0; c < width; ++c) {
       if (super)
@@ -87,7 +89,7 @@ void transform(const Step& step, double* x, int32_t m, bool super, int threads) 
       [&](size_t lo, size_t hi) {
         for (size_t k = lo; k < hi && !stopped.load(std::memory_order_relaxed); ++k)
           for (int32_t b = 0; b < blockBits; ++b)
-            if (!runItem(step, x + k * blockSize, 1, 1, blockBits, b, super)) stopped = true;
+            if (!runItem(step, x, k * blockSize, 1, 1, blockBits, b, super)) stopped = true;
       },
       threads);
   interruptPoint();
@@ -98,7 +100,7 @@ void transform(const Step& step, double* x, int32_t m, bool super, int threads) 
       [&](size_t lo, size_t hi) {
         for (size_t k = lo; k < hi && !stopped.load(std::memory_order_relaxed); ++k)
           for (int32_t b = 0; b < highBits; ++b)
-            if (!runItem(step, x + k * width, blockSize, width, highBits, b, super)) stopped = true;
+            if (!runItem(step, x, k * width, blockSize, width, highBits, b, super)) stopped = true;
       },
       threads);
   interruptPoint();

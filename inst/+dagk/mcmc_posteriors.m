@@ -1,0 +1,375 @@
+## [post, info] = dagk.mcmc_posteriors (data, opts, verbose)
+## Edge posteriors sampled by order MCMC (the orderMcmc plug-in) under the order-modular prior of
+## the exact path, each node's parent sets restricted to its candidates; opts is what
+## dagk.learn_options returned to edge_posteriors, with its sampler options (chains, iterations,
+## burn_in, thin, seed, candidates, samples) as given or [].
+function [post, info] = mcmc_posteriors (data, opts, verbose)
+  caller = "edge_posteriors";
+  clock0 = tic ();
+  n = columns (data);
+  s = sampler_settings (caller, opts, n);
+  ## Automatic candidates are grown over at most this many short pilot runs.
+  kMostRounds = 3;
+  ## A pilot run takes this share of the iterations.
+  kPilotShare = 0.2;
+
+  allowed = ! opts.blacklist & ! eye (n);
+  auto = isempty (opts.candidates) || (isnumeric (opts.candidates) && isscalar (opts.candidates));
+  if (auto)
+    K = opts.candidates;
+    if (isempty (K))
+      K = default_k (n, opts.max_parents);
+    elseif (! (isreal (K) && K >= 0 && K == fix (K)))
+      dagk.fail (caller, "candidates",
+                 "candidates must be a whole number K >= 0 of candidates per node, or a %d x %d logical matrix",
+                 n, n);
+    endif
+    K = min (K, n - 1);
+    check_table_memory (caller, n, repmat (K, 1, n), K);
+    [cand, gain] = dagk.candidate_parents (data, opts, K);
+  else
+    cand = opts.candidates;
+    if (! isequal (size (cand), [n, n]) || (isnumeric (cand) && any (isnan (cand(:)))))
+      dagk.fail (caller, "candidates",
+                 "candidates must be a %d x %d logical matrix (candidates(j, i): j may be a parent of i) or a number K of candidates per node",
+                 n, n);
+    endif
+    cand = logical (full (cand));
+    if (any (diag (cand)))
+      v = find (diag (cand), 1);
+      dagk.fail (caller, "candidates", "candidates(%d,%d) is set: a node cannot be its own parent", v, v);
+    endif
+    missing = opts.whitelist & ! cand;
+    if (any (missing(:)))
+      [j, i] = find (missing, 1);
+      dagk.fail (caller, "candidates",
+                 "the whitelisted edge %d -> %d is not among the candidates; every required edge must be a candidate",
+                 j, i);
+    endif
+    cand &= allowed;
+    check_table_memory (caller, n, sum (cand, 1), max (sum (cand, 1)));
+    gain = [];
+  endif
+  info.method = "mcmc";
+  info.time.candidates = toc (clock0);
+
+  clock = tic ();
+  fam = score_families (data, opts, cand, 1:n, []);
+  info.time.scores = toc (clock);
+  say (verbose, "candidates: %d per node at most, %d families scored (%.2f s)", max (sum (cand, 1)),
+       numel (fam.child), toc (clock0));
+
+  ## Pilot runs, for the default choice (a given K is kept): where the best order seen leaves a
+  ## node a weighty parent outside its candidates, that parent joins them.
+  rounds = 0;
+  tables = 0;
+  if (auto && isempty (opts.candidates) && opts.max_parents > 0 && n > 1)
+    pilot = s;
+    pilot.iterations = max (1, ceil (kPilotShare * s.iterations));
+    pilot.burn_in = min (floor (kPilotShare * s.burn_in), pilot.iterations - 1);
+    pilot.thin = max (1, floor ((pilot.iterations - pilot.burn_in) / 100));
+    for round = 1:kMostRounds
+      [~, ~, ~, ~, ~, orders, scores, ~, t] = orderMcmc (cand, fam.child, fam.parents, fam.weights,
+                                                        pilot.chains, pilot.iterations,
+                                                        pilot.burn_in, pilot.thin, s.seed + round, 0,
+                                                        false);
+      tables += t(1);
+      [~, best] = max (scores);
+      [grown, fam, added] = grow_candidates (data, opts, cand, fam, orders(:, best), allowed, gain);
+      rounds = round;
+      if (added == 0)
+        break;
+      endif
+      say (verbose, "pilot %d: %d candidates added (%.2f s)", round, added, toc (clock0));
+      cand = grown;
+    endfor
+  endif
+
+  [post, chainPost, indicators, rhat, acceptance, orders, scores, dags, t, restarted] = ...
+      orderMcmc (cand, fam.child, fam.parents, fam.weights, s.chains, s.iterations, s.burn_in,
+                 s.thin, s.seed, s.samples, verbose);
+  [~, best] = max (scores);
+  info.candidates = cand;
+  info.families = numel (fam.child);
+  info.rhat = rhat;
+  info.acceptance = acceptance;
+  info.chain_posteriors = chainPost;
+  info.indicator_means = indicators;
+  info.best_order = orders(:, best)';
+  info.best_score = scores(best);
+  info.chain_best_scores = scores;
+  info.restarted = restarted;
+  if (s.samples > 0)
+    info.dags = dags;
+  endif
+  info.chains = s.chains;
+  info.iterations = s.iterations;
+  info.burn_in = s.burn_in;
+  info.thin = s.thin;
+  info.seed = s.seed;
+  info.rounds = rounds;
+  info.time.tables = tables + t(1);
+  info.time.chains = t(2);
+  info.time.total = toc (clock0);
+  say (verbose, "done: largest rhat %.3f, acceptance %.2f (%.2f s)", max ([rhat(:); NaN]),
+       mean (acceptance), info.time.total);
+endfunction
+
+function say (verbose, fmt, varargin)
+  if (verbose)
+    printf (["edge_posteriors: " fmt "\n"], varargin{:});
+    fflush (stdout);
+  endif
+endfunction
+
+## The sampler's options with their defaults, checked.
+function s = sampler_settings (caller, opts, n)
+  ## Iterations per chain per variable: 37 variables run 4 chains in a few seconds, 223 in
+  ## under a minute.
+  kIterationsPerNode = 50000;
+  ## Sampled orders a chain keeps by default, so that a DAG drawn per order stays cheap.
+  kSamplesPerChain = 2000;
+  s.chains = positive_whole (caller, "chains", opts.chains, 4);
+  s.iterations = positive_whole (caller, "iterations", opts.iterations, kIterationsPerNode * max (n, 1));
+  if (isempty (opts.burn_in))
+    s.burn_in = floor (s.iterations / 4);
+  else
+    s.burn_in = whole (caller, "burn_in", opts.burn_in);
+    if (s.burn_in >= s.iterations)
+      dagk.fail (caller, "burn_in", "burn_in is %d; it must be below the %d iterations", s.burn_in,
+                 s.iterations);
+    endif
+  endif
+  s.thin = positive_whole (caller, "thin", opts.thin,
+                           max (1, floor ((s.iterations - s.burn_in) / kSamplesPerChain)));
+  perChain = floor ((s.iterations - s.burn_in) / s.thin);
+  if (perChain < 1)
+    dagk.fail (caller, "thin", "thin %d leaves no sample of the %d iterations after the burn-in",
+               s.thin, s.iterations - s.burn_in);
+  endif
+  s.samples = 0;
+  if (! isempty (opts.samples))
+    s.samples = whole (caller, "samples", opts.samples);
+    if (s.samples > s.chains * perChain)
+      dagk.fail (caller, "samples",
+                 "samples is %d; the chains sample %d orders in all (chains x %d), one DAG each",
+                 s.samples, s.chains * perChain, perChain);
+    endif
+  endif
+  s.seed = opts.seed;
+  if (s.chains > 4096 || s.iterations > intmax ("int32"))
+    dagk.fail (caller, "too_many", "chains (at most 4096) or iterations (at most %d) too large",
+               intmax ("int32"));
+  endif
+endfunction
+
+function v = whole (caller, name, v)
+  if (! (isnumeric (v) && isscalar (v) && isreal (v) && v >= 0 && v == fix (v) && isfinite (v)))
+    dagk.fail (caller, name, "%s must be a whole number of at least 0", name);
+  endif
+  v = double (v);
+endfunction
+
+function v = positive_whole (caller, name, v, default)
+  if (isempty (v))
+    v = default;
+    return;
+  endif
+  if (! (isnumeric (v) && isscalar (v) && isreal (v) && v >= 1 && v == fix (v) && isfinite (v)))
+    dagk.fail (caller, name, "%s must be a positive whole number", name);
+  endif
+  v = double (v);
+endfunction
+
+## The number of candidates per node: the most, up to kMostK, that keep the families to score
+## within kFamilies and the candidate tables (2^K doubles per node) within kTableBytes; at least
+## kLeastK.
+function K = default_k (n, maxParents)
+  kMostK = 18;
+  kLeastK = 6;
+  kFamilies = 4e5;
+  kTableBytes = 256e6;
+  K = kLeastK;
+  while (K < kMostK && n * sets_up_to (K + 1, maxParents) <= kFamilies
+         && n * 2^(K + 1) * 8 <= kTableBytes)
+    K++;
+  endwhile
+endfunction
+
+function c = sets_up_to (K, s)
+  c = sum (arrayfun (@(k) nchoosek (K, k), 0:min (K, s)));
+endfunction
+
+## Refuses candidate tables the memory cannot hold, with the amount they need.
+function check_table_memory (caller, n, counts, K)
+  kMostBits = 30;
+  if (K > kMostBits)
+    dagk.fail (caller, "memory",
+               "K = %d candidates per node is more than the %d a candidate table takes", K, kMostBits);
+  endif
+  need = 8 * sum (2 .^ counts);
+  free = available_bytes ();
+  if (need > free)
+    dagk.fail (caller, "memory",
+               "the candidate tables of %d nodes with K = %d need %.2f GB (n x 2^K doubles); %.2f GB are available",
+               n, K, need / 1e9, free / 1e9);
+  endif
+endfunction
+
+## Memory the system can give now, less a gigabyte for everything else (Inf where it cannot tell).
+function b = available_bytes ()
+  b = Inf;
+  [fid, msg] = fopen ("/proc/meminfo", "r");
+  if (fid < 0)
+    return;
+  endif
+  text = fread (fid, Inf, "*char")';
+  fclose (fid);
+  tok = regexp (text, 'MemAvailable:\s+(\d+) kB', "tokens", "once");
+  if (! isempty (tok))
+    b = max (0, str2double (tok{1}) * 1024 - 1e9);
+  endif
+endfunction
+
+## Every family of the nodes `which` within their candidates, with its log weight (score plus
+## log prior); fam's families of the other nodes are kept.
+function fam = score_families (data, opts, cand, which, fam)
+  n = columns (data);
+  kMostFamilies = 2^24;
+  k = min (opts.max_parents, n - 1);
+  total = 0;
+  for i = which
+    need = find (opts.whitelist(:, i))';
+    free = setdiff (find (cand(:, i))', need);
+    total += sets_up_to (numel (free), k - numel (need));
+  endfor
+  if (total > kMostFamilies)
+    dagk.fail ("edge_posteriors", "too_many",
+               "the candidates give %d parent sets to score, more than %d; lower max_parents or the number of candidates",
+               total, kMostFamilies);
+  endif
+  width = min (k, max ([sum(cand(:, which), 1), 0]));
+  child = zeros (total, 1);
+  parents = zeros (total, width);
+  at = 0;
+  for i = which
+    need = find (opts.whitelist(:, i))';
+    free = setdiff (find (cand(:, i))', need);
+    for sz = 0:min (k - numel (need), numel (free))
+      if (sz == 0)
+        sets = zeros (1, 0);
+      elseif (numel (free) == 1)
+        sets = free;
+      else
+        sets = nchoosek (free, sz);
+      endif
+      block = [repmat(need, rows (sets), 1), sets];
+      child(at + (1:rows (block))) = i;
+      parents(at + (1:rows (block)), 1:columns (block)) = block;
+      at += rows (block);
+    endfor
+  endfor
+  weights = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
+  weights += log_prior (opts.prior, n, sum (parents > 0, 2));
+  if (isempty (fam))
+    fam = struct ("child", child, "parents", parents, "weights", weights);
+  else
+    keep = ! ismember (fam.child, which);
+    w = max (columns (fam.parents), columns (parents));
+    fam.parents = [[fam.parents(keep, :), zeros(nnz (keep), w - columns (fam.parents))];
+                   [parents, zeros(rows (parents), w - columns (parents))]];
+    fam.child = [fam.child(keep); child];
+    fam.weights = [fam.weights(keep); weights];
+  endif
+endfunction
+
+## The log prior of a parent set of `sizes` nodes, as the exact path weighs it.
+function p = log_prior (prior, n, sizes)
+  if (strcmpi (prior, "size"))
+    p = -(gammaln (n) - gammaln (sizes + 1) - gammaln (n - sizes));   # -log nchoosek (n - 1, s)
+  else
+    p = zeros (size (sizes));
+  endif
+endfunction
+
+## Candidates grown where a node has a parent outside them that would carry weight: node i's best
+## family among those the order allows, with one more parent j from outside its candidates, comes
+## within kMargin of it (a share of the node's weight the posteriors should see).
+function [cand, fam, added] = grow_candidates (data, opts, cand, fam, order, allowed, gain)
+  n = columns (data);
+  ## A node's candidates grow by at most this many per round, the strongest gains first.
+  kMostGrowth = 2;
+  kMargin = log (100);
+  place(order) = 1:n;
+  tryChild = [];
+  tryParents = [];
+  base = [];
+  for i = 1:n
+    before = place < place(i);
+    ## Every node outside the candidates, whether or not this order puts it before i: a parent
+    ## the data need often lies after its child in the orders of a pilot run.
+    extra = find (allowed(:, i) & ! cand(:, i));
+    if (isempty (extra))
+      continue;
+    endif
+    mine = find (fam.child == i);
+    P = fam.parents(mine, :);
+    fits = all (P == 0 | reshape (before(max (P, 1)), size (P)), 2);
+    if (! any (fits))
+      continue;
+    endif
+    [w, at] = max (fam.weights(mine(fits)));
+    bestSet = P(fits, :)(at, :);
+    bestSet = bestSet(bestSet > 0);
+    if (numel (bestSet) >= opts.max_parents)
+      continue;
+    endif
+    [~, by] = sort (gain(extra, i), "descend");
+    extra = extra(by);
+    tryChild = [tryChild; repmat(i, numel (extra), 1)];
+    rowsNew = zeros (numel (extra), numel (bestSet) + 1);
+    rowsNew(:, 1:numel (bestSet)) = repmat (bestSet, numel (extra), 1);
+    rowsNew(:, end) = extra;
+    tryParents = [tryParents, zeros(rows (tryParents), max (0, columns (rowsNew) - columns (tryParents)))];
+    rowsNew = [rowsNew, zeros(rows (rowsNew), columns (tryParents) - columns (rowsNew))];
+    tryParents = [tryParents; rowsNew];
+    base = [base; repmat(w, numel (extra), 1)];
+  endfor
+  added = 0;
+  if (isempty (tryChild))
+    return;
+  endif
+  w = familyScores (data, opts.arity, tryChild, tryParents, opts.score, opts.ess);
+  w += log_prior (opts.prior, n, sum (tryParents > 0, 2));
+  better = w > base - kMargin;
+  grownNodes = [];
+  for i = unique (tryChild(better))'
+    rowsI = find (better & tryChild == i);
+    rowsI = rowsI(1:min (kMostGrowth, numel (rowsI)));
+    newParents = arrayfun (@(r) tryParents(r, find (tryParents(r, :) > 0, 1, "last")), rowsI);
+    cand(newParents, i) = true;
+    added += numel (newParents);
+    grownNodes(end + 1) = i;
+  endfor
+  if (added > 0)
+    check_table_memory ("edge_posteriors", n, sum (cand, 1), max (sum (cand, 1)));
+    fam = score_families (data, opts, cand, grownNodes, fam);
+  endif
+endfunction
+
+%!test
+%! ## Four variables, every other one a candidate: the sampler agrees with the exact sums.
+%! rand ("seed", 2);
+%! a = 1 + (rand (300, 1) < 0.5);
+%! b = a; f = rand (300, 1) < 0.2; b(f) = 3 - b(f);
+%! data = [a, b, 1 + (rand (300, 2) < 0.5)];
+%! [~, opts] = dagk.learn_options ("edge_posteriors", data, {"chains", "iterations", "burn_in", ...
+%!   "thin", "seed", "candidates", "samples", "prior"}, "iterations", 50000);
+%! [post, info] = dagk.mcmc_posteriors (data, opts, false);
+%! assert (info.method, "mcmc");
+%! assert (info.candidates, ! eye (4));
+%! assert (post, edge_posteriors (data, "method", "exact"), 0.03);
+%!error <chains must be a positive whole number>
+%! [~, opts] = dagk.learn_options ("edge_posteriors", [1 2; 2 1], {"chains", "iterations", ...
+%!   "burn_in", "thin", "seed", "candidates", "samples", "prior"}, "chains", 0);
+%! dagk.mcmc_posteriors ([1 2; 2 1], opts, false);

@@ -1,0 +1,90 @@
+## -*- texinfo -*-
+## @deftypefn {} {@var{dag} =} pdag_to_dag (@var{C})
+## A DAG of the class that a partially directed graph describes (a consistent extension): the
+## same skeleton, every directed edge of @var{C} kept, the undirected ones directed so that no
+## cycle and no v-structure beyond those of @var{C} arise.
+##
+## @var{C} is n x n, logical or numeric, in the encoding of @code{cpdag}: @code{C(i, j) & !
+## C(j, i)} is a directed edge i -> j, @code{C(i, j) & C(j, i)} an undirected edge i - j.
+## @var{dag} is n x n logical.  For a CPDAG every DAG of its class is an extension, and
+## @code{cpdag (pdag_to_dag (C))} is @var{C} again.
+##
+## The method is that of Dor and Tarsi (1992): a node with no directed edge out of it, whose
+## undirected neighbours are each adjacent to all the other nodes adjacent to it, takes all its
+## undirected edges as incoming and leaves the graph; such nodes leave together when they are
+## not adjacent to one another (the lowest-numbered first).
+## When no node qualifies while some remain, the graph has no consistent extension.
+##
+## Errors: @var{C} not square, not numeric or logical, with a loop on a node; a graph with no
+## consistent extension (a directed cycle, or undirected edges that cannot be directed without a
+## new v-structure or a cycle), naming the nodes that could not be placed.
+##
+## @example
+## C = false (3); C(1, 2) = C(2, 1) = true; C(2, 3) = C(3, 2) = true;   # 1 - 2 - 3
+## dag = pdag_to_dag (C)       # a chain or a fork, never the collider 1 -> 2 <- 3
+## @end example
+## @seealso{cpdag, learn_ges}
+## @end deftypefn
+function dag = pdag_to_dag (C)
+  if (nargin != 1)
+    print_usage ();
+  endif
+  C = dagk.ges_graph_arg ("pdag_to_dag", "C", C);
+  n = rows (C);
+  U = C & C';
+  D = C & ! C';
+  A = C | C';
+  dag = D;
+  ## Adjacency with every node adjacent to itself: a neighbour need not be adjacent to itself.
+  Aself = A | logical (eye (n));
+  left = true (1, n);
+  while (any (left))
+    ## Candidates: no directed edge out to a node still in the graph.
+    sink = left & ! any (D(:, left), 2)';
+    ## Sinks without undirected edges direct nothing; no two of them are adjacent (the edge
+    ## between them would be directed out of one), so they all leave at once.
+    free = sink & ! any (U(:, left), 2)';
+    if (any (free))
+      left(free) = false;
+      continue;
+    endif
+    ## Qualifying nodes not adjacent to one another leave together: placing one changes
+    ## neither the neighbours nor the edges out of the others.
+    placed = false (1, n);
+    near = false (1, n);
+    for x = find (sink)
+      if (near(x))
+        continue;
+      endif
+      Nx = U(x, :) & left;
+      if (all (all (Aself(Nx, A(x, :) & left))))
+        dag(Nx, x) = true;
+        placed(x) = true;
+        near |= A(x, :);
+      endif
+    endfor
+    if (! any (placed))
+      dagk.fail ("pdag_to_dag", "no_extension",
+                 "C has no consistent extension: nodes %s cannot be ordered without a cycle or a new v-structure",
+                 strjoin (arrayfun (@num2str, find (left), "UniformOutput", false), ", "));
+    endif
+    left(placed) = false;
+  endwhile
+endfunction
+
+%!test
+%! C = false (3); C(1, 2) = C(2, 1) = true; C(2, 3) = C(3, 2) = true;
+%! dag = pdag_to_dag (C);
+%! assert (dag | dag', C);
+%! assert (! (dag(1, 2) && dag(3, 2)));
+%!test
+%! ## The directed edges are kept; the undirected one follows Meek's first rule.
+%! C = false (4); C(1, 3) = true; C(2, 3) = true; C(3, 4) = C(4, 3) = true;
+%! dag = pdag_to_dag (C);
+%! assert (all (dag(C & ! C')));
+%! assert (dag(3, 4));
+%!assert (pdag_to_dag (false (0)), false (0))
+%!assert (pdag_to_dag ([0 1; 1 0]), logical ([0 0; 1 0]))
+%!error <pdag_to_dag: C has no consistent extension: nodes 1, 2, 3 cannot> pdag_to_dag ([0 1 0; 0 0 1; 1 0 0])
+%!error <pdag_to_dag: C has no consistent extension> pdag_to_dag ([0 1 0 1; 1 0 1 0; 0 1 0 1; 1 0 1 0])
+%!error <pdag_to_dag: C must be a square> pdag_to_dag ({})

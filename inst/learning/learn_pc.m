@@ -1,0 +1,218 @@
+## -*- texinfo -*-
+## @deftypefn  {} {@var{C} =} learn_pc (@var{data})
+## @deftypefnx {} {[@var{C}, @var{info}] =} learn_pc (@var{data}, @var{name}, @var{value}, @dots{})
+## Learns the equivalence class of a Bayesian network from discrete data by tests of conditional
+## independence: the PC algorithm in its order-independent (stable) form.
+##
+## @var{data} is records x variables, any numeric class, each value a whole number 1..arity of
+## its column.  @var{C} is an n x n logical partially directed graph: @code{C(i, j) & ! C(j, i)}
+## is a directed edge i -> j, @code{C(i, j) & C(j, i)} an undirected edge i - j.
+##
+## The skeleton: from the complete graph, at conditioning-set sizes 0, 1, 2, @dots{} every edge
+## i - j is tested for independence of i and j given each set of that size among the neighbours
+## of i, and among those of j (the other left out), and removed when a test's p-value exceeds
+## @qcode{"alpha"}.  The neighbour sets of a size are frozen before its tests (PC-stable), and all
+## of a size's tests run in one @code{ciTests} call, on the machine's cores.  Then the
+## v-structures: i -> z <- j for non-adjacent i and j with a common neighbour z that lies in fewer
+## than half of the sets that separated them (the majority rule), laid down strongest first (by
+## the largest p-value that separated i and j), one that would reverse an arrow already laid
+## down being dropped; then Meek's rules 1 to 3, applied round by round to the whole graph.
+## Orientations of equal strength that contradict each other leave the edge undirected.  So the
+## whole result, not only the skeleton, does not depend on the order of the columns.
+##
+## Options (names in any case):
+## @table @asis
+## @item @qcode{"alpha"}
+## the significance level of the tests, strictly between 0 and 1; default 0.05.
+## @item @qcode{"test"}
+## @qcode{"g2"} (default, the likelihood-ratio G^2) or @qcode{"x2"} (Pearson's X^2), both with
+## the degrees of freedom of the strata that occur (see @code{ciTests}).
+## @item @qcode{"max_cond"}
+## the largest conditioning set, a whole number of at least 0, or @code{Inf} (default).
+## @item @qcode{"arity"}
+## one arity per column; by default each column's largest value.
+## @item @qcode{"verbose"}
+## print one line per conditioning-set size, with its tests and the edges left.  On by default
+## when the work is long (records times variables squared above 10^8).
+## @end table
+##
+## @var{info} holds @code{tests} (the number of tests made), @code{tests_per_level} (1 x levels,
+## from size 0), @code{max_level} (the largest size tested), @code{sepsets} (n x n cell:
+## @code{sepsets@{i, j@}} is the separating set with the largest p-value for a pair found
+## independent, empty for an adjacent pair and for one separated by the empty set),
+## @code{separated} (n x n logical: the pairs found independent), @code{v_structures} (those
+## laid down), @code{dropped} (those that contradicted stronger ones), @code{ambiguous}
+## (triples a tie left unoriented), @code{conflicts} (edges left undirected by contradicting
+## orientations of equal strength), and @code{time} (seconds of @code{check}, @code{skeleton},
+## @code{orient} and @code{total}).
+##
+## Errors: alpha outside (0, 1), an unknown test, a max_cond that is not a whole number of at least
+## 0 or Inf, data and arity as @code{learn_dag} checks them, an option that does not exist, and a
+## conditioning-set size that would need more than 10^8 tests (lower max_cond).
+##
+## @example
+## rand ("state", 1);
+## a = 1 + (rand (5000, 1) < 0.5);   b = 1 + (rand (5000, 1) < 0.5);
+## c = 1 + (rand (5000, 1) < 0.1 + 0.4 * (a == 2) + 0.4 * (b == 2));
+## C = learn_pc ([a b c])            # the collider 1 -> 3 <- 2
+## @end example
+## @seealso{learn_dag, ciTests, compare_graphs, cpdag}
+## @end deftypefn
+function [C, info] = learn_pc (data, varargin)
+  if (nargin < 1)
+    print_usage ();
+  endif
+  clock0 = tic ();
+  allowed = {"arity", "alpha", "test", "max_cond", "verbose"};
+  [data, opts] = dagk.learn_options ("learn_pc", data, allowed, varargin{:});
+  [N, n] = size (data);
+  opts = check_options (opts);
+  ## Records times variables squared: above this the tests take seconds.
+  kLongWork = 1e8;
+  if (isempty (opts.verbose))
+    opts.verbose = N * n * n > kLongWork;
+  endif
+  info = struct ();
+  info.time.check = toc (clock0);
+
+  clock1 = tic ();
+  [A, sep] = dagk.pc_skeleton (data, opts.arity, opts.alpha, opts.test, opts.max_cond,
+                               opts.verbose, "learn_pc");
+  info.time.skeleton = toc (clock1);
+
+  clock1 = tic ();
+  [C, orient] = dagk.pc_orient (A, sep);
+  info.time.orient = toc (clock1);
+
+  info.tests = sep.tests;
+  info.tests_per_level = sep.per_level;
+  info.max_level = sep.level;
+  [info.sepsets, info.separated] = best_sets (sep, n);
+  info.v_structures = orient.v_structures;
+  info.dropped = orient.dropped;
+  info.ambiguous = orient.ambiguous;
+  info.conflicts = orient.conflicts;
+  info.time.total = toc (clock0);
+  if (opts.verbose)
+    printf ("learn_pc: %d tests, %d edges (%d directed), %d v-structures (%.2f s)\n", info.tests,
+            nnz (C | C') / 2, nnz (C & ! C'), info.v_structures, info.time.total);
+    fflush (stdout);
+  endif
+endfunction
+
+function opts = check_options (opts)
+  if (isempty (opts.alpha))
+    opts.alpha = 0.05;
+  endif
+  a = opts.alpha;
+  if (! (isnumeric (a) && isscalar (a) && isreal (a) && a > 0 && a < 1))
+    dagk.fail ("learn_pc", "alpha", "alpha must be a number strictly between 0 and 1%s",
+               value_text (a));
+  endif
+  opts.alpha = double (a);
+  if (isempty (opts.test))
+    opts.test = "g2";
+  endif
+  if (! (ischar (opts.test) && any (strcmpi (opts.test, {"g2", "x2"}))))
+    dagk.fail ("learn_pc", "unknown_test", "test must be \"g2\" or \"x2\"%s", value_text (opts.test));
+  endif
+  opts.test = lower (opts.test);
+  if (isempty (opts.max_cond))
+    opts.max_cond = Inf;
+  endif
+  m = opts.max_cond;
+  if (! (isnumeric (m) && isscalar (m) && isreal (m) && m >= 0 && (isinf (m) || m == fix (m))))
+    dagk.fail ("learn_pc", "max_cond", "max_cond must be a whole number of at least 0, or Inf");
+  endif
+  opts.max_cond = double (m);
+endfunction
+
+function t = value_text (v)
+  if (ischar (v) && (isrow (v) || isempty (v)))
+    t = sprintf (", not \"%s\"", v);
+  elseif (isnumeric (v) && isscalar (v) && isreal (v))
+    t = sprintf (", not %g", v);
+  else
+    t = "";
+  endif
+endfunction
+
+## Per separated pair, the separating set of the largest p-value (the first such test on a tie).
+function [sepsets, separated] = best_sets (sep, n)
+  sepsets = cell (n);
+  separated = false (n);
+  if (isempty (sep.rows))
+    return;
+  endif
+  key = sub2ind ([n, n], sep.rows(:, 1), sep.rows(:, 2));
+  separated(key) = true;
+  separated |= separated';
+  ## A pair is removed at one size only: those removed by the empty set keep an empty entry.
+  some = find (any (sep.rows(:, 3:end) > 0, 2));
+  if (isempty (some))
+    return;
+  endif
+  [~, order] = sortrows ([key(some), -sep.p(some), some]);
+  order = some(order);
+  first = order([true; diff(key(order)) != 0]);
+  for r = first'
+    S = sep.rows(r, 3:end);
+    S = S(S > 0);
+    i = sep.rows(r, 1);
+    j = sep.rows(r, 2);
+    sepsets{i, j} = S;
+    sepsets{j, i} = S;
+  endfor
+endfunction
+
+## A collider and a chain sampled with many records: the collider's arrows are found, the chain
+## stays undirected (its class has no directed edge), and the separating set is the middle node.
+%!test
+%! rand ("state", 2);
+%! N = 20000;
+%! a = 1 + (rand (N, 1) < 0.5);
+%! b = 1 + (rand (N, 1) < 0.4);
+%! c = 1 + (rand (N, 1) < 0.1 + 0.4 * (a == 2) + 0.4 * (b == 2));
+%! [C, info] = learn_pc ([a b c]);
+%! assert (C, logical ([0 0 1; 0 0 1; 0 0 0]));
+%! assert (info.v_structures, 1);
+%! assert (info.separated, logical ([0 1 0; 1 0 0; 0 0 0]));
+%! assert (isempty (info.sepsets{1, 2}));
+%! d = 1 + (rand (N, 1) < 0.2 + 0.6 * (a == 2));
+%! e = 1 + (rand (N, 1) < 0.8 - 0.6 * (d == 2));
+%! [C, info] = learn_pc ([a d e], "test", "x2");
+%! assert (C, logical ([0 1 0; 1 0 1; 0 1 0]));
+%! assert (info.sepsets{1, 3}, 2);
+%! assert (info.tests_per_level(1), 3);
+
+## Meek's first rule: a collider's arrow points on down a chain (1 -> 3 <- 2, 3 - 4 gives 3 -> 4).
+%!test
+%! rand ("state", 5);
+%! N = 20000;
+%! a = 1 + (rand (N, 1) < 0.5);
+%! b = 1 + (rand (N, 1) < 0.4);
+%! c = 1 + (rand (N, 1) < 0.1 + 0.4 * (a == 2) + 0.4 * (b == 2));
+%! d = 1 + (rand (N, 1) < 0.15 + 0.7 * (c == 2));
+%! C = learn_pc ([a b c d]);
+%! assert (C, logical ([0 0 1 0; 0 0 1 0; 0 0 0 1; 0 0 0 0]));
+%! ## max_cond 0 keeps 1 - 4 and 2 - 4, which only the set {3} separates.
+%! [C0, info] = learn_pc ([a b c d], "max_cond", 0);
+%! assert (info.max_level, 0);
+%! assert (nnz (C0 | C0') / 2, 5);
+
+%!error <alpha must be a number strictly between 0 and 1, not 0> learn_pc ([1 2; 2 1], "alpha", 0)
+%!error <alpha must be a number strictly between 0 and 1, not 1.5> learn_pc ([1 2; 2 1], "alpha", 1.5)
+%!error <test must be "g2" or "x2", not "fisher"> learn_pc ([1 2; 2 1], "test", "fisher")
+%!error <max_cond must be a whole number> learn_pc ([1 2; 2 1], "max_cond", -1)
+%!error <option "beta" does not exist> learn_pc ([1 2; 2 1], "beta", 1)
+%!test
+%! try
+%!   learn_pc ([1 2; 2 1], "alpha", NaN);
+%! catch err
+%!   assert (err.identifier, "dagkernels:learn_pc:alpha");
+%! end_try_catch
+%! try
+%!   learn_pc ([1 2; 2 1], "test", 3);
+%! catch err
+%!   assert (err.identifier, "dagkernels:learn_pc:unknown_test");
+%! end_try_catch

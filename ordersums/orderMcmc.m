@@ -1,0 +1,81 @@
+## -*- texinfo -*-
+## @deftypefn  {} {@var{post} =} orderMcmc (@var{candidates}, @var{child}, @var{parents}, @var{weights}, @var{chains}, @var{iterations})
+## @deftypefnx {} {[@var{post}, @var{chainPost}, @var{indicators}, @var{rhat}, @var{acceptance}, @var{orders}, @var{scores}, @var{dags}, @var{times}, @var{restarted}] =} orderMcmc (@dots{}, @var{burnIn}, @var{thin}, @var{seed}, @var{samples}, @var{verbose})
+## Edge posteriors sampled over node orders (order MCMC) from a list of families whose parents
+## are each node's candidates.
+##
+## Node i's term for an order is the log of the sum of exp (weight) over its listed parent sets
+## that lie before it; an order weighs the product of its nodes' terms, as in orderPosteriors,
+## so the samples follow the same distribution over orders.  Per node a table of those sums over
+## every subset of its K candidates (2^K doubles) turns the term into one lookup; a move (two
+## neighbours swapped, two nodes anywhere swapped, one node moved to another place, each a
+## symmetric proposal) looks up again only the nodes whose predecessors changed, and is taken by
+## the Metropolis rule.  Each sampled order adds, for every edge j -> i, its probability given
+## the order, and one DAG drawn from each node's allowed sets.
+##
+## Each chain starts from a random order in which every node follows the candidates it cannot do
+## without.  After the burn-in, a chain whose best order weighs less than e^-20 of the best
+## chain's best (caught in a mode the posterior gives no weight) takes its samples from that
+## order on; chains within the margin keep their own, so rhat still shows modes of weight.  Each
+## chain runs on its own thread with its own random stream (xoshiro256**, seeded from
+## @var{seed} and the chain number): the results are the same bits for any number of threads,
+## and the same seed repeats them.  The candidate tables, the chains' sums and the DAGs are
+## refused up front, with the amount, when the system cannot give that much memory (less 1 GB
+## kept for the rest of the system).  Ctrl-C ends a long call with the error "interrupted".
+##
+## @table @var
+## @item candidates
+## n x n, nonzero at (j, i) when node j may be a parent of node i; at most 30 per node
+## @item child
+## m node numbers, 1 to n
+## @item parents
+## m x k node numbers, 0 for none (as familyScores takes them; a vector of m is one parent per
+## family); each a candidate of its child, none listed twice; no family listed twice
+## @item weights
+## m log weights (score plus log prior), finite or -Inf (left out)
+## @item chains
+## the number of chains, 1 to 4096
+## @item iterations
+## moves proposed per chain, burn-in included
+## @item burnIn
+## iterations before the first sample (default 0)
+## @item thin
+## iterations between two samples (default 1): each chain samples
+## floor ((iterations - burnIn) / thin) orders
+## @item seed
+## a finite number (default 1)
+## @item samples
+## the number of DAGs to keep, spread evenly over the chains' samples (default 0)
+## @item verbose
+## true for a progress line every 3 seconds with the iterations done and the largest rhat so far
+## @end table
+##
+## @var{post} is n x n, @code{post(j, i)} the mean over the chains of @var{chainPost}, which is
+## n x n x chains: per chain the mean over its sampled orders of P(j -> i | order).
+## @var{indicators} (n x n x chains) is per chain the share of its sampled DAGs holding j -> i;
+## @var{rhat} (n x n) the potential scale reduction factor (Gelman and Rubin) of each edge's
+## indicator over the chains, NaN where it never changes (or for one chain), Inf where the chains
+## hold different constant values.  @var{acceptance} (1 x chains) is the share of proposed moves
+## taken, @var{orders} (n x chains) the highest-weight order each chain visited and @var{scores}
+## its log weight; @var{dags} (n x n x samples logical) the DAGs kept; @var{times} the seconds of
+## [tables, chains]; @var{restarted} (1 x chains logical) true where a chain took its samples from
+## the best chain's order.
+##
+## Errors (identifier @code{dagkernels:orderMcmc:<reason>}): "candidates must be an n x n
+## matrix ..." and "child, the rows of parents and weights must count the families alike ..."
+## (@code{size}); "candidates(j,i) is set: a node cannot be its own parent", "child(f) is ...",
+## "weights(f) is NaN ...", "chains must be a whole number from 1 to 4096 ...", "... iterations
+## after a burn-in of ..., thinned by ..., leave no sample" (@code{value}); "node i has more than
+## 30 candidate parents" (@code{toolarge}); "parents(f,c) is node j, which is not a candidate
+## parent of node i" (@code{candidate}); "families f and g are the same ..." (@code{duplicate});
+## "node i has no parent set of finite weight" and "the parents that some nodes cannot do without
+## form a cycle ..." (@code{nodag}); "order MCMC over n nodes ... takes ... GB of memory ..."
+## (@code{memory}); Ctrl-C (@code{interrupted}).
+##
+## @example
+## ## two nodes, each alone or with the other as its parent: P(1 -> 2) = e / (2 + 2 e)
+## post = orderMcmc (! eye (2), [1 1 2 2], [0 2 0 1], [0 1 0 1], 4, 20000);
+## post(1, 2)
+## @end example
+## @seealso{edge_posteriors, orderPosteriors, familyScores}
+## @end deftypefn

@@ -1,0 +1,656 @@
+// Order MCMC (Friedman and Koller, 2003) over candidate parent sets: per node a table of the
+// log-space sums of its family weights over every subset of its candidates, so that the weight of
+// a node in an order is one lookup at the mask of the candidates that precede it.
+#include "ordersums/ordermcmc.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/interrupt.h"
+#include "host/threads.h"
+#include "ordersums/logspace.h"
+#include "ordersums/zetatransforms.h"
+
+namespace dagk {
+namespace {
+
+// Proposals, out of kMoveShares: swap two neighbours, swap two nodes anywhere, move one node to
+// another place. Neighbour swaps are cheap and accepted most often; the other two cross the
+// valleys between orders that neighbour swaps would take many steps to cross.
+constexpr uint32_t kMoveShares = 8;
+constexpr uint32_t kNeighbourShares = 2;
+constexpr uint32_t kSwapShares = 2;
+
+// Iterations between two looks at the interrupt flag and the progress clock: about a millisecond.
+constexpr int32_t kCheckEvery = 1024;
+
+// Up to this many nodes squared, a table of each node's candidate places lets a long move update
+// the nodes it passes by one bit each rather than by looking at all their candidates.
+constexpr uint64_t kMostSlotCells = uint64_t{1} << 26;
+
+// A chain whose best order by the end of the burn-in weighs less than e^-kLostMargin of the best
+// chain's is caught in a mode the posterior gives no weight, and starts its samples from the best
+// chain's best order; chains within the margin keep their own, so rhat still shows modes of weight.
+constexpr double kLostMargin = 20.0;
+
+// A chain publishes its counts for the progress line this many times over its samples.
+constexpr int32_t kSnapshots = 50;
+
+// xoshiro256** (Blackman and Vigna, 2018), seeded through SplitMix64 from the seed and the chain
+// number, so every chain has a stream of its own that no other chain or thread touches.
+class Random {
+ public:
+  Random(uint64_t seed, uint64_t stream) {
+    uint64_t x = seed ^ (0xD1B54A32D192ED03ull * (stream + 1));
+    for (uint64_t& word : s_) word = splitMix(&x);
+  }
+  uint64_t next() {
+    const uint64_t result = rotl(s_[1] * 5, 7) * 9;
+    const uint64_t t = s_[1] << 17;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = rotl(s_[3], 45);
+    return result;
+  }
+  // Uniform on [0, 1), 53 bits.
+  double uniform() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+  // Uniform on 0 .. m-1 (m >= 1), without bias: Lemire's multiply-and-reject.
+  uint32_t below(uint32_t m) {
+    uint64_t product = static_cast<uint64_t>(static_cast<uint32_t>(next() >> 32)) * m;
+    uint32_t low = static_cast<uint32_t>(product);
+    if (low < m) {
+      const uint32_t floor = (0u - m) % m;
+      while (low < floor) {
+        product = static_cast<uint64_t>(static_cast<uint32_t>(next() >> 32)) * m;
+        low = static_cast<uint32_t>(product);
+      }
+    }
+    return static_cast<uint32_t>(product >> 32);
+  }
+
+ private:
+  static uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+  static uint64_t splitMix(uint64_t* x) {
+    uint64_t z = (*x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  uint64_t s_[4];
+};
+
+// The problem in the form the chains read: per node its candidates, its families and its table.
+struct Tables {
+  int32_t n = 0;
+  std::vector<size_t> candStart, famStart, tableStart;
+  std::vector<int32_t> candCount;
+  std::vector<double> sums;  // per node 2^K_i: log-space sum of the weights of the sets within a mask
+  // slot[v n + j]: j's place among v's candidates, -1 when it is none; empty above kMostSlotCells.
+  std::vector<int8_t> slot;
+  // Each node's families by weight, the heaviest first (stable), so that a draw stops early.
+  std::vector<uint32_t> byWeight;
+  const int32_t* cand = nullptr;
+  const uint32_t* famMask = nullptr;
+  const double* famWeight = nullptr;
+
+  const double* table(int32_t i) const { return sums.data() + tableStart[i]; }
+};
+
+// The state of one chain: the order, each node's place, predecessor mask and log weight.
+struct ChainState {
+  std::vector<int32_t> order, place;
+  std::vector<uint32_t> mask;
+  std::vector<double> local;
+  // Undo records of the move being tried.
+  std::vector<int32_t> savedOrder;
+  std::vector<int32_t> changedNode;
+  std::vector<uint32_t> changedMask;
+  std::vector<double> changedLocal;
+  // Sums over the chain's samples.
+  std::vector<double> edgeSum, indicatorSum;
+  // Where the chain stands between its two phases (burn-in, sampling).
+  Random rng{0, 0};
+  double score = 0, best = 0;
+  int64_t accepted = 0, proposed = 0;
+  int32_t sample = 0;
+  size_t nextKept = 0;
+};
+
+uint32_t predecessorMask(const Tables& t, const ChainState& c, int32_t v) {
+  const int32_t* cand = t.cand + t.candStart[v];
+  const int32_t at = c.place[v];
+  uint32_t m = 0;
+  for (int32_t k = 0; k < t.candCount[v]; ++k)
+    if (c.place[cand[k]] < at) m |= uint32_t{1} << k;
+  return m;
+}
+
+// Predecessor masks and weights of every node after the order changed.
+void refreshAll(const Tables& t, ChainState* c) {
+  for (int32_t v = 0; v < t.n; ++v) {
+    c->mask[v] = predecessorMask(t, *c, v);
+    c->local[v] = t.table(v)[c->mask[v]];
+  }
+}
+
+double orderScore(const ChainState& c) {
+  double s = 0;
+  for (double x : c.local) s += x;
+  return s;
+}
+
+// A random order in which every node comes after the candidates it cannot do without (those
+// whose absence leaves it no set of finite weight): Kahn's sort, picking among the ready nodes at
+// random. The required parents were checked to form no cycle.
+void randomStart(const Tables& t, const std::vector<std::vector<int32_t>>& requiredBy,
+                 const std::vector<int32_t>& requiredCount, Random* rng, ChainState* c) {
+  std::vector<int32_t> waiting(requiredCount), ready;
+  for (int32_t v = 0; v < t.n; ++v)
+    if (waiting[v] == 0) ready.push_back(v);
+  for (int32_t p = 0; p < t.n; ++p) {
+    const uint32_t k = rng->below(static_cast<uint32_t>(ready.size()));
+    const int32_t v = ready[k];
+    ready[k] = ready.back();
+    ready.pop_back();
+    c->order[p] = v;
+    c->place[v] = p;
+    for (int32_t w : requiredBy[v])
+      if (--waiting[w] == 0) ready.push_back(w);
+  }
+  refreshAll(t, c);
+}
+
+// Adds the sampled order's terms: per edge j -> i its probability given the order, 1 minus the
+// share of i's weight on the sets without j, and a DAG drawn from each node's allowed sets.
+void recordSample(const Tables& t, ChainState* c, Random* rng, uint8_t* dagOut) {
+  const int32_t n = t.n;
+  for (int32_t v = 0; v < n; ++v) {
+    const double* tab = t.table(v);
+    const uint32_t m = c->mask[v];
+    const double total = c->local[v];
+    const int32_t* cand = t.cand + t.candStart[v];
+    double* edges = c->edgeSum.data() + static_cast<size_t>(n) * v;
+    for (uint32_t rest = m; rest != 0; rest &= rest - 1) {
+      const int32_t k = __builtin_ctz(rest);
+      edges[cand[k]] += -std::expm1(tab[m & ~(uint32_t{1} << k)] - total);
+    }
+    // In order of weight, the first allowed set whose running share passes u; rounding may leave
+    // the shares summing just under 1, so the last allowed set takes what is left.
+    const double u = rng->uniform();
+    const uint32_t* fm = t.famMask;
+    const double* fw = t.famWeight;
+    const uint32_t* by = t.byWeight.data() + t.famStart[v];
+    const size_t families = t.famStart[v + 1] - t.famStart[v];
+    double running = 0;
+    uint32_t chosen = 0;
+    for (size_t k = 0; k < families; ++k) {
+      const size_t f = by[k];
+      if ((fm[f] & ~m) != 0 || fw[f] == kLogZero) continue;
+      chosen = fm[f];
+      running += std::exp(fw[f] - total);
+      if (running > u) break;
+    }
+    double* ind = c->indicatorSum.data() + static_cast<size_t>(n) * v;
+    for (uint32_t rest = chosen; rest != 0; rest &= rest - 1) {
+      const int32_t k = __builtin_ctz(rest);
+      ind[cand[k]] += 1;
+      if (dagOut != nullptr) dagOut[cand[k] + static_cast<size_t>(n) * v] = 1;
+    }
+  }
+}
+
+// What a chain shows the progress line: its indicator counts so far, under the lock.
+struct Snapshot {
+  std::mutex lock;
+  std::vector<double> indicatorSum;
+  int32_t samples = 0;
+};
+
+// The samples of chain `chain` whose DAGs are kept: `keep` of its L, spread evenly, the last one
+// of each stretch.
+std::vector<int32_t> keptSamples(int32_t keep, int32_t L) {
+  std::vector<int32_t> at(static_cast<size_t>(keep));
+  for (int32_t k = 0; k < keep; ++k)
+    at[k] = static_cast<int32_t>((static_cast<int64_t>(k) + 1) * L / keep) - 1;
+  return at;
+}
+
+struct ChainPlan {
+  int32_t firstDag = 0;  // index of its first kept DAG among all of them
+  std::vector<int32_t> kept;
+};
+
+// The chain's random stream and starting order.
+void startChain(const Tables& t, const McmcSettings& s, int32_t chainNo,
+                const std::vector<std::vector<int32_t>>& requiredBy,
+                const std::vector<int32_t>& requiredCount, ChainState* c, McmcResult* out) {
+  c->rng = Random(s.seed, static_cast<uint64_t>(chainNo));
+  randomStart(t, requiredBy, requiredCount, &c->rng, c);
+  c->score = orderScore(*c);
+  c->best = c->score;
+  std::copy(c->order.begin(), c->order.end(), out->bestOrder + static_cast<size_t>(t.n) * chainNo);
+}
+
+// Iterations [from, to) of chain chainNo; false when it was stopped.
+bool runChain(const Tables& t, const McmcSettings& s, int32_t chainNo, int32_t from, int32_t to,
+              const ChainPlan& plan, ChainState* c, McmcResult* out, Snapshot* snap,
+              std::atomic<int64_t>* done, std::atomic<bool>* stop,
+              const std::function<void()>& tick) {
+  const int32_t n = t.n;
+  Random& rng = c->rng;
+  double score = c->score;
+  double best = c->best;
+  int32_t* bestOrder = out->bestOrder + static_cast<size_t>(n) * chainNo;
+  const int32_t L = samplesPerChain(s);
+  const int32_t snapEvery = std::max<int32_t>(1, L / kSnapshots);
+  int64_t accepted = c->accepted, proposed = c->proposed;
+  int32_t sample = c->sample;
+  size_t nextKept = c->nextKept;
+  const size_t n2 = static_cast<size_t>(n) * n;
+  int32_t uncounted = 0;
+  for (int32_t it = from; it < to; ++it) {
+    if (++uncounted == kCheckEvery) {
+      done->fetch_add(uncounted, std::memory_order_relaxed);
+      uncounted = 0;
+      if (stop->load(std::memory_order_relaxed) || interruptRequested()) {
+        stop->store(true, std::memory_order_relaxed);
+        return false;
+      }
+      if (tick) tick();
+    }
+    if (n >= 2) {
+      // The move: positions lo..hi change hands.
+      const uint32_t kind = rng.below(kMoveShares);
+      int32_t lo, hi;
+      bool insertion = false, forward = false;
+      bool neighbours = false;
+      if (kind < kNeighbourShares) {
+        lo = static_cast<int32_t>(rng.below(static_cast<uint32_t>(n - 1)));
+        hi = lo + 1;
+        neighbours = true;
+      } else {
+        const int32_t p = static_cast<int32_t>(rng.below(static_cast<uint32_t>(n)));
+        int32_t q = static_cast<int32_t>(rng.below(static_cast<uint32_t>(n - 1)));
+        if (q >= p) ++q;
+        lo = std::min(p, q);
+        hi = std::max(p, q);
+        insertion = kind >= kNeighbourShares + kSwapShares;
+        forward = p < q;  // an insertion moves the node at p to q
+      }
+      int32_t* seg = c->order.data() + lo;
+      const int32_t len = hi - lo + 1;
+      std::copy(seg, seg + len, c->savedOrder.begin());
+      // The nodes that move look at all their candidates again; a node passed by a move only
+      // loses (`lost`) or gains (`gained`) the node that passed it.
+      int32_t movedA = seg[0], movedB = seg[len - 1], lost = -1, gained = -1;
+      if (!neighbours && !t.slot.empty()) {
+        if (!insertion) {
+          lost = seg[0];
+          gained = seg[len - 1];
+        } else if (forward) {
+          lost = seg[0];
+          movedB = seg[0];
+        } else {
+          gained = seg[len - 1];
+          movedA = seg[len - 1];
+        }
+      }
+      if (!insertion) {
+        std::swap(seg[0], seg[len - 1]);
+      } else if (forward) {
+        std::rotate(seg, seg + 1, seg + len);
+      } else {
+        std::rotate(seg, seg + len - 1, seg + len);
+      }
+      for (int32_t p = lo; p <= hi; ++p) c->place[c->order[p]] = p;
+      double delta = 0;
+      size_t changed = 0;
+      for (int32_t p = lo; p <= hi; ++p) {
+        const int32_t v = c->order[p];
+        uint32_t m;
+        if (lost < 0 && gained < 0) {
+          m = predecessorMask(t, *c, v);
+        } else if (v == movedA || v == movedB) {
+          m = predecessorMask(t, *c, v);
+        } else {
+          m = c->mask[v];
+          const int8_t* slot = t.slot.data() + static_cast<size_t>(v) * n;
+          if (lost >= 0 && slot[lost] >= 0) m &= ~(uint32_t{1} << slot[lost]);
+          if (gained >= 0 && slot[gained] >= 0) m |= uint32_t{1} << slot[gained];
+        }
+        if (m == c->mask[v]) continue;
+        c->changedNode[changed] = v;
+        c->changedMask[changed] = c->mask[v];
+        c->changedLocal[changed] = c->local[v];
+        ++changed;
+        const double w = t.table(v)[m];
+        delta += w - c->local[v];
+        c->mask[v] = m;
+        c->local[v] = w;
+      }
+      ++proposed;
+      // A uniform draw for every proposal keeps the stream's use independent of the weights'
+      // last bits; a move to weight 0 (-Inf) is never taken.
+      const double u = rng.uniform();
+      if (delta >= 0 || (delta > kLogZero && std::log(u) < delta)) {
+        ++accepted;
+        score += delta;
+        if (score > best) {
+          best = score;
+          std::copy(c->order.begin(), c->order.end(), bestOrder);
+        }
+      } else {
+        std::copy(c->savedOrder.begin(), c->savedOrder.begin() + len, seg);
+        for (int32_t p = lo; p <= hi; ++p) c->place[c->order[p]] = p;
+        for (size_t k = 0; k < changed; ++k) {
+          c->mask[c->changedNode[k]] = c->changedMask[k];
+          c->local[c->changedNode[k]] = c->changedLocal[k];
+        }
+      }
+    }
+    if (it >= s.burnIn && (it - s.burnIn + 1) % s.thin == 0 && sample < L) {
+      uint8_t* dag = nullptr;
+      if (nextKept < plan.kept.size() && plan.kept[nextKept] == sample) {
+        dag = out->dags + n2 * (static_cast<size_t>(plan.firstDag) + nextKept);
+        ++nextKept;
+      }
+      recordSample(t, c, &rng, dag);
+      ++sample;
+      if (snap != nullptr && (sample % snapEvery == 0 || sample == L)) {
+        std::lock_guard<std::mutex> hold(snap->lock);
+        std::copy(c->indicatorSum.begin(), c->indicatorSum.end(), snap->indicatorSum.begin());
+        snap->samples = sample;
+      }
+    }
+  }
+  done->fetch_add(uncounted, std::memory_order_relaxed);
+  c->score = score;
+  c->best = best;
+  c->accepted = accepted;
+  c->proposed = proposed;
+  c->sample = sample;
+  c->nextKept = nextKept;
+  return true;
+}
+
+// The chain's results, once it has run all its iterations.
+void finishChain(const Tables& t, const McmcSettings& s, int32_t chainNo, ChainState* c,
+                 McmcResult* out) {
+  const int32_t n = t.n;
+  const size_t n2 = static_cast<size_t>(n) * n;
+  const int32_t L = samplesPerChain(s);
+  const int32_t* bestOrder = out->bestOrder + static_cast<size_t>(n) * chainNo;
+  const int64_t accepted = c->accepted, proposed = c->proposed;
+  out->acceptance[chainNo] = proposed > 0 ? static_cast<double>(accepted) / proposed : 0.0;
+  // The best order's weight summed afresh in node order, free of the running sum's rounding.
+  std::copy(bestOrder, bestOrder + n, c->order.begin());
+  for (int32_t p = 0; p < n; ++p) c->place[c->order[p]] = p;
+  refreshAll(t, c);
+  out->bestScore[chainNo] = orderScore(*c);
+  const double inv = L > 0 ? 1.0 / L : 0.0;
+  double* em = out->edgeMean + n2 * chainNo;
+  double* im = out->indicatorMean + n2 * chainNo;
+  for (size_t e = 0; e < n2; ++e) {
+    em[e] = c->edgeSum[e] * inv;
+    im[e] = c->indicatorSum[e] * inv;
+  }
+}
+
+// The tables, every node's from its own families; nodes are shared over threads, each table
+// computed whole by one of them.
+void buildTables(const McmcProblem& p, int threads, Tables* t) {
+  const int32_t n = p.nNodes;
+  t->n = n;
+  t->candCount.assign(p.candidateCount, p.candidateCount + n);
+  t->candStart.assign(static_cast<size_t>(n) + 1, 0);
+  t->famStart.assign(static_cast<size_t>(n) + 1, 0);
+  t->tableStart.assign(static_cast<size_t>(n) + 1, 0);
+  for (int32_t i = 0; i < n; ++i) {
+    t->candStart[i + 1] = t->candStart[i] + static_cast<size_t>(p.candidateCount[i]);
+    t->famStart[i + 1] = t->famStart[i] + static_cast<size_t>(p.familyCount[i]);
+    t->tableStart[i + 1] = t->tableStart[i] + (size_t{1} << p.candidateCount[i]);
+  }
+  t->cand = p.candidates;
+  t->famMask = p.familyMask;
+  t->famWeight = p.familyWeight;
+  t->sums.assign(t->tableStart[n], kLogZero);
+  const uint64_t cells = static_cast<uint64_t>(n) * static_cast<uint64_t>(n);
+  if (cells <= kMostSlotCells) {
+    t->slot.assign(cells, -1);
+    for (int32_t v = 0; v < n; ++v)
+      for (int32_t k = 0; k < p.candidateCount[v]; ++k)
+        t->slot[static_cast<size_t>(v) * n + p.candidates[t->candStart[v] + k]] = static_cast<int8_t>(k);
+  }
+  t->byWeight.resize(t->famStart[n]);
+  parallelFor(static_cast<size_t>(n), 1, [&](size_t lo, size_t hi) {
+    for (size_t i = lo; i < hi; ++i) {
+      uint32_t* by = t->byWeight.data() + t->famStart[i];
+      const size_t count = t->famStart[i + 1] - t->famStart[i];
+      for (size_t k = 0; k < count; ++k) by[k] = static_cast<uint32_t>(t->famStart[i] + k);
+      std::stable_sort(by, by + count, [&](uint32_t a, uint32_t b) {
+        return p.familyWeight[a] > p.familyWeight[b];
+      });
+      double* tab = t->sums.data() + t->tableStart[i];
+      for (size_t f = t->famStart[i]; f < t->famStart[i + 1]; ++f) tab[p.familyMask[f]] = p.familyWeight[f];
+      subsetTransform(tab, p.candidateCount[i], TransformForm::kSum, TransformDirection::kSubsets, 1);
+    }
+  }, threads);
+}
+
+}  // namespace
+
+int32_t samplesPerChain(const McmcSettings& s) {
+  if (s.thin < 1 || s.iterations <= s.burnIn) return 0;
+  return (s.iterations - s.burnIn) / s.thin;
+}
+
+uint64_t orderMcmcBytes(const McmcProblem& p, const McmcSettings& s) {
+  uint64_t cells = 0;
+  for (int32_t i = 0; i < p.nNodes; ++i) cells += uint64_t{1} << p.candidateCount[i];
+  const uint64_t n2 = static_cast<uint64_t>(p.nNodes) * p.nNodes;
+  // Per chain: the edge and indicator sums and a snapshot of the latter; the candidate places.
+  return 8 * cells + 24 * n2 * static_cast<uint64_t>(std::max(s.chains, 0)) +
+         (n2 <= kMostSlotCells ? n2 : 0);
+}
+
+double indicatorRhat(const double* mean, size_t stride, int32_t m, double length) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  if (m < 2 || !(length >= 2)) return nan;
+  double grand = 0;
+  for (int32_t c = 0; c < m; ++c) grand += mean[c * stride];
+  grand /= m;
+  double within = 0, between = 0;
+  for (int32_t c = 0; c < m; ++c) {
+    const double p = mean[c * stride];
+    within += p * (1 - p) * length / (length - 1);
+    between += (p - grand) * (p - grand);
+  }
+  within /= m;
+  between /= (m - 1);  // the variance of the chain means, B / length
+  if (within == 0) return between == 0 ? nan : std::numeric_limits<double>::infinity();
+  return std::sqrt(((length - 1) / length * within + between) / within);
+}
+
+void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
+               const McmcProgress& progress, double progressSeconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto t0 = Clock::now();
+  const int32_t n = p.nNodes;
+  const size_t n2 = static_cast<size_t>(n) * n;
+  const int32_t chains = s.chains;
+  const int32_t L = samplesPerChain(s);
+  Tables t;
+  buildTables(p, s.threads, &t);
+  interruptPoint();
+
+  // The candidates each node cannot do without: every set of finite weight holds them.
+  std::vector<std::vector<int32_t>> requiredBy(static_cast<size_t>(n));
+  std::vector<int32_t> requiredCount(static_cast<size_t>(n), 0);
+  for (int32_t i = 0; i < n; ++i) {
+    const uint32_t full = t.candCount[i] == 32 ? ~0u : (uint32_t{1} << t.candCount[i]) - 1;
+    if (t.table(i)[full] == kLogZero)
+      throw McmcError("node " + std::to_string(i + 1) + " has no parent set of finite weight");
+    for (int32_t k = 0; k < t.candCount[i]; ++k)
+      if (t.table(i)[full & ~(uint32_t{1} << k)] == kLogZero) {
+        requiredBy[t.cand[t.candStart[i] + k]].push_back(i);
+        ++requiredCount[i];
+      }
+  }
+  {
+    std::vector<int32_t> waiting(requiredCount), ready;
+    for (int32_t v = 0; v < n; ++v)
+      if (waiting[v] == 0) ready.push_back(v);
+    int32_t sorted = 0;
+    while (!ready.empty()) {
+      const int32_t v = ready.back();
+      ready.pop_back();
+      ++sorted;
+      for (int32_t w : requiredBy[v])
+        if (--waiting[w] == 0) ready.push_back(w);
+    }
+    if (sorted < n)
+      throw McmcError("the parents that some nodes cannot do without form a cycle, so no order "
+                      "has a nonzero weight");
+  }
+
+  // Everything the chains write is allocated here, before any thread starts.
+  std::vector<ChainState> state(static_cast<size_t>(chains));
+  std::vector<ChainPlan> plan(static_cast<size_t>(chains));
+  std::vector<Snapshot> snaps(progress ? static_cast<size_t>(chains) : 0);
+  int32_t firstDag = 0;
+  for (int32_t c = 0; c < chains; ++c) {
+    ChainState& st = state[c];
+    st.order.assign(n, 0);
+    st.place.assign(n, 0);
+    st.mask.assign(n, 0);
+    st.local.assign(n, 0);
+    st.savedOrder.assign(n, 0);
+    st.changedNode.assign(n, 0);
+    st.changedMask.assign(n, 0);
+    st.changedLocal.assign(n, 0);
+    st.edgeSum.assign(n2, 0);
+    st.indicatorSum.assign(n2, 0);
+    const int32_t keep = s.samples / chains + (c < s.samples % chains ? 1 : 0);
+    plan[c].firstDag = firstDag;
+    plan[c].kept = keptSamples(std::min(keep, L), L);
+    firstDag += static_cast<int32_t>(plan[c].kept.size());
+    if (progress) snaps[c].indicatorSum.assign(n2, 0);
+  }
+  if (out->restarted != nullptr) std::fill(out->restarted, out->restarted + chains, 0);
+  if (out->dags != nullptr) std::fill(out->dags, out->dags + n2 * static_cast<size_t>(s.samples), 0);
+  const auto t1 = Clock::now();
+  out->seconds[0] = std::chrono::duration<double>(t1 - t0).count();
+
+  std::atomic<int64_t> done{0};
+  std::atomic<bool> stop{false};
+  const int64_t total = static_cast<int64_t>(s.iterations) * chains;
+  auto lastReport = Clock::now();
+  std::vector<double> means(progress ? static_cast<size_t>(chains) * n2 : 0);
+  // The progress line, from the calling thread only.
+  auto report = [&](bool force) {
+    const auto now = Clock::now();
+    if (!force && std::chrono::duration<double>(now - lastReport).count() < progressSeconds) return;
+    lastReport = now;
+    int32_t shortest = std::numeric_limits<int32_t>::max();
+    for (int32_t c = 0; c < chains; ++c) {
+      std::lock_guard<std::mutex> hold(snaps[c].lock);
+      const int32_t k = snaps[c].samples;
+      shortest = std::min(shortest, k);
+      for (size_t e = 0; e < n2; ++e) means[c * n2 + e] = k > 0 ? snaps[c].indicatorSum[e] / k : 0;
+    }
+    double worst = std::numeric_limits<double>::quiet_NaN();
+    if (shortest >= 2)
+      for (size_t e = 0; e < n2; ++e) {
+        const double r = indicatorRhat(means.data() + e, n2, chains, shortest);
+        if (!std::isnan(r) && !(r <= worst)) worst = r;
+      }
+    progress(done.load(std::memory_order_relaxed), total, worst);
+  };
+  const int workers = std::min<int>(threadCount(s.threads), std::max(chains, 1));
+  // Phase 0 starts the chains and runs their burn-in, phase 1 their samples. Between the two,
+  // which depends on every chain's burn-in alone, lost chains start again from the best order.
+  auto runPhase = [&](int phase) {
+    std::atomic<int32_t> nextChain{0};
+    std::atomic<int32_t> finished{0};
+    std::exception_ptr failure;
+    std::atomic<bool> failed{false};
+    auto work = [&](int w) {
+      const std::function<void()> tick = (w == 0 && progress)
+                                             ? std::function<void()>([&] { report(false); })
+                                             : std::function<void()>();
+      for (;;) {
+        const int32_t c = nextChain.fetch_add(1, std::memory_order_relaxed);
+        if (c >= chains) break;
+        if (phase == 0) startChain(t, s, c, requiredBy, requiredCount, &state[c], out);
+        const bool ran = runChain(t, s, c, phase == 0 ? 0 : s.burnIn,
+                                  phase == 0 ? s.burnIn : s.iterations, plan[c], &state[c], out,
+                                  progress ? &snaps[c] : nullptr, &done, &stop, tick);
+        if (ran && phase == 1) finishChain(t, s, c, &state[c], out);
+        finished.fetch_add(1, std::memory_order_release);
+      }
+      // The calling thread keeps the progress line going while the other chains finish.
+      if (w == 0)
+        while (finished.load(std::memory_order_acquire) < chains &&
+               !stop.load(std::memory_order_relaxed)) {
+          if (interruptRequested()) stop.store(true, std::memory_order_relaxed);
+          if (progress) report(false);
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    runWorkers(workers, [&](int w) {
+      // A worker must not throw: what one throws (the progress line's host call, say) stops the
+      // others and ends the call once all have joined.
+      try {
+        work(w);
+      } catch (...) {
+        if (!failed.exchange(true)) failure = std::current_exception();
+        stop.store(true, std::memory_order_relaxed);
+      }
+    });
+    if (failure) std::rethrow_exception(failure);
+    interruptPoint();
+    if (stop.load()) throw Interrupted{};
+  };
+  runPhase(0);
+  if (s.burnIn > 0 && chains > 1) {
+    int32_t leader = 0;
+    for (int32_t c = 1; c < chains; ++c)
+      if (state[c].best > state[leader].best) leader = c;
+    const int32_t* lead = out->bestOrder + static_cast<size_t>(n) * leader;
+    for (int32_t c = 0; c < chains; ++c) {
+      ChainState& st = state[c];
+      if (!(st.best < state[leader].best - kLostMargin)) continue;
+      std::copy(lead, lead + n, st.order.begin());
+      std::copy(lead, lead + n, out->bestOrder + static_cast<size_t>(n) * c);
+      for (int32_t q = 0; q < n; ++q) st.place[st.order[q]] = q;
+      refreshAll(t, &st);
+      st.score = orderScore(st);
+      st.best = st.score;
+      if (out->restarted != nullptr) out->restarted[c] = 1;
+    }
+  }
+  runPhase(1);
+
+  for (size_t e = 0; e < n2; ++e) {
+    double sum = 0;
+    for (int32_t c = 0; c < chains; ++c) sum += out->edgeMean[c * n2 + e];
+    out->posterior[e] = chains > 0 ? sum / chains : 0;
+    out->rhat[e] = indicatorRhat(out->indicatorMean + e, n2, chains, L);
+  }
+  out->seconds[1] = std::chrono::duration<double>(Clock::now() - t1).count();
+  if (progress) report(true);
+}
+
+}  // namespace dagk

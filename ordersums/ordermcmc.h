@@ -1,0 +1,111 @@
+// Order MCMC over candidate parent sets: a Metropolis sampler over node orders whose weight is
+// the product over the nodes of the summed weights of the parent sets that precede the node.
+// Host-free; the orderMcmc plug-in, the kernel tests and the benchmarks call it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace dagk {
+
+// Candidate masks are 32-bit and each node's table holds 2^K doubles.
+constexpr int32_t kMaxCandidateBits = 30;
+
+// Node i has candidateCount[i] = K_i candidate parents, the 0-based nodes
+// candidates[start_i .. start_i + K_i), start_i the sum of the earlier counts. Its families are
+// familyCount[i] parent sets, listed node after node in familyMask (bit c: the node's candidate c)
+// and familyWeight (log score plus log prior; -Inf leaves a set out). No mask is listed twice for
+// one node and none has a bit at or past K_i: the entry unit checks both.
+struct McmcProblem {
+  int32_t nNodes = 0;
+  const int32_t* candidateCount = nullptr;
+  const int32_t* candidates = nullptr;
+  const int32_t* familyCount = nullptr;
+  const uint32_t* familyMask = nullptr;
+  const double* familyWeight = nullptr;
+};
+
+struct McmcSettings {
+  int32_t chains = 4;
+  int32_t iterations = 10000;  // per chain, burn-in included
+  int32_t burnIn = 0;          // iterations before the first sample
+  int32_t thin = 1;            // iterations between samples
+  int32_t samples = 0;         // DAGs kept, shared out over the chains
+  uint64_t seed = 1;           // every chain's random stream derives from it and the chain number
+  int threads = 0;             // 0: threadCount's default
+};
+
+// The orders each chain samples: floor((iterations - burnIn) / thin).
+int32_t samplesPerChain(const McmcSettings& s);
+
+// Caller-owned outputs. Edge arrays hold the edge j -> i at j + n i (+ n^2 c for chain c).
+struct McmcResult {
+  double* posterior = nullptr;      // n^2: the mean of the chains' edgeMean
+  double* edgeMean = nullptr;       // n^2 chains: the mean over a chain's sampled orders of P(edge | order)
+  double* indicatorMean = nullptr;  // n^2 chains: the share of the chain's sampled DAGs holding the edge
+  double* rhat = nullptr;           // n^2: the potential scale reduction of each edge's indicator
+  uint8_t* dags = nullptr;          // n^2 samples: the DAGs kept, 1 for an edge
+  double* acceptance = nullptr;     // chains: accepted moves / moves proposed
+  int32_t* bestOrder = nullptr;     // n chains: the highest-weight order a chain visited, 0-based
+  double* bestScore = nullptr;      // chains: its log weight
+  uint8_t* restarted = nullptr;     // chains: 1 where the chain started its samples afresh from
+                                    // the best chain's best order (see kLostMargin), or null
+  double seconds[2] = {0, 0};       // the candidate tables; the chains
+};
+
+// Outputs owned in vectors, for callers without host arrays (kernel tests and benchmarks).
+struct McmcBuffers {
+  McmcBuffers(int32_t n, int32_t chains, int32_t samples)
+      : posterior(cells(n, 1)), edgeMean(cells(n, chains)), indicatorMean(cells(n, chains)),
+        rhat(cells(n, 1)), dags(cells(n, samples)), acceptance(chains), bestOrder(n * chains),
+        bestScore(chains), restarted(chains) {
+    result.posterior = posterior.data();
+    result.edgeMean = edgeMean.data();
+    result.indicatorMean = indicatorMean.data();
+    result.rhat = rhat.data();
+    result.dags = dags.data();
+    result.acceptance = acceptance.data();
+    result.bestOrder = bestOrder.data();
+    result.bestScore = bestScore.data();
+    result.restarted = restarted.data();
+  }
+  static size_t cells(int32_t n, int32_t layers) {
+    return static_cast<size_t>(n) * static_cast<size_t>(n) * static_cast<size_t>(layers);
+  }
+  std::vector<double> posterior, edgeMean, indicatorMean, rhat;
+  std::vector<uint8_t> dags;
+  std::vector<double> acceptance;
+  std::vector<int32_t> bestOrder;
+  std::vector<double> bestScore;
+  std::vector<uint8_t> restarted;
+  McmcResult result;
+};
+
+// Called on the calling thread every progressSeconds with the iterations done over all chains,
+// their total and the largest rhat so far (NaN before two chains have samples).
+using McmcProgress = std::function<void(int64_t done, int64_t total, double maxRhat)>;
+
+// Refusals of the problem itself (a node with no parent set of finite weight, required parents
+// that form a cycle): the entry unit turns the message into the host's error.
+struct McmcError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Bytes the kernel allocates: the tables, n 2^K doubles in all, and the per-chain sums.
+uint64_t orderMcmcBytes(const McmcProblem& p, const McmcSettings& s);
+
+// Runs the chains, each on its own thread with its own random stream, and fills `out`. A chain's
+// result depends only on the problem, the settings and its number, so the results are the same
+// bits for any thread count. Throws McmcError, or Interrupted when the host asked to stop.
+void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
+               const McmcProgress& progress = McmcProgress(), double progressSeconds = 3.0);
+
+// The potential scale reduction factor (Gelman and Rubin, 1992) of a 0/1 indicator with chain
+// means mean[c * stride] over m chains of `length` samples each: NaN when fewer than two chains
+// or samples, or when the indicator never changes; Inf when the chains disagree and none varies.
+double indicatorRhat(const double* mean, size_t stride, int32_t m, double length);
+
+}  // namespace dagk

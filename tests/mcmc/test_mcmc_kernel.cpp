@@ -1,0 +1,121 @@
+// The order MCMC kernel: the same bits on any thread count, and edge posteriors that converge to
+// a sum over every order of a small problem.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "ordersums/ordermcmc.h"
+#include "tests/host/tripped_probe.h"
+
+namespace {
+
+// Three nodes, every other node a candidate, every parent set allowed, weights fixed by hand.
+struct Fixture {
+  std::vector<int32_t> count{2, 2, 2}, cand{1, 2, 0, 2, 0, 1}, famCount{4, 4, 4};
+  std::vector<uint32_t> mask{0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3};
+  std::vector<double> weight{0, 1.5, -0.5, 0.7, 0, -1, 0.3, 2, 0, 0.2, 1.1, -2};
+  dagk::McmcProblem problem() const {
+    dagk::McmcProblem p;
+    p.nNodes = 3;
+    p.candidateCount = count.data();
+    p.candidates = cand.data();
+    p.familyCount = famCount.data();
+    p.familyMask = mask.data();
+    p.familyWeight = weight.data();
+    return p;
+  }
+};
+
+template <class T>
+bool sameBits(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+}
+
+TEST(OrderMcmc, SameBitsOnAnyThreadCount) {
+  Fixture f;
+  dagk::McmcSettings s;
+  s.chains = 5;
+  s.iterations = 20000;
+  s.burnIn = 1000;
+  s.thin = 3;
+  s.samples = 11;
+  s.seed = 42;
+  dagk::McmcBuffers one(3, s.chains, s.samples), many(3, s.chains, s.samples);
+  s.threads = 1;
+  dagk::orderMcmc(f.problem(), s, &one.result);
+  s.threads = 4;
+  dagk::orderMcmc(f.problem(), s, &many.result);
+  EXPECT_TRUE(sameBits(one.posterior, many.posterior));
+  EXPECT_TRUE(sameBits(one.edgeMean, many.edgeMean));
+  EXPECT_TRUE(sameBits(one.indicatorMean, many.indicatorMean));
+  EXPECT_TRUE(sameBits(one.dags, many.dags));
+  EXPECT_TRUE(sameBits(one.acceptance, many.acceptance));
+  EXPECT_TRUE(sameBits(one.bestOrder, many.bestOrder));
+}
+
+TEST(OrderMcmc, ConvergesToTheSumOverOrders) {
+  Fixture f;
+  // By enumeration: each order weighs the product of its nodes' summed allowed weights; an edge
+  // j -> i its share of i's weight among the sets holding j.
+  int32_t order[3] = {0, 1, 2};
+  double z = 0, edge[9] = {0};
+  do {
+    int32_t place[3];
+    for (int32_t p = 0; p < 3; ++p) place[order[p]] = p;
+    double w = 1;
+    double share[9] = {0};
+    for (int32_t i = 0; i < 3; ++i) {
+      double total = 0;
+      for (int32_t k = 0; k < 4; ++k) {
+        const uint32_t m = f.mask[4 * i + k];
+        bool fits = true;
+        for (int32_t c = 0; c < 2; ++c)
+          if ((m >> c & 1) && place[f.cand[2 * i + c]] > place[i]) fits = false;
+        if (!fits) continue;
+        const double x = std::exp(f.weight[4 * i + k]);
+        total += x;
+        for (int32_t c = 0; c < 2; ++c)
+          if (m >> c & 1) share[f.cand[2 * i + c] + 3 * i] += x;
+      }
+      for (int32_t j = 0; j < 3; ++j) share[j + 3 * i] /= total;
+      w *= total;
+    }
+    z += w;
+    for (int32_t e = 0; e < 9; ++e) edge[e] += w * share[e];
+  } while (std::next_permutation(order, order + 3));
+  dagk::McmcSettings s;
+  s.chains = 4;
+  s.iterations = 200000;
+  s.burnIn = 1000;
+  dagk::McmcBuffers out(3, s.chains, 0);
+  dagk::orderMcmc(f.problem(), s, &out.result);
+  for (int32_t e = 0; e < 9; ++e) EXPECT_NEAR(out.posterior[e], edge[e] / z, 0.01) << "edge " << e;
+  for (int32_t c = 0; c < s.chains; ++c) EXPECT_GT(out.acceptance[c], 0.1);
+}
+
+// Every chain stops at its next look at the flag, and the call throws once they have joined.
+TEST(OrderMcmc, StopsWhenInterrupted) {
+  Fixture f;
+  dagk::McmcSettings s;
+  s.chains = 6;
+  s.iterations = 2000000000;
+  s.threads = 3;
+  dagk::McmcBuffers out(3, s.chains, 0);
+  const dagk_test::TrippedProbe probe(20);
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_THROW(dagk::orderMcmc(f.problem(), s, &out.result), dagk::Interrupted);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 5.0);
+}
+
+TEST(OrderMcmc, RhatOfIndicators) {
+  const double agree[2] = {0.5, 0.5}, apart[2] = {0, 1}, still[2] = {1, 1};
+  EXPECT_NEAR(dagk::indicatorRhat(agree, 1, 2, 100), std::sqrt(0.99), 1e-12);
+  EXPECT_TRUE(std::isinf(dagk::indicatorRhat(apart, 1, 2, 100)));
+  EXPECT_TRUE(std::isnan(dagk::indicatorRhat(still, 1, 2, 100)));
+  EXPECT_TRUE(std::isnan(dagk::indicatorRhat(agree, 1, 1, 100)));
+}
+
+}  // namespace
