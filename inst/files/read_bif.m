@@ -37,7 +37,7 @@
 ## @code{default} line, a value that is not a real number (0.3+1e-4i) or not a probability, a
 ## distribution that does not sum to one, a variable without a table, a table of more than
 ## 2^27 entries, and a cycle.  A name that is not a regular file (a folder, pipe or device) is
-## refused before it is opened, and a file larger than the memory its read needs (about 60
+## refused before it is opened, and a file larger than the memory its read needs (about 80
 ## bytes per byte) before it is read.  Each error carries an identifier
 ## @code{dagkernels:read_bif:<reason>}.  The lines of a table are read all at once: a table of
 ## 10^5 lines takes a few seconds.
@@ -57,7 +57,7 @@ function net = read_bif (file)
     dagk.fail ("read_bif", "malformed", "FILE must be a file name");
   endif
   ## The text, its tokens (a cell each) and their positions take about this much per byte.
-  kBytesPerByte = 60;
+  kBytesPerByte = 80;
   txt = char (dagk.file_bytes ("read_bif", file, kBytesPerByte));
   [tok, ln, punct] = tokenize (txt);
   [vars, blocks] = parse (tok, ln, punct);
@@ -139,12 +139,20 @@ function [tok, ln, punct] = tokenize (txt)
   st = [wordFirst, punctAt, spans(:, 1)'];
   from = [wordFirst, punctAt, spans(:, 1)' + 1];
   len = [wordLast - wordFirst + 1, ones(1, numel (punctAt)), (spans(:, 2) - spans(:, 1))' - 1];
-  punct = [false(1, numel (wordFirst)), true(1, numel (punctAt)), false(1, rows (spans))];
+  ## punct holds the character of each punctuation token and 0 for the others.  Punctuation
+  ## tokens share one text per character (Octave keeps one copy), so that the many commas and
+  ## semicolons of a table cost no memory of their own.
+  punct = [zeros(1, numel (wordFirst)), double(txt(punctAt)), zeros(1, rows (spans))];
   [st, order] = sort (st);
   from = from(order);
   len = len(order);
   punct = punct(order);
-  tok = dagk.text_pieces (txt, from, len)';
+  tok = cell (1, numel (st));
+  words = punct == 0;
+  tok(words) = dagk.text_pieces (txt, from(words), len(words));
+  for c = "{}()[],;|"
+    tok(punct == c) = {c};
+  endfor
   ln = line_at (st);
 endfunction
 
@@ -153,7 +161,7 @@ endfunction
 function [vars, blocks] = parse (tok, ln, punct)
   nt = numel (tok);
   ## Every closing brace, for the end of a probability block without a search from each block.
-  braceClose = find (punct & strcmp (tok, "}"));
+  braceClose = find (punct == "}");
   vars = struct ("name", {}, "states", {}, "line", {});
   blocks = struct ("child", {}, "parents", {}, "entries", {}, "line", {}, "rows", {});
   k = 1;
@@ -250,7 +258,7 @@ function [vars, blocks] = parse (tok, ln, punct)
     if (k > nt)
       dagk.fail ("read_bif", "malformed", "line %d: the file ends before '%s'", ln(nt), p);
     endif
-    yes = punct(k) && strcmp (tok{k}, p);
+    yes = punct(k) == p;
   endfunction
 
   function k = expect (k, p)
@@ -296,7 +304,7 @@ function [vars, blocks] = parse (tok, ln, punct)
         dagk.fail ("read_bif", "malformed", "line %d: the block opened here is not closed", ln(from));
       endif
       if (punct(k))
-        depth += strcmp (tok{k}, "{") - strcmp (tok{k}, "}");
+        depth += (punct(k) == "{") - (punct(k) == "}");
       endif
       k = k + 1;
       if (depth == 0)
@@ -360,8 +368,8 @@ function [vars, blocks] = parse (tok, ln, punct)
       return;
     endif
     body = k:closeAt - 1;
-    body = body(! (punct(body) & strcmp (tok(body), ",")));
-    isSemi = punct(body) & strcmp (tok(body), ";");
+    body = body(punct(body) != ",");
+    isSemi = punct(body) == ";";
     ends = find (isSemi);
     if (isempty (ends))
       return;
@@ -381,10 +389,10 @@ function [vars, blocks] = parse (tok, ln, punct)
       nLines = find ([! fits, true], 1) - 1;
       starts = starts(1:nLines);
       at = reshape (body(bsxfun (@plus, starts(:)', (0:L)')), L + 1, nLines);
-      p = punct(at);
+      p = punct(at) != 0;
       layout = false (L + 1, 1);
       layout([1, np + 2, L + 1]) = true;
-      good = all (p == layout, 1) & strcmp (tok(at(1, :)), "(") & strcmp (tok(at(np + 2, :)), ")");
+      good = all (p == layout, 1) & punct(at(1, :)) == "(" & punct(at(np + 2, :)) == ")";
       m = find ([! good, true], 1) - 1;
     endif
     if (m == 0)

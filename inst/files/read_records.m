@@ -135,12 +135,13 @@ function [data, names, levels, kept] = read_records (file, varargin)
     dagk.fail ("read_records", "field_count", "record %d (line %d) has %d fields; the header has %d",
                ragged - 1, line_of (txt, recordStart(ragged)), count(ragged), nc);
   endif
-  ## Blanks around an unquoted field go; a quoted field is kept exactly as written.
-  [start, len] = trim_fields (txt, fieldStart, fieldLen, quoted);
-  start = reshape (start, nc, []);
-  len = reshape (len, nc, []);
+  start = reshape (fieldStart, nc, []);
+  len = reshape (fieldLen, nc, []);
+  quoted = reshape (quoted, nc, []);
 
-  names = dagk.text_pieces (txt, start(:, 1), len(:, 1))';
+  ## Blanks around an unquoted field go; a quoted field is kept exactly as written.
+  [s1, l1] = trim_fields (txt, start(:, 1), len(:, 1), quoted(:, 1));
+  names = dagk.text_pieces (txt, s1, l1)';
   emptyName = find (cellfun ("isempty", names), 1);
   if (! isempty (emptyName))
     dagk.fail ("read_records", "empty_name", "column %d of the header has no name", emptyName);
@@ -153,7 +154,7 @@ function [data, names, levels, kept] = read_records (file, varargin)
   endif
 
   nRecords = columns (start) - 1;
-  [data, levels] = codes (txt, start(:, 2:end), len(:, 2:end), nc);
+  [data, levels] = codes (txt, start(:, 2:end), len(:, 2:end), quoted(:, 2:end), nc);
   data = reshape (data, nc, nRecords)';
   missing = data == 0;
 
@@ -298,7 +299,7 @@ function [start, len] = trim_fields (txt, start, len, quoted)
         start(edge) += (side == 1);
         len(edge) -= 1;
       else
-        for k = edge
+        for k = edge(:)'
           s = txt(start(k):start(k) + len(k) - 1);
           keep = find (! (s == 32 | (s >= 9 & s <= 13)));
           if (isempty (keep))
@@ -313,13 +314,11 @@ function [start, len] = trim_fields (txt, start, len, quoted)
   endfor
 endfunction
 
-## Codes (0 for a missing value) of the fields of every column at once, and each column's
-## levels.  Distinct (column, text) pairs are found from their first 8 bytes as one uint64 key
-## (the file holds no NUL, so zero filling past the end cannot make two strings alike), then the
-## fields longer than that are told apart by their next 8 bytes, and so on while many remain;
-## the few long ones left are compared as whole texts.  Work and memory grow with the file's
-## bytes, whatever the number of columns or the length of the longest field.
-function [code, levels] = codes (txt, start, len, nc)
+## Codes (0 for a missing value) of the fields of every column, and each column's levels: the
+## distinct (column, text) pairs by group_fields, then the levels of all columns at once.  Work
+## and memory grow with the file's bytes, whatever the number of columns or the length of the
+## longest field.
+function [code, levels] = codes (txt, start, len, quoted, nc)
   nFields = numel (start);
   levels = repmat ({cell(1, 0)}, 1, nc);
   code = zeros (nFields, 1);
@@ -329,29 +328,28 @@ function [code, levels] = codes (txt, start, len, nc)
   start = start(:);
   len = len(:);
   col = repmat ((1:nc)', nFields / nc, 1);
-  kPiece = 8;
-  ## Below this many fields still to tell apart, whole-text comparison costs less than more passes.
-  kFewLong = 2000;
-  group = col;
-  long = (1:nFields)';
-  from = 0;
-  while (! isempty (long))
-    if (numel (long) <= kFewLong && from > 0)
-      tails = dagk.text_pieces (txt, start(long) + from, len(long) - from);
-      [~, ~, tailId] = unique (tails);
-      [~, ~, sub] = unique ([group(long), tailId(:)], "rows");
-      group(long) = max (group) + sub;
-      break;
-    endif
-    k = key_of (txt, start(long), len(long), from);
-    [~, ~, sub] = unique ([uint64(group(long)), k], "rows");
-    ## New numbers above all the old ones, so no earlier group is met again.
-    group(long) = max (group) + double (sub);
-    from += kPiece;
-    long = long(len(long) > from);
-  endwhile
-  [~, first, group] = unique (group, "first");
-  values = dagk.text_pieces (txt, start(first), len(first));
+  ## Up to this many columns, grouping one column at a time is faster (smaller sorts); beyond,
+  ## the per-column cost would grow with the columns, so all fields are grouped together.
+  kFewColumns = 256;
+  ## A quoted and an unquoted field of the same bytes differ (only the unquoted one loses its
+  ## blanks): they start in different groups, and fields are trimmed once per distinct text.
+  quoted = quoted(:);
+  if (nc <= kFewColumns)
+    group = zeros (nFields, 1);
+    offset = 0;
+    for j = 1:nc
+      at = j:nc:nFields;               # record by record, so column j is every nc-th field
+      g = group_fields (txt, start(at), len(at), 1 + quoted(at));
+      group(at) = offset + g;
+      offset += max (g);
+    endfor
+  else
+    group = group_fields (txt, start, len, col + nc * quoted);
+  endif
+  first = zeros (max (group), 1);
+  first(group(end:-1:1)) = nFields:-1:1;
+  [vs, vl] = trim_fields (txt, start(first), len(first), quoted(first));
+  values = dagk.text_pieces (txt, vs, vl);
   vcol = col(first);
   isMissing = ismember (values, {"", "NA", "?"});
   whole = whole_numbers (values);
@@ -384,6 +382,56 @@ function [code, levels] = codes (txt, start, len, nc)
   levels = mat2cell (levelText(:)', 1, perCol');
 endfunction
 
+## Numbers 1..D of the distinct texts of fields within the groups of seed (whole numbers): the
+## first 8 bytes as one uint64 key (the file holds no NUL, so zero filling past the end cannot
+## make two texts alike), then the fields longer than that told apart by their next 8 bytes,
+## and so on while many remain; the few long ones left are compared as whole texts.  Each pass
+## sorts only the fields still long, so the work grows with the bytes.
+function group = group_fields (txt, start, len, seed)
+  kPiece = 8;
+  ## Below this many fields still to tell apart, whole-text comparison costs less than more passes.
+  kFewLong = 2000;
+  group = seed(:);
+  long = (1:numel (start))';
+  from = 0;
+  while (! isempty (long))
+    if (numel (long) <= kFewLong && from > 0)
+      tails = dagk.text_pieces (txt, start(long) + from, len(long) - from);
+      [~, ~, tailId] = unique (tails);
+      group(long) = max (group) + pair_ids (group(long), tailId(:));
+      break;
+    endif
+    k = key_of (txt, start(long), len(long), from);
+    if (from == 0 && all (group == group(1)))
+      [~, ~, sub] = unique (k);
+      group = double (sub(:));
+    else
+      ## New numbers above all the old ones, so no earlier group is met again.
+      group(long) = max (group) + pair_ids (group(long), k);
+    endif
+    from += kPiece;
+    long = long(len(long) > from);
+  endwhile
+  ## The numbers made dense (1..D, in their own order) by a table rather than a sort.
+  used = false (max (group), 1);
+  used(group) = true;
+  renumber = cumsum (used);
+  group = renumber(group);
+endfunction
+
+## Numbers 1, 2, ... of the distinct pairs (a(k), b(k)) of two columns (a whole numbers, b any
+## sortable values).  Two sorts of one column each where the pair fits one exact double, which
+## is far faster than sorting rows.
+function id = pair_ids (a, b)
+  [~, ~, bId] = unique (b);
+  if (max (a) * max (bId) < flintmax ())
+    [~, ~, id] = unique ((a(:) - 1) * max (bId) + bId(:));
+  else
+    [~, ~, id] = unique ([a(:), bId(:)], "rows");
+  endif
+  id = double (id(:));
+endfunction
+
 ## Whether each text is a whole number: an optional sign, then 1 to 15 digits.
 function yes = whole_numbers (values)
   len = cellfun ("length", values);
@@ -404,9 +452,11 @@ endfunction
 function key = key_of (txt, start, len, from)
   bytes = zeros (8, numel (start), "uint8");
   last = numel (txt);
-  for k = 1:min (8, max (len) - from)
-    b = txt(min (start + from + k - 1, last));
-    b(len < from + k) = 0;
+  base = start + (from - 1);
+  left = len - from;
+  for k = 1:min (8, max (left))
+    b = txt(min (base + k, last));
+    b(left < k) = 0;
     bytes(k, :) = b;
   endfor
   key = typecast (bytes(:), "uint64");

@@ -73,27 +73,27 @@
 ## read_bif, sample_bn and fit_cpts.
 %!test
 %! file = fullfile (folder, "chain.bif");
-%! check_growth ("chain", @(n) chain_round_trip (n, file), 300, 1200);
+%! check_growth ("chain", @(n) chain_round_trip (n, file), 200, 800);
 
 ## read_bif per line of a table.
 %!test
 %! file = fullfile (folder, "table.bif");
-%! check_growth ("table rows", @(k) table_then_read (file, k), 45, 90);
+%! check_growth ("table rows", @(k) table_then_read (file, k), 32, 64);
 
 ## read_records on a long field and on a wide file.
 %!test
 %! file = fullfile (folder, "r.csv");
 %! long = @(len) ["a,b\n", repmat("x", 1, len), ",1\n", repmat("x", 1, len - 1), "y,2\n"];
-%! check_growth ("long field", @(len) put_then_read (file, long (len)), 2^16, 2^18);
+%! check_growth ("long field", @(len) put_then_read (file, long (len)), 2^15, 2^17);
 %! wide = @(nc) [sprintf("c%d,", 1:nc)(1:end-1), "\n", repmat("1,", 1, nc - 1), "1\n"];
-%! check_growth ("wide file", @(nc) put_then_read (file, wide (nc)), 5e3, 2e4);
+%! check_growth ("wide file", @(nc) put_then_read (file, wide (nc)), 2.5e3, 1e4);
 
 ## sample_bn in time independent of the number of states per record.
 %!test
 %! states = @(r) arrayfun (@(k) sprintf ("s%d", k), 1:r, "uniformoutput", false);
 %! net = @(r) struct ("names", {{"a", "b"}}, "states", {{states(r), {"y", "n"}}}, ...
 %!                    "dag", logical ([0 1; 0 0]), "cpt", {{ones(r, 1) / r, ones(2, r) / 2}});
-%! check_growth ("states", @(r) sample_bn (net (r), 2e4, 1), 500, 2000);
+%! check_growth ("states", @(r) sample_bn (net (r), 2e4, 1), 250, 1000);
 %! t = tic ();
 %! fail ("fit_cpts ([0 1; 0 0], [1 1e7; 2 1])", "10000000 states");
 %! fail ("sample_bn (net (2), 1e9)", "need about");

@@ -136,3 +136,22 @@
 %!test
 %! confirm_recursive_rmdir (false, "local");
 %! rmdir (folder, "s");
+
+## Without a locale (LANG unset, as in a fresh container) the heat map draws without gnuplot's
+## warning about the degree sign.
+%!test
+%! if (! havePlot)
+%!   return;
+%! endif
+%! inst = fullfile (getenv ("DAGK_SOURCE_DIR"), "inst");
+%! file = [tempname() ".png"];
+%! code = sprintf ("addpath ('%s'); plot_posteriors ([0 0.5; 0.5 0], [], '%s');", inst, strrep (file, "'", "''"));
+%! script = [tempname() ".m"];
+%! fid = fopen (script, "w");
+%! fputs (fid, code);
+%! fclose (fid);
+%! [status, out] = system (sprintf ("env -u LANG -u LC_ALL -u LC_CTYPE -u LANGUAGE octave-cli --norc --quiet %s 2>&1", script));
+%! delete (script);
+%! assert (isempty (strfind (out, "iconv")), out);
+%! assert (isfile (file), out);
+%! delete (file);
