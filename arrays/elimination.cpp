@@ -113,7 +113,14 @@ Factor multiplyOut(const EliminationInput& in, const std::vector<const Factor*>&
     rstep[j] = s;
     s *= card[j];
   }
-  r.vals.assign(static_cast<size_t>(s), 0.0);
+  // Zeroed a block at a time: touching the pages of a table of hundreds of megabytes takes a
+  // good part of a second on a busy machine, and Ctrl-C is answered between blocks.
+  r.vals.reserve(static_cast<size_t>(s));
+  for (int64_t done = 0; done < s; done += kInterruptMask + 1) {
+    interruptPoint();
+    r.vals.insert(r.vals.end(), static_cast<size_t>(std::min<int64_t>(kInterruptMask + 1, s - done)),
+                  0.0);
+  }
   std::vector<int64_t> at(nf, 0);
   std::vector<int32_t> digit(k, 0);
   int64_t to = 0;
