@@ -302,11 +302,11 @@ endfunction
 function [cand, fam, added] = grow_candidates (data, opts, cand, fam, orders, allowed)
   n = columns (data);
   ## A node's candidates grow by at most this many per round.
-  kMostGrowth = 3;
+  kMostGrowth = 2;
   ## The heaviest families of a node, over all orders, that are tried with one more parent.
   kHeaviest = 3;
   kMargin = log (100);
-  kGrowthBytes = 512e6;
+  kGrowthBytes = 256e6;
   k = min (opts.max_parents, n - 1);
   place = zeros (n, columns (orders));
   for c = 1:columns (orders)
