@@ -14,11 +14,7 @@ function bench_mcmc (build, cases, what)
   if (nargin < 2) cases = {"child", "random37"}; endif
   if (nargin < 3) what = "both"; endif
   if (ischar (cases)) cases = {cases}; endif
-  root = fileparts (fileparts (fileparts (mfilename ("fullpath"))));
-  if (! any (build(1) == "/")) build = fullfile (pwd (), build); endif
-  addpath (fullfile (build, "mex"));
-  addpath (fullfile (root, "inst"));
-  addpath (fullfile (root, "bench", "learn"));
+  [root, build] = mcmc_paths (build);
   kRecords = 10000;
   store = fullfile (build, "bench-results");
   if (! exist (store, "dir")) mkdir (store); endif
@@ -98,5 +94,5 @@ endfunction
 ## A key of the records, so that an exact answer kept from other records (another sampler of
 ## records, another seed) is not compared with this run.
 function key = data_key (data)
-  key = [size(data), sum (data(:) .* mod ((1:numel (data))', 9973))];
+  key = [size(data), sum(data(:) .* mod((1:numel (data))', 9973))];
 endfunction

@@ -11,11 +11,7 @@ function check_candidates (build, name, seeds)
   if (nargin < 1) build = "build"; endif
   if (nargin < 2) name = "child"; endif
   if (nargin < 3) seeds = 1:10; endif
-  root = fileparts (fileparts (fileparts (mfilename ("fullpath"))));
-  if (! any (build(1) == "/")) build = fullfile (pwd (), build); endif
-  addpath (fullfile (build, "mex"));
-  addpath (fullfile (root, "inst"));
-  addpath (fullfile (root, "bench", "learn"));
+  [root, build] = mcmc_paths (build);
   kRecords = 10000;
   [~, load1] = system ("cut -d' ' -f1 /proc/loadavg");
   printf ("%s, %d records per seed, load %s", name, kRecords, load1);

@@ -292,13 +292,14 @@ function p = log_prior (prior, n, sizes)
 endfunction
 
 ## Candidates grown where a node has a parent outside them that would carry weight. A node's
-## base families are its best family under each chain's best order, its heaviest families over
-## all orders and, for those at the parent limit, each of them less one parent (so that an
-## outside parent can take the place of one that stood in for it). Each outside parent j is
-## tried with every base family in one familyScores call; j joins where a family with it comes
-## within kMargin of the node's best family under some chain's best order (a share of the node's
-## weight the posteriors should see), the largest of those conditional gains first. The
-## candidate tables stay within what they took before growth or kGrowthBytes, whichever is more.
+## base families are its best family under each chain's best order and its heaviest families over
+## all orders, and, for those at or next to the parent limit, each of them less one parent (so
+## that an outside parent can take the place of one that stood in for it). Each outside parent j
+## is tried with every base family in one familyScores call; j joins where a family with it comes
+## within kMargin of the best family of the order its base came from (of all orders, for the
+## heaviest), a share of the node's weight the posteriors should see; the largest of those
+## conditional gains first. The candidate tables stay within what they took before growth or
+## kGrowthBytes, whichever is more.
 function [cand, fam, added] = grow_candidates (data, opts, cand, fam, orders, allowed)
   n = columns (data);
   ## A node's candidates grow by at most this many per round.
@@ -314,7 +315,7 @@ function [cand, fam, added] = grow_candidates (data, opts, cand, fam, orders, al
   endfor
   tryChild = cell (n, 1);
   tryParents = cell (n, 1);
-  reference = -Inf (n, 1);
+  tryReference = cell (n, 1);
   for i = 1:n
     extra = find (allowed(:, i) & ! cand(:, i));
     if (isempty (extra))
@@ -324,32 +325,36 @@ function [cand, fam, added] = grow_candidates (data, opts, cand, fam, orders, al
     P = fam.parents(mine, :);
     W = fam.weights(mine);
     picks = [];
+    pickReference = [];
     for c = 1:columns (orders)
       before = place(:, c) < place(i, c);
       fits = find (all (P == 0 | reshape (before(max (P, 1)), size (P)), 2));
       if (! isempty (fits))
         [w, at] = max (W(fits));
         picks(end + 1) = fits(at);
-        ## The most generous of the chains' views: a family that would matter in one of them
-        ## is worth a candidate.
-        reference(i) = max (reference(i), w);
+        pickReference(end + 1) = w;
       endif
     endfor
     if (isempty (picks))
       continue;
     endif
     [~, by] = sort (W, "descend");
-    picks = unique ([picks, by(1:min (kHeaviest, numel (by)))'], "stable");
+    heaviest = by(1:min (kHeaviest, numel (by)))';
+    picks = [picks, heaviest];
+    pickReference = [pickReference, repmat(W(by(1)), 1, numel (heaviest))];
     bases = {};
-    for r = picks
-      set = P(r, P(r, :) > 0);
+    baseReference = [];
+    for p = 1:numel (picks)
+      set = P(picks(p), P(picks(p), :) > 0);
       if (numel (set) < k)
         bases{end + 1} = set;
+        baseReference(end + 1) = pickReference(p);
       endif
-      if (numel (set) == k || numel (set) == k - 1)
+      if (numel (set) >= k - 1)
         ## Each parent the whitelist does not require may give way to an outside one.
         for y = set(! opts.whitelist(set, i)')
           bases{end + 1} = set(set != y);
+          baseReference(end + 1) = pickReference(p);
         endfor
       endif
     endfor
@@ -358,16 +363,20 @@ function [cand, fam, added] = grow_candidates (data, opts, cand, fam, orders, al
     endif
     width = max (cellfun (@numel, bases)) + 1;
     rowsI = zeros (numel (bases) * numel (extra), width);
+    refI = zeros (rows (rowsI), 1);
     at = 0;
     for b = 1:numel (bases)
       block = [repmat(bases{b}, numel (extra), 1), extra];
       rowsI(at + (1:numel (extra)), 1:columns (block)) = block;
+      refI(at + (1:numel (extra))) = baseReference(b);
       at += numel (extra);
     endfor
-    ## A base may appear twice (two chains agree): the duplicates score alike.
-    rowsI = unique (rowsI, "rows", "stable");
+    ## A family tried from two bases (two chains agree) is scored once, against the lower of
+    ## their references.
+    [rowsI, ~, which] = unique (rowsI, "rows");
     tryChild{i} = repmat (i, rows (rowsI), 1);
     tryParents{i} = rowsI;
+    tryReference{i} = accumarray (which, refI, [rows(rowsI), 1], @min);
   endfor
   added = 0;
   width = max ([0; cellfun(@columns, tryParents)]);
@@ -380,9 +389,9 @@ function [cand, fam, added] = grow_candidates (data, opts, cand, fam, orders, al
   w = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
   w += log_prior (opts.prior, n, sum (parents > 0, 2));
   ## The parent each tried family adds is its last one; per node and parent the best of its
-  ## families against the node's reference.
+  ## families against their references.
   last = parents(sub2ind (size (parents), (1:rows (parents))', sum (parents > 0, 2)));
-  gainOf = accumarray ([last, child], w - reference(child), [n, n], @max, -Inf);
+  gainOf = accumarray ([last, child], w - vertcat (tryReference{:}), [n, n], @max, -Inf);
   [j, i] = find (gainOf > -kMargin);
   g = gainOf(sub2ind ([n, n], j, i));
   [~, by] = sort (g, "descend");
