@@ -14,11 +14,7 @@ function bench_mcmc (build, cases, what)
   if (nargin < 2) cases = {"child", "random37"}; endif
   if (nargin < 3) what = "both"; endif
   if (ischar (cases)) cases = {cases}; endif
-  root = fileparts (fileparts (fileparts (mfilename ("fullpath"))));
-  if (! any (build(1) == "/")) build = fullfile (pwd (), build); endif
-  addpath (fullfile (build, "mex"));
-  addpath (fullfile (root, "inst"));
-  addpath (fullfile (root, "bench", "learn"));
+  [root, build] = mcmc_paths (build);
   kRecords = 10000;
   store = fullfile (build, "bench-results");
   if (! exist (store, "dir")) mkdir (store); endif
@@ -55,7 +51,8 @@ function bench_mcmc (build, cases, what)
       exact = edge_posteriors (data, "method", "exact", "max_parents", maxParents,
                                "verbose", false);
       printf ("  exact: %.2f s\n", toc (clock));
-      save ("-binary", exactFile, "exact");
+      records = data_key (data);
+      save ("-binary", exactFile, "exact", "records");
     endif
     if (any (strcmp (what, {"mcmc", "both"})))
       clock = tic ();
@@ -78,7 +75,12 @@ function bench_mcmc (build, cases, what)
         printf ("  |seed 1 - seed 2|: largest %.4f, mean %.5f\n", max (d(:)), mean (d(:)));
       endif
       if (exist (exactFile, "file"))
-        load (exactFile, "exact");
+        saved = load (exactFile);
+        if (! isfield (saved, "records") || ! isequal (saved.records, data_key (data)))
+          printf ("  (the exact answer kept is of other records: run \"exact\" again)\n");
+          continue;
+        endif
+        exact = saved.exact;
         d = abs (post - exact);
         [worst, at] = max (d(:));
         [i, j] = ind2sub ([n, n], at);
@@ -87,4 +89,10 @@ function bench_mcmc (build, cases, what)
       endif
     endif
   endfor
+endfunction
+
+## A key of the records, so that an exact answer kept from other records (another sampler of
+## records, another seed) is not compared with this run.
+function key = data_key (data)
+  key = [size(data), sum(data(:) .* mod((1:numel (data))', 9973))];
 endfunction

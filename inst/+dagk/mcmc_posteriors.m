@@ -8,8 +8,9 @@ function [post, info] = mcmc_posteriors (data, opts, verbose)
   clock0 = tic ();
   n = columns (data);
   s = sampler_settings (caller, opts, n);
-  ## Automatic candidates are grown over at most this many short pilot runs.
-  kMostRounds = 3;
+  ## Automatic candidates are grown over short pilot runs while they keep growing, at most this
+  ## many.
+  kMostRounds = 6;
   ## A pilot run takes this share of the iterations.
   kPilotShare = 0.2;
 
@@ -26,7 +27,7 @@ function [post, info] = mcmc_posteriors (data, opts, verbose)
     endif
     K = min (K, n - 1);
     check_table_memory (caller, n, repmat (K, 1, n), K);
-    [cand, gain] = dagk.candidate_parents (data, opts, K);
+    cand = dagk.candidate_parents (data, opts, K);
   else
     cand = opts.candidates;
     if (! isequal (size (cand), [n, n]) || (isnumeric (cand) && any (isnan (cand(:)))))
@@ -48,7 +49,6 @@ function [post, info] = mcmc_posteriors (data, opts, verbose)
     endif
     cand &= allowed;
     check_table_memory (caller, n, sum (cand, 1), max (sum (cand, 1)));
-    gain = [];
   endif
   info.method = "mcmc";
   info.time.candidates = toc (clock0);
@@ -74,8 +74,7 @@ function [post, info] = mcmc_posteriors (data, opts, verbose)
                                                         pilot.burn_in, pilot.thin, s.seed + round, 0,
                                                         false);
       tables += t(1);
-      [~, best] = max (scores);
-      [grown, fam, added] = grow_candidates (data, opts, cand, fam, orders(:, best), allowed, gain);
+      [grown, fam, added] = grow_candidates (data, opts, cand, fam, orders, allowed);
       rounds = round;
       if (added == 0)
         break;
@@ -292,68 +291,131 @@ function p = log_prior (prior, n, sizes)
   endif
 endfunction
 
-## Candidates grown where a node has a parent outside them that would carry weight: node i's best
-## family among those the order allows, with one more parent j from outside its candidates, comes
-## within kMargin of it (a share of the node's weight the posteriors should see).
-function [cand, fam, added] = grow_candidates (data, opts, cand, fam, order, allowed, gain)
+## Candidates grown where a node has a parent outside them that would carry weight. A node's
+## base families are its best family under each chain's best order and its heaviest families over
+## all orders, and, for those at or next to the parent limit, each of them less one parent (so
+## that an outside parent can take the place of one that stood in for it). Each outside parent j
+## is tried with every base family in one familyScores call; j joins where a family with it comes
+## within kMargin of the best family of the order its base came from (of all orders, for the
+## heaviest), a share of the node's weight the posteriors should see; the largest of those
+## conditional gains first. The candidate tables stay within what they took before growth or
+## kGrowthBytes, whichever is more.
+function [cand, fam, added] = grow_candidates (data, opts, cand, fam, orders, allowed)
   n = columns (data);
-  ## A node's candidates grow by at most this many per round, the strongest gains first.
+  ## A node's candidates grow by at most this many per round.
   kMostGrowth = 2;
+  ## The heaviest families of a node, over all orders, that are tried with one more parent.
+  kHeaviest = 3;
   kMargin = log (100);
-  place(order) = 1:n;
-  tryChild = [];
-  tryParents = [];
-  base = [];
+  kGrowthBytes = 256e6;
+  k = min (opts.max_parents, n - 1);
+  place = zeros (n, columns (orders));
+  for c = 1:columns (orders)
+    place(orders(:, c), c) = 1:n;
+  endfor
+  tryChild = cell (n, 1);
+  tryParents = cell (n, 1);
+  tryReference = cell (n, 1);
   for i = 1:n
-    before = place < place(i);
-    ## Every node outside the candidates, whether or not this order puts it before i: a parent
-    ## the data need often lies after its child in the orders of a pilot run.
     extra = find (allowed(:, i) & ! cand(:, i));
     if (isempty (extra))
       continue;
     endif
     mine = find (fam.child == i);
     P = fam.parents(mine, :);
-    fits = all (P == 0 | reshape (before(max (P, 1)), size (P)), 2);
-    if (! any (fits))
+    W = fam.weights(mine);
+    picks = [];
+    pickReference = [];
+    for c = 1:columns (orders)
+      before = place(:, c) < place(i, c);
+      fits = find (all (P == 0 | reshape (before(max (P, 1)), size (P)), 2));
+      if (! isempty (fits))
+        [w, at] = max (W(fits));
+        picks(end + 1) = fits(at);
+        pickReference(end + 1) = w;
+      endif
+    endfor
+    if (isempty (picks))
       continue;
     endif
-    [w, at] = max (fam.weights(mine(fits)));
-    bestSet = P(fits, :)(at, :);
-    bestSet = bestSet(bestSet > 0);
-    if (numel (bestSet) >= opts.max_parents)
+    [~, by] = sort (W, "descend");
+    heaviest = by(1:min (kHeaviest, numel (by)))';
+    picks = [picks, heaviest];
+    pickReference = [pickReference, repmat(W(by(1)), 1, numel (heaviest))];
+    bases = {};
+    baseReference = [];
+    for p = 1:numel (picks)
+      set = P(picks(p), P(picks(p), :) > 0);
+      if (numel (set) < k)
+        bases{end + 1} = set;
+        baseReference(end + 1) = pickReference(p);
+      endif
+      if (numel (set) >= k - 1)
+        ## Each parent the whitelist does not require may give way to an outside one.
+        for y = set(! opts.whitelist(set, i)')
+          bases{end + 1} = set(set != y);
+          baseReference(end + 1) = pickReference(p);
+        endfor
+      endif
+    endfor
+    if (isempty (bases))
       continue;
     endif
-    [~, by] = sort (gain(extra, i), "descend");
-    extra = extra(by);
-    tryChild = [tryChild; repmat(i, numel (extra), 1)];
-    rowsNew = zeros (numel (extra), numel (bestSet) + 1);
-    rowsNew(:, 1:numel (bestSet)) = repmat (bestSet, numel (extra), 1);
-    rowsNew(:, end) = extra;
-    tryParents = [tryParents, zeros(rows (tryParents), max (0, columns (rowsNew) - columns (tryParents)))];
-    rowsNew = [rowsNew, zeros(rows (rowsNew), columns (tryParents) - columns (rowsNew))];
-    tryParents = [tryParents; rowsNew];
-    base = [base; repmat(w, numel (extra), 1)];
+    width = max (cellfun (@numel, bases)) + 1;
+    rowsI = zeros (numel (bases) * numel (extra), width);
+    refI = zeros (rows (rowsI), 1);
+    at = 0;
+    for b = 1:numel (bases)
+      block = [repmat(bases{b}, numel (extra), 1), extra];
+      rowsI(at + (1:numel (extra)), 1:columns (block)) = block;
+      refI(at + (1:numel (extra))) = baseReference(b);
+      at += numel (extra);
+    endfor
+    ## A family tried from two bases (two chains agree) is scored once, against the lower of
+    ## their references.
+    [rowsI, ~, which] = unique (rowsI, "rows");
+    tryChild{i} = repmat (i, rows (rowsI), 1);
+    tryParents{i} = rowsI;
+    tryReference{i} = accumarray (which, refI, [rows(rowsI), 1], @min);
   endfor
   added = 0;
-  if (isempty (tryChild))
+  width = max ([0; cellfun(@columns, tryParents)]);
+  if (width == 0)
     return;
   endif
-  w = familyScores (data, opts.arity, tryChild, tryParents, opts.score, opts.ess);
-  w += log_prior (opts.prior, n, sum (tryParents > 0, 2));
-  better = w > base - kMargin;
-  grownNodes = [];
-  for i = unique (tryChild(better))'
-    rowsI = find (better & tryChild == i);
-    rowsI = rowsI(1:min (kMostGrowth, numel (rowsI)));
-    newParents = arrayfun (@(r) tryParents(r, find (tryParents(r, :) > 0, 1, "last")), rowsI);
-    cand(newParents, i) = true;
-    added += numel (newParents);
-    grownNodes(end + 1) = i;
+  child = vertcat (tryChild{:});
+  parents = cell2mat (cellfun (@(p) [p, zeros(rows (p), width - columns (p))], tryParents,
+                               "UniformOutput", false));
+  w = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
+  w += log_prior (opts.prior, n, sum (parents > 0, 2));
+  ## The parent each tried family adds is its last one; per node and parent the best of its
+  ## families against their references.
+  last = parents(sub2ind (size (parents), (1:rows (parents))', sum (parents > 0, 2)));
+  gainOf = accumarray ([last, child], w - vertcat (tryReference{:}), [n, n], @max, -Inf);
+  [j, i] = find (gainOf > -kMargin);
+  g = gainOf(sub2ind ([n, n], j, i));
+  [~, by] = sort (g, "descend");
+  j = j(by);
+  i = i(by);
+  counts = sum (cand, 1);
+  budget = max (kGrowthBytes, 8 * sum (2 .^ counts));
+  grownBy = zeros (1, n);
+  for r = 1:numel (j)
+    if (grownBy(i(r)) >= kMostGrowth)
+      continue;
+    endif
+    bytes = 8 * (sum (2 .^ counts) + 2 ^ counts(i(r)));
+    if (bytes > budget || counts(i(r)) >= 30)
+      continue;
+    endif
+    cand(j(r), i(r)) = true;
+    counts(i(r))++;
+    grownBy(i(r))++;
+    added++;
   endfor
   if (added > 0)
-    check_table_memory ("edge_posteriors", n, sum (cand, 1), max (sum (cand, 1)));
-    fam = score_families (data, opts, cand, grownNodes, fam);
+    check_table_memory ("edge_posteriors", n, counts, max (counts));
+    fam = score_families (data, opts, cand, find (grownBy), fam);
   endif
 endfunction
 

@@ -58,9 +58,12 @@
 ## strongest single-parent gains together with its parents and children in a greedy search
 ## (@code{learn_dag}) first, then the strongest single-parent gains.  By default K is the most (up
 ## to 18) that keep the families near 400,000 and the tables (n x 2^K doubles) within 256 MB, and
-## the candidates grow over up to three short pilot runs: a node whose best family in the best
-## order seen, with one more parent from outside its candidates, would still carry weight (within
-## a factor 100 of it) takes that parent in.  Whitelisted edges must be candidates.
+## the candidates grow over short pilot runs (up to six, while they keep growing): each parent
+## from outside a node's candidates is tried with the node's best families (under each chain's
+## best order, and the heaviest over all orders) and in place of each of their parents, and joins
+## where such a family comes within a factor 100 of the node's best family in the order its base
+## came from (over all orders for the heaviest), at most two per node per round, the largest gains first, the tables within 256 MB.
+## Whitelisted edges must be candidates.
 ## @item @qcode{"samples"}
 ## S DAGs, one per sampled order (spread over the chains), each node's parent set drawn from the
 ## weights that the order allows: @var{info}.dags, n x n x S logical.

@@ -131,19 +131,27 @@
 %!   assert (info.time.(f{1}) >= 0);
 %! endfor
 
-## The default candidates grow: in 10,000 records of the insurance network, node 21 needs node 7
-## as a parent (posterior 1), which neither the pairwise gains nor the greedy graph propose; the
-## pilot runs add it.
+## The default candidates grow: in 10,000 records of a random network of 37 variables, a true
+## parent that the data need (posterior near 1 once it is let in) is neither among the strongest
+## pairwise gains nor a neighbour in the greedy graph; the pilot runs add it. Judged against the
+## sampler with every true parent let in, so that it holds whatever parents the data leave weak.
 %!test
-%! net = read_bif (fullfile (getenv ("DAGK_SOURCE_DIR"), "bench", "learn", "data", "insurance.bif"));
-%! data = sample_bn (net, 10000, 1);
-%! [post, info] = edge_posteriors (data, "method", "mcmc", "iterations", 20000, "verbose", false);
-%! [~, opts] = dagk.learn_options ("t", data, {"max_parents"});
+%! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "bench", "learn"));
+%! net = random_network (37, 4, 2 + mod (0:36, 2), 204);
+%! data = sample_bn (net, 10000, 4);
+%! run = @(varargin) nthargout (1:2, @edge_posteriors, data, "method", "mcmc", "max_parents", 4,
+%!                              "iterations", 20000, "verbose", false, varargin{:});
+%! grown = run ();
+%! info = grown{2};
+%! [~, opts] = dagk.learn_options ("t", data, {"max_parents"}, "max_parents", 4);
 %! first = dagk.candidate_parents (data, opts, 18);
-%! assert (! first(7, 21) && info.candidates(7, 21));
+%! wide = run ("candidates", info.candidates | net.dag){1};
+%! needed = net.dag & wide > 0.9;
+%! assert (any (needed(:) & ! first(:)));
 %! assert (info.rounds >= 1);
 %! assert (all (info.candidates(first)));
-%! assert (post(7, 21) > 0.9);
+%! assert (all (info.candidates(needed)));
+%! assert (all (grown{1}(needed) > 0.9));
 
 ## "auto" runs the exact sums on small problems, the sampler when DAG samples are asked for.
 %!test
