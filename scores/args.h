@@ -57,11 +57,26 @@ inline void readData(const mxArray* data, const mxArray* arityArg, ScoreData* ou
   }
 }
 
-// The families: m children (0-based) and an m x k column-major matrix of parents (0-based, -1
-// for none), and which columns some family names.
-struct ScoreFamilies {
+// A list of m items (families, tests) each naming up to k nodes besides its own, and which
+// columns some item names.
+struct NodeList {
   int32_t m = 0;
   int32_t k = 0;
+  std::vector<char> used;
+};
+
+// Refuses a list too long to hold (`itemBytes` each), before any of it is read; then sizes `out`.
+inline void startList(NodeList* out, int32_t m, int32_t k, const ScoreData& d, uint64_t itemBytes,
+                      const char* work) {
+  requireMemory(bytesOf(static_cast<uint64_t>(m), itemBytes), work);
+  out->m = m;
+  out->k = k;
+  out->used.assign(static_cast<size_t>(d.nVars), 0);
+}
+
+// The families: m children (0-based) and an m x k column-major matrix of parents (0-based, -1
+// for none).
+struct ScoreFamilies : NodeList {
   std::unique_ptr<int32_t[]> child;
   std::unique_ptr<int32_t[]> parents;
   std::vector<char> used;
@@ -74,10 +89,8 @@ inline uint64_t familyBytes(int32_t k) {
 }
 
 // The tests: m pairs x, y (0-based) and an m x k column-major matrix of the nodes given (0-based,
-// -1 for none), and which columns some test names.
-struct CiTriples {
-  int32_t m = 0;
-  int32_t k = 0;
+// -1 for none).
+struct CiTriples : NodeList {
   std::unique_ptr<int32_t[]> x;
   std::unique_ptr<int32_t[]> y;
   std::unique_ptr<int32_t[]> given;
@@ -144,13 +157,9 @@ inline void readFamilies(const mxArray* childArg, const mxArray* parentArg, cons
   const int32_t k = nodeMatrixWidth(parentArg, "parents", m, "child", "families");
   char work[96];
   std::snprintf(work, sizeof work, "reading %d families of up to %d parents", m, k);
-  requireMemory(bytesOf(static_cast<uint64_t>(m), familyBytes(k)), work);
-
-  out->m = m;
-  out->k = k;
+  startList(out, m, k, d, familyBytes(k), work);
   out->child = uninitialized<int32_t>(static_cast<size_t>(m));
   out->parents = uninitialized<int32_t>(static_cast<size_t>(m) * static_cast<size_t>(k));
-  out->used.assign(static_cast<size_t>(d.nVars), 0);
   const ValueReader childValue(childArg), parentValue(parentArg);
   for (int32_t f = 0; f < m; ++f) {
     const size_t fi = static_cast<size_t>(f);
@@ -175,14 +184,10 @@ inline void readTriples(const mxArray* xArg, const mxArray* yArg, const mxArray*
   const int32_t k = nodeMatrixWidth(givenArg, "given", m, "x", "tests");
   char work[96];
   std::snprintf(work, sizeof work, "reading %d tests of up to %d nodes given", m, k);
-  requireMemory(bytesOf(static_cast<uint64_t>(m), tripleBytes(k)), work);
-
-  out->m = m;
-  out->k = k;
+  startList(out, m, k, d, tripleBytes(k), work);
   out->x = uninitialized<int32_t>(static_cast<size_t>(m));
   out->y = uninitialized<int32_t>(static_cast<size_t>(m));
   out->given = uninitialized<int32_t>(static_cast<size_t>(m) * static_cast<size_t>(k));
-  out->used.assign(static_cast<size_t>(d.nVars), 0);
   const ValueReader xValue(xArg), yValue(yArg), givenValue(givenArg);
   for (int32_t t = 0; t < m; ++t) {
     const size_t ti = static_cast<size_t>(t);
