@@ -79,7 +79,6 @@ inline void startList(NodeList* out, int32_t m, int32_t k, const ScoreData& d, u
 struct ScoreFamilies : NodeList {
   std::unique_ptr<int32_t[]> child;
   std::unique_ptr<int32_t[]> parents;
-  std::vector<char> used;
 };
 
 // What a family costs beyond the data's coded columns: its child and parents read here, and its
@@ -94,7 +93,6 @@ struct CiTriples : NodeList {
   std::unique_ptr<int32_t[]> x;
   std::unique_ptr<int32_t[]> y;
   std::unique_ptr<int32_t[]> given;
-  std::vector<char> used;
 };
 
 // What a test costs beyond the data's coded columns: its pair and set read here, and its p-value,
