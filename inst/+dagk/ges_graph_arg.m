@@ -15,3 +15,25 @@ function G = ges_graph_arg (caller, what, G)
     dagk.fail (caller, "loop", "%s has a loop on node %d", what, find (diag (G), 1));
   endif
 endfunction
+
+%!test
+%! ## Numeric, sparse and logical graphs come back as the same full logical matrix.
+%! want = logical ([0 1 0; 0 0 1; 0 0 0]);
+%! assert (dagk.ges_graph_arg ("f", "G", double (want)), want);
+%! assert (dagk.ges_graph_arg ("f", "G", sparse (2 * want)), want);
+%! assert (! issparse (dagk.ges_graph_arg ("f", "G", sparse (want))));
+%! assert (dagk.ges_graph_arg ("f", "G", false (0)), false (0));
+%!error <f: G must be a square n x n> dagk.ges_graph_arg ("f", "G", ones (2, 3))
+%!error <f: G must be a square n x n> dagk.ges_graph_arg ("f", "G", "ab")
+%!error <f: G must be a square n x n> dagk.ges_graph_arg ("f", "G", {1})
+%!error <f: G must be a square n x n> dagk.ges_graph_arg ("f", "G", [0 1i; 0 0])
+%!error <f: G must be a square n x n> dagk.ges_graph_arg ("f", "G", zeros (2, 2, 2))
+%!error <f: G holds NaN> dagk.ges_graph_arg ("f", "G", [0 NaN; 0 0])
+%!error <f: G has a loop on node 2> dagk.ges_graph_arg ("f", "G", [0 1 0; 0 1 0; 0 0 1])
+%!test
+%! try
+%!   dagk.ges_graph_arg ("cpdag", "G", eye (2));
+%!   error ("not refused");
+%! catch err
+%!   assert (err.identifier, "dagkernels:cpdag:loop");
+%! end_try_catch

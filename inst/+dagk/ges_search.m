@@ -592,3 +592,66 @@ function [ops, count] = make_ops (kind, C, ys, ops, data, opts)
     endif
   endfor
 endfunction
+
+%!function [data, opts] = collider (N, varargin)
+%!  ## 1 -> 3 <- 2: two fair coins, the third an "or" of them with one value in ten flipped.
+%!  rand ("seed", 3);
+%!  a = rand (N, 1) < 0.5;
+%!  b = rand (N, 1) < 0.5;
+%!  c = xor (a | b, rand (N, 1) < 0.1);
+%!  data = 1 + [a, b, c];
+%!  allowed = {"arity", "score", "ess", "max_parents", "blacklist", "whitelist", ...
+%!             "tabu_length", "tabu_steps", "verbose"};
+%!  [data, opts] = dagk.learn_options ("learn_ges", data, allowed, varargin{:});
+%!endfunction
+
+%!test
+%! ## Many records of a collider: its class, both edges compelled, whichever score.
+%! for score = {"bdeu", "bic", "k2"}
+%!   [data, opts] = collider (4000, "score", score{1});
+%!   [C, info] = dagk.ges_search (data, opts);
+%!   assert (isequal (C, logical ([0 0 1; 0 0 1; 0 0 0])), score{1});
+%!   assert (info.dag, C);
+%!   assert (info.moves.insert >= 2);
+%!   assert (info.score, sum (info.node_scores));
+%!   assert (info.score, score_dag (info.dag, data, "score", score{1}), 1e-9 * abs (info.score));
+%!   ## The score followed move by move is the class's, where all DAGs of a class score alike
+%!   ## (k2 scores them apart).
+%!   if (! strcmp (score{1}, "k2"))
+%!     assert (info.move_list(end, 4), info.score, 1e-9 * abs (info.score));
+%!   endif
+%! endfor
+
+%!test
+%! ## The same records with the nodes renumbered: the class renumbered.
+%! [data, opts] = collider (4000);
+%! p = [3 1 2];
+%! opts.arity = opts.arity(p);
+%! C = dagk.ges_search (data(:, p), opts);
+%! want = logical ([0 0 1; 0 0 1; 0 0 0]);
+%! assert (C, want(p, p));
+
+%!test
+%! ## A blacklisted edge stays out; the class is searched from the whitelist's, and the DAG
+%! ## directs the whitelisted edge as required even where the class leaves it undirected.
+%! black = false (3);
+%! black(1, 3) = black(3, 1) = true;
+%! [data, opts] = collider (4000, "blacklist", black);
+%! [C, info] = dagk.ges_search (data, opts);
+%! assert (! C(1, 3) && ! C(3, 1));
+%! assert (C(2, 3) || C(3, 2));
+%! white = false (3);
+%! white(3, 2) = true;
+%! [data, opts] = collider (200, "whitelist", white, "max_parents", 1);
+%! [C, info] = dagk.ges_search (data, opts, {"whitelist", "max_parents"});
+%! assert (info.dag(3, 2) && ! info.dag(2, 3));
+%! assert (all (sum (info.dag, 1) <= 1));
+%! assert (cpdag (info.dag), C);
+
+%!test
+%! ## Records with a single value per column: nothing to gain, the empty class in one round.
+%! [data, opts] = dagk.learn_options ("learn_ges", ones (50, 4), {"verbose"});
+%! [C, info] = dagk.ges_search (data, opts);
+%! assert (C, false (4));
+%! assert (info.rounds, 1);
+%! assert (rows (info.move_list), 0);

@@ -15,3 +15,26 @@ function [S, Sx] = ges_sets (S, n)
     Sx = false (1, n);
   endif
 endfunction
+
+%!test
+%! ## Every subset of four nodes, as a list in any order and as a mask, gives the same mask.
+%! for code = 0:15
+%!   want = logical (bitget (code, 1:4));
+%!   list = find (want);
+%!   assert (dagk.ges_sets (list, 4), want);
+%!   assert (dagk.ges_sets (fliplr (list), 4), want);
+%!   [S, Sx] = dagk.ges_sets (want', 4);
+%!   assert (S, want);
+%!   assert (Sx, false (1, 4));
+%! endfor
+%!test
+%! ## A 1 x 2n mask splits into Sy and Sx; a list never does, whatever its length.
+%! [S, Sx] = dagk.ges_sets (logical ([1 0 0 0 1 1]), 3);
+%! assert (S, logical ([1 0 0]));
+%! assert (Sx, logical ([0 1 1]));
+%! [S, Sx] = dagk.ges_sets ([1 2 3 1 2 3], 3);
+%! assert (S, true (1, 3));
+%! assert (Sx, false (1, 3));
+%! [S, Sx] = dagk.ges_sets ([], 3);
+%! assert (S, false (1, 3));
+%! assert (Sx, false (1, 3));

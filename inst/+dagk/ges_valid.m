@@ -91,3 +91,84 @@ function seen = closure_from (C, start, avoid)
     frontier = next;
   endwhile
 endfunction
+
+%!function C = class_of (edges, n)
+%!  ## The CPDAG of the DAG with the given rows of edges [from, to].
+%!  G = false (n);
+%!  G(sub2ind ([n, n], edges(:, 1), edges(:, 2))) = true;
+%!  C = cpdag (G);
+%!endfunction
+
+%!test
+%! ## Insert: the semi-directed path and clique conditions.
+%! ## 1 -> 3 <- 2, 3 -> 4 -> 5 all compelled: a path 3 -> 4 -> 5 forbids 5 -> 3, not 3 -> 5.
+%! C = class_of ([1 3; 2 3; 3 4; 4 5], 5);
+%! assert (! dagk.ges_valid ("insert", C, 5, 3, []));
+%! assert (dagk.ges_valid ("insert", C, 3, 5, []));
+%! ## 1 - 2 - 3: the path from 1 to 3 runs through 2, which NA holds, so 3 -> 1 may come.
+%! C = class_of ([2 1; 2 3], 3);
+%! assert (dagk.ges_valid ("insert", C, 3, 1, []));
+%! ## 2 - 1 - 3 with 4 apart: T = {2, 3} is no clique, T = {2} is; T must avoid x's neighbours.
+%! C = class_of ([1 2; 1 3; 5 4], 5);
+%! assert (! dagk.ges_valid ("insert", C, 4, 1, [2 3]));
+%! assert (dagk.ges_valid ("insert", C, 4, 1, 2));
+%! C = class_of ([1 2; 1 3; 2 4], 4);
+%! assert (! dagk.ges_valid ("insert", C, 4, 1, 2));
+%! ## Adjacent nodes, T outside y's neighbours and x = y are refused.
+%! assert (! dagk.ges_valid ("insert", C, 2, 1, []));
+%! assert (! dagk.ges_valid ("insert", C, 3, 2, 1));
+%! assert (! dagk.ges_valid ("insert", C, 2, 2, []));
+
+%!test
+%! ## Insert: NA u T must be a clique even when T is empty. 2 - 1 - 3 and 2 -> 4 <- 3: for
+%! ## 4 -> 1, NA = {2, 3} is not a clique (it also blocks every path from 1 to 4).
+%! C = class_of ([1 2; 1 3; 2 4; 3 4], 4);
+%! assert (C(1, 2) && C(2, 1) && C(1, 3) && C(3, 1));
+%! assert (! dagk.ges_valid ("insert", C, 4, 1, []));
+%! assert (! dagk.ges_valid ("insert", C, 4, 1, [2 3]));
+
+%!test
+%! ## Delete: NA \ H must be a clique. x = 1, y = 2 in two triangles 1 2 3 and 1 2 4.
+%! C = class_of ([1 2; 1 3; 2 3; 1 4; 2 4], 4);
+%! assert (all (all (C == C')));
+%! assert (! dagk.ges_valid ("delete", C, 1, 2, []));
+%! assert (dagk.ges_valid ("delete", C, 1, 2, 3));
+%! assert (dagk.ges_valid ("delete", C, 1, 2, [3 4]));
+%! ## H must lie within NA; the pair must be adjacent, with x -> y or x - y.
+%! C = class_of ([1 2; 2 3], 4);
+%! assert (! dagk.ges_valid ("delete", C, 1, 2, 3));
+%! assert (! dagk.ges_valid ("delete", C, 1, 3, []));
+%! C = class_of ([1 3; 2 3], 3);
+%! assert (dagk.ges_valid ("delete", C, 1, 3, []));
+%! assert (! dagk.ges_valid ("delete", C, 3, 1, []));
+
+%!test
+%! ## Turn: 2 -> 1, 3 -> 1, 4 -> 1 compelled, 2 - 4. With 4 a child of 2 (Sy empty) the path
+%! ## 2 -> 4 -> 1 closes a cycle once 1 -> 2; with 4 -> 2 (Sy = {4}) the turn is valid.
+%! C = class_of ([2 1; 3 1; 4 1; 2 4], 4);
+%! assert (C(2, 1) && ! C(1, 2) && C(2, 4) && C(4, 2));
+%! assert (! dagk.ges_valid ("turn", C, 1, 2, false (1, 8)));
+%! assert (dagk.ges_valid ("turn", C, 1, 2, logical ([0 0 0 1, 0 0 0 0])));
+%! assert (dagk.ges_valid ("turn", C, 1, 2, 4));
+%! ## Sy must be among y's undirected neighbours, and must not hold x.
+%! assert (! dagk.ges_valid ("turn", C, 1, 2, 3));
+%! assert (! dagk.ges_valid ("turn", C, 1, 2, 1));
+%! ## A compelled edge on a directed path of two: 1 -> 2 -> 3, 1 -> 3 turned into 3 -> 1 closes
+%! ## the cycle 1 -> 2 -> 3 -> 1. Only an edge out of y turns.
+%! C = class_of ([4 1; 5 1; 1 2; 2 3; 1 3; 6 3], 6);
+%! assert (! dagk.ges_valid ("turn", C, 3, 1, []));
+%! assert (! dagk.ges_valid ("turn", C, 1, 3, []));
+
+%!test
+%! ## Turn of an undirected edge: 1 - 2 - 3, 1 -> 2 turned into 2 -> 1. Sx = {3} with y = 1
+%! ## into 2 is no clique (it would be the v-structure 1 -> 2 <- 3); Sx empty is valid.
+%! C = class_of ([1 2; 2 3], 3);
+%! assert (! dagk.ges_valid ("turn", C, 2, 1, logical ([0 0 0, 0 0 1])));
+%! assert (dagk.ges_valid ("turn", C, 2, 1, false (1, 6)));
+%! ## A neighbour of both ends goes into both or neither: the triangle 1 2 3, undirected.
+%! C = class_of ([1 2; 1 3; 2 3], 3);
+%! assert (! dagk.ges_valid ("turn", C, 2, 1, logical ([0 0 1, 0 0 0])));
+%! assert (! dagk.ges_valid ("turn", C, 2, 1, logical ([0 0 0, 0 0 1])));
+%! assert (dagk.ges_valid ("turn", C, 2, 1, logical ([0 0 1, 0 0 1])));
+
+%!error <unknown operator "flip"> dagk.ges_valid ("flip", false (2), 1, 2, [])

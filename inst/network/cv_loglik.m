@@ -101,7 +101,7 @@ function res = cv_loglik (data, varargin)
                                  "verbose", false);
     endif
     net = fit_cpts (dags(:, :, f), train, "arity", arity, "ess", ess);
-    total(f) = sum (record_loglik (net, data(folds == f, :)));
+    total(f) = log_likelihood (net, data(folds == f, :));
     if (isequal (verbose, true) || (isempty (verbose) && toc (clock0) >= kQuiet))
       printf ("cv_loglik: fold %d of %d, %.4f per record (%.1f s)\n", f, k,
               total(f) / held(f), toc (clock0));
@@ -124,22 +124,6 @@ function folds = deal_folds (N, k, seed)
   end_unwind_protect
   folds = zeros (N, 1);
   folds(order) = 1 + mod (0:N-1, k);
-endfunction
-
-## The log-likelihood of each complete record under the network: per node, the log of the table
-## entry its value and its parents' values pick, summed over the nodes.
-function ll = record_loglik (net, data)
-  [N, n] = size (data);
-  ll = zeros (N, 1);
-  for i = 1:n
-    pa = find (net.dag(:, i))';
-    t = net.cpt{i};
-    arity = cellfun ("numel", net.states(pa));
-    shape = [rows(t), arity];
-    stride = cumprod ([1, shape(1:end-1)]);
-    at = 1 + (data(:, [i, pa]) - 1) * stride';
-    ll += log (t(at));
-  endfor
 endfunction
 
 %!test

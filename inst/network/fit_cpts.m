@@ -1,6 +1,7 @@
 ## -*- texinfo -*-
 ## @deftypefn  {} {@var{net} =} fit_cpts (@var{dag}, @var{data})
 ## @deftypefnx {} {@var{net} =} fit_cpts (@var{dag}, @var{data}, @var{option}, @var{value}, @dots{})
+## @deftypefnx {} {[@var{net}, @var{trace}] =} fit_cpts (@var{dag}, @var{data}, "missing", "em", @dots{})
 ## Fits the conditional probability tables of a DAG to discrete records: the posterior mean of
 ## each table under the BDeu prior, the prior of the BDeu score.
 ##
@@ -29,6 +30,18 @@
 ## @item "arity"
 ## 1 x n numbers of states, when no state names are given (default: the largest value of each
 ## column).
+## @item "missing"
+## "em": @var{data} may hold NaN for missing values, and the tables are fitted by EM
+## (expectation-maximization): each iteration fills the gaps of every record by their exact
+## posterior under the current tables (one variable elimination per pattern of gaps, or per
+## batch of records with rare patterns) and makes the tables from the expected counts with the
+## prior above.  It starts from the records in which each family is complete.  @var{trace}
+## holds the log-likelihood of the records under the tables of each iteration.
+## @item "iterations"
+## with "missing": at most this many iterations (default 100).
+## @item "tolerance"
+## with "missing": stop once the log-likelihood changes by at most this much times its size
+## (default 1e-6).
 ## @end table
 ##
 ## Errors: a @var{dag} that is not n x n of zeros and ones or has a cycle; data that are not whole
@@ -44,9 +57,14 @@
 ## @end example
 ## @seealso{read_records, write_bif, sample_bn, learn_dag}
 ## @end deftypefn
-function net = fit_cpts (dag, data, varargin)
+function [net, trace] = fit_cpts (dag, data, varargin)
   if (nargin < 2)
     print_usage ();
+  endif
+  trace = [];
+  if (any (strcmpi ("missing", varargin(1:2:end))))
+    [net, trace] = dagk.fit_em (dag, data, varargin{:});
+    return;
   endif
   if (! (isnumeric (data) || islogical (data)) || ! isreal (data) || ndims (data) != 2
       || issparse (data))

@@ -2,8 +2,11 @@
 ## share a skeleton and v-structures form a class, and the directed edges of its CPDAG are
 ## exactly those that all of them share.
 
-%!function G = decode (code, n)
-%!  G = reshape (bitget (code, 1:n * n), n, n)' == 1;
+%!function bits = decode_all (codes, n)
+%!  ## Row k is DAG k's matrix column by column: bit (a-1)*n + (b-1) of its code is a -> b.
+%!  perm = reshape (reshape (1:n * n, n, n)', 1, []);
+%!  bits = mod (floor (codes(:) ./ 2 .^ (0:n * n - 1)), 2) == 1;
+%!  bits = bits(:, perm);
 %!endfunction
 
 %!function key = class_key (G, S)
@@ -43,30 +46,39 @@
 
 %!function check_all_classes (n, everyMember)
 %!  addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "exact"));
-%!  codes = all_dags (n);
-%!  bits = false (numel (codes), n * n);
-%!  for k = 1:numel (codes)
-%!    bits(k, :) = reshape (decode (codes(k), n), 1, []);
-%!  endfor
+%!  bits = decode_all (all_dags (n), n);
 %!  keys = all_class_keys (bits, n);
 %!  [~, ~, cls] = unique (keys);
-%!  for c = 1:max (cls)
-%!    members = find (cls == c)';
+%!  ## The members of each class, grouped at once (one scan per class is quadratic).
+%!  [cls, order] = sort (cls);
+%!  m = numel (cls);
+%!  ends = [find(diff (cls)); m];
+%!  starts = [1; ends(1:end-1) + 1];
+%!  extensions = false (numel (ends), n * n);
+%!  for c = 1:numel (ends)
+%!    members = order(starts(c):ends(c))';
 %!    shared = reshape (all (bits(members, :), 1), n, n);
 %!    first = reshape (bits(members(1), :), n, n);
 %!    C = cpdag (first);
-%!    assert (C | C', first | first');
-%!    assert (isequal (C & ! C', shared), sprintf ("class %d of n = %d", c, n));
+%!    ## Plain tests in this loop of thousands: assert's overhead would be most of the time.
+%!    if (! isequal (C | C', first | first') || ! isequal (C & ! C', shared))
+%!      error ("class %d of n = %d: wrong skeleton or directed edges", c, n);
+%!    endif
 %!    if (! everyMember)
 %!      members = members(1);
 %!    endif
 %!    for k = members(2:end)
-%!      assert (isequal (cpdag (reshape (bits(k, :), n, n)), C));
+%!      if (! isequal (cpdag (reshape (bits(k, :), n, n)), C))
+%!        error ("class %d of n = %d: member %d has another CPDAG", c, n, k);
+%!      endif
 %!    endfor
-%!    ## An extension of the CPDAG is a member of the class.
-%!    e = pdag_to_dag (C);
-%!    assert (strcmp (class_key (e), keys{members(1)}));
+%!    extensions(c, :) = reshape (pdag_to_dag (C), 1, []);
 %!  endfor
+%!  ## An extension of each CPDAG is a member of its class.
+%!  bad = find (! strcmp (all_class_keys (extensions, n), keys(order(starts))), 1);
+%!  if (! isempty (bad))
+%!    error ("class %d of n = %d: the extension is not a member", bad, n);
+%!  endif
 %!endfunction
 
 %!test
@@ -84,11 +96,7 @@
 %! ## v-structure), and refuses otherwise.
 %! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "exact"));
 %! n = 4;
-%! codes = all_dags (n);
-%! bits = false (numel (codes), n * n);
-%! for k = 1:numel (codes)
-%!   bits(k, :) = reshape (decode (codes(k), n), 1, []);
-%! endfor
+%! bits = decode_all (all_dags (n), n);
 %! dagKeys = all_class_keys (bits, n);
 %! [lo, hi] = find (triu (true (n), 1));
 %! for pattern = 0:4^numel (lo) - 1

@@ -1,73 +1,11 @@
-## Greedy equivalence search: the operators' validity conditions on hand cases and against every
-## DAG of a class, the search against exhaustive search over classes, column-order invariance,
-## the options and the refusals.
-
-%!function C = class_of (edges, n)
-%!  ## The CPDAG of the DAG with the given rows of edges [from, to].
-%!  G = false (n);
-%!  G(sub2ind ([n, n], edges(:, 1), edges(:, 2))) = true;
-%!  C = cpdag (G);
-%!endfunction
+## Greedy equivalence search: the operators' validity conditions against every DAG of a class
+## (the hand cases are in dagk.ges_valid and dagk.ges_apply), the search against exhaustive
+## search over classes, column-order invariance, the options and the refusals.
 
 %!function net = small_network (n, seed)
 %!  addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "bench", "learn"));
 %!  net = random_network (n, 2, 2 + mod (0:n - 1, 2), seed);
 %!endfunction
-
-%!test
-%! ## Insert: the semi-directed path and clique conditions.
-%! ## 1 -> 3 <- 2, 3 -> 4 -> 5 all compelled: a path 3 -> 4 -> 5 forbids 5 -> 3, not 3 -> 5.
-%! C = class_of ([1 3; 2 3; 3 4; 4 5], 5);
-%! assert (! dagk.ges_valid ("insert", C, 5, 3, []));
-%! assert (dagk.ges_valid ("insert", C, 3, 5, []));
-%! ## 1 - 2 - 3: the path from 1 to 3 runs through 2, which NA holds, so 3 -> 1 may come.
-%! C = class_of ([2 1; 2 3], 3);
-%! assert (dagk.ges_valid ("insert", C, 3, 1, []));
-%! ## 2 - 1 - 3 with 4 apart: T = {2, 3} is no clique, T = {2} is; T must avoid x's neighbours.
-%! C = class_of ([1 2; 1 3; 5 4], 5);
-%! assert (! dagk.ges_valid ("insert", C, 4, 1, [2 3]));
-%! assert (dagk.ges_valid ("insert", C, 4, 1, 2));
-%! C = class_of ([1 2; 1 3; 2 4], 4);
-%! assert (! dagk.ges_valid ("insert", C, 4, 1, 2));
-%! ## Adjacent nodes, and T outside y's neighbours, are refused.
-%! assert (! dagk.ges_valid ("insert", C, 2, 1, []));
-%! assert (! dagk.ges_valid ("insert", C, 3, 2, 1));
-%! ## Inserting 4 -> 1 with T = {3}: 3 -> 1 <- 4 becomes a v-structure of the class.
-%! C = class_of ([1 2; 1 3], 4);
-%! C2 = dagk.ges_apply ("insert", C, 4, 1, 3);
-%! assert (C2(4, 1) && ! C2(1, 4) && C2(3, 1) && ! C2(1, 3));
-
-%!test
-%! ## Delete: NA \ H must be a clique. x = 1, y = 2 in two triangles 1 2 3 and 1 2 4.
-%! C = class_of ([1 2; 1 3; 2 3; 1 4; 2 4], 4);
-%! assert (all (all (C == C')));
-%! assert (! dagk.ges_valid ("delete", C, 1, 2, []));
-%! assert (dagk.ges_valid ("delete", C, 1, 2, 3));
-%! assert (dagk.ges_valid ("delete", C, 1, 2, [3 4]));
-%! ## H must lie within NA; the pair must be adjacent.
-%! C = class_of ([1 2; 2 3], 4);
-%! assert (! dagk.ges_valid ("delete", C, 1, 2, 3));
-%! assert (! dagk.ges_valid ("delete", C, 1, 3, []));
-%! ## Deleting 1 - 2 with H = {3} from the triangle leaves the v-structure 1 -> 3 <- 2.
-%! C = class_of ([1 2; 1 3; 2 3], 3);
-%! C2 = dagk.ges_apply ("delete", C, 1, 2, 3);
-%! assert (C2, logical ([0 0 1; 0 0 1; 0 0 0]));
-
-%!test
-%! ## Turn: 5 -> 1 <- 2 with 2 -> 3, 2 -> 1, 3 - 1 (x = 1, y = 2): turning 2 -> 1 with 3 into 1
-%! ## leaves the path 2 -> 3 -> 1; with 1 -> 3 it is valid.
-%! C = class_of ([5 2; 2 3; 2 1; 3 1; 4 1], 5);
-%! assert (C(2, 1) && ! C(1, 2));
-%! if (C(1, 3) && C(3, 1))
-%!   assert (dagk.ges_valid ("turn", C, 1, 2, [false(1, 5), false(1, 2), true, false(1, 2)]) == false);
-%!   assert (dagk.ges_valid ("turn", C, 1, 2, false (1, 10)));
-%! endif
-%! ## A compelled edge on a directed path of two: 1 -> 2 -> 3, 1 -> 3 turned into 3 -> 1 closes
-%! ## the cycle 1 -> 2 -> 3 -> 1.
-%! C = class_of ([4 1; 5 1; 1 2; 2 3; 1 3; 6 3], 6);
-%! assert (! dagk.ges_valid ("turn", C, 3, 1, []));
-%! ## Only an edge out of y turns.
-%! assert (! dagk.ges_valid ("turn", C, 1, 3, []));
 
 %!test
 %! ## Every valid operator's class is one that a single edge change of some DAG of the class
@@ -82,6 +20,7 @@
 %!   C = cpdag (dags{k});
 %!   keys{k} = char (C(:)' + "0");
 %! endfor
+%! weights = 2 .^ (0:n * n - 1);
 %! [ukeys, ~, cls] = unique (keys);
 %! for c = 1:numel (ukeys)
 %!   members = find (cls == c)';
@@ -112,11 +51,10 @@
 %!             H(a(e), b(e)) = false;
 %!             H(b(e), a(e)) = true;
 %!         endswitch
-%!         if (isempty (dagk.find_cycle (H)))
-%!           K = cpdag (H);
-%!           if (! isequal (K, C))
-%!             want{end+1} = char (K(:)' + "0");
-%!           endif
+%!         ## A DAG when its code is among all DAGs' codes; its class then known by that.
+%!         [isDag, at] = ismember (weights * reshape (H', [], 1), codes);
+%!         if (isDag && ! strcmp (keys{at}, keys{members(1)}))
+%!           want{end+1} = keys{at};
 %!         endif
 %!       endfor
 %!     endfor
@@ -154,10 +92,9 @@
 %! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "exact"));
 %! n = 5;
 %! codes = all_dags (n);
-%! bits = false (numel (codes), n * n);
-%! for k = 1:numel (codes)
-%!   bits(k, :) = reshape (reshape (bitget (codes(k), 1:n * n), n, n)', 1, []);
-%! endfor
+%! ## Row k is DAG k's matrix column by column: bit (a-1)*n + (b-1) of its code is a -> b.
+%! bits = mod (floor (codes(:) ./ 2 .^ (0:n * n - 1)), 2) == 1;
+%! bits = bits(:, reshape (reshape (1:n * n, n, n)', 1, []));
 %! for seed = 1:4
 %!   net = small_network (n, seed);
 %!   data = sample_bn (net, 20000, seed);

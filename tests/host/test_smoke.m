@@ -30,6 +30,7 @@
 %!    "tupleToLinear",     @() tupleToLinear([3 4], [1 1; 3 4; 2 3]),                [1; 12; 8]
 %!    "valueTally",        @() valueTally([3 1 2 2]),                                [1 2 1]
 %!    "evidenceSlice",     @() full(evidenceSlice(T, [4 7], ev)),                   [3; 4]
+%!    "eliminateVariables", @() eliminateVariables({[0.2; 0.8], [0.9 0.3; 0.1 0.7]}, [0 1; 0 0], [NaN 1], 1), [0.18; 0.24] / 0.42
 %!    "subsetTransform",   @() subsetTransform([1; 3; 2; 0], "max", "subsets"),     [1; 3; 2; 3]
 %!    "orderPosteriors",   @() orderPosteriors(2, [1 2 2], [0 0 1], [0 0 0]),       [0 1/3; 0 0]
 %!    "bestDag",           @() bestDag(2, [1 2 2], [0 0 1], [0 -1 0]),               [1 3]

@@ -172,6 +172,8 @@ function steps = valid_steps (name)
       steps = {step(name, args, 1)};
     case "evidenceSlice"
       steps = {step(name, evidence_args (), 1)};
+    case "eliminateVariables"
+      steps = {step(name, network_args (), randi ([1 2]))};
     case "familyScores"
       [d, ar] = tree_data ();
       n = columns (d);
@@ -292,6 +294,29 @@ function g = random_graph (n, cyclic)
 endfunction
 
 ## A table over 1 to 3 discrete dimensions, its domain and a partly set evidence cell array.
+## A small random network as tables and a DAG, evidence on some nodes and one or two targets.
+function args = network_args ()
+  n = randi ([1 6]);
+  dag = triu (rand (n) < 0.4, 1);
+  order = randperm (n);
+  dag = dag(order, order);
+  card = randi ([1 3], 1, n);
+  tables = cell (1, n);
+  for i = 1:n
+    w = rand ([card(i), card(dag(:, i)'), 1]);
+    tables{i} = w ./ sum (w, 1);
+  endfor
+  evidence = NaN (1, n);
+  seen = rand (1, n) < 0.4;
+  evidence(seen) = ceil (rand (1, nnz (seen)) .* card(seen));
+  free = find (! seen);
+  if (isempty (free))
+    free = 1;
+  endif
+  target = free(randperm (numel (free), min (numel (free), randi (2))));
+  args = {tables, dag, evidence, target};
+endfunction
+
 function args = evidence_args ()
   nd = randi (3);
   sizes = randi ([1 3], 1, nd);

@@ -118,6 +118,20 @@
 %! assert (! isempty (strfind (out, "later: 1")), out);
 %! printf ("latency of SIGINT, long family lists: %s s\n", sprintf ("%.4f ", latency));
 
+## Variable elimination through one cluster of 4^13 entries (a child for every pair of 13 roots,
+## all observed): about two seconds uninterrupted, stopped inside the large table.
+%!test
+%! script = {"k = 13; [a, b] = find (triu (true (k), 1)); n = k + numel (a);", ...
+%!           "dag = false (n); dag(sub2ind ([n n], [a; b], [k+1:n, k+1:n]')) = true;", ...
+%!           "tables = [repmat({ones(4, 1) / 4}, 1, k), repmat({repmat([0.3; 0.7], [1 4 4])}, 1, numel (a))];", ...
+%!           "ev = [NaN(1, k), ones(1, numel (a))];", ...
+%!           announced(1, "eliminateVariables (tables, dag, ev, 1)"), ...
+%!           "printf ('later: %g\\n', eliminateVariables ({[0.5; 0.5]}, 0, NaN, 1)(1));"};
+%! [out, sent] = runChild (script, 1, SIG ().INT, 1);
+%! latency = assertInterrupted (out, sent, {"eliminateVariables"});
+%! assert (! isempty (strfind (out, "later: 0.5")), out);
+%! printf ("latency of SIGINT, variable elimination: %.4f s\n", latency);
+
 ## Several threads: every worker must stop, and the starting thread reports once they have.
 %!test
 %! [out, sent] = runChild ({announced(1, "logGammaFn (2e9 * ones (1, 8), 2e9)")}, 1, SIG ().INT, 4);

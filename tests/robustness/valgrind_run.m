@@ -33,6 +33,8 @@ function valgrind_run (logdir)
   ev = cell (1, 7);
   ev{7} = 2;
   evidenceSlice (struct ("CPT", sparse ((1:6)'), "sizes", [2 3]), [4 7], ev);
+  [j, lp] = eliminateVariables ({[0.2; 0.8], [0.9 0.3; 0.1 0.7], [0.5 0.4; 0.5 0.6]}, ...
+                                [0 1 1; 0 0 0; 0 0 0], [NaN 1 2], 1);
   data = randi (3, 300, 5);
   familyScores (data, [3 3 3 3 3], [1; 2; 5], [0 0; 1 3; 2 4], "bdeu", 1);
   familyScores (data, [3 3 3 3 3], 4, [1 2], "bic");

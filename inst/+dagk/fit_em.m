@@ -1,0 +1,104 @@
+## [net, trace] = dagk.fit_em (dag, data, option, value, ...)
+## fit_cpts (..., "missing", "em"): the tables of a DAG fitted to records with gaps (NaN) by
+## expectation-maximization. Each iteration takes, for every family, the expected counts under
+## the current tables, each record's gaps filled by their exact posterior (dagk.bn_sweep: one
+## elimination per pattern of gaps or per batch of rare patterns), and makes the tables from
+## them as fit_cpts does from counts: the posterior mean under the BDeu prior. The first tables
+## come from the records in which each family is complete. trace(k) is the log-likelihood of the
+## records under the tables of iteration k; the loop stops after "iterations" or once the
+## log-likelihood changes by at most "tolerance" times its size.
+function [net, trace] = fit_em (dag, data, varargin)
+  caller = "fit_cpts";
+  defaults = struct ("missing", "em", "iterations", 100, "tolerance", 1e-6, "ess", 1,
+                     "names", [], "states", [], "arity", []);
+  [opts, given] = dagk.parse_options (caller, defaults, varargin, 3);
+  if (! ischar (opts.missing) || ! strcmpi (opts.missing, "em"))
+    dagk.fail (caller, "bad_option",
+               "\"missing\" must be \"em\" (tables fitted to records with gaps, NaN, by EM)");
+  endif
+  it = opts.iterations;
+  if (! isnumeric (it) || ! isscalar (it) || ! isreal (it) || ! (it >= 1) || it != fix (it)
+      || ! isfinite (it))
+    dagk.fail (caller, "bad_option", "\"iterations\" must be a whole number of at least 1");
+  endif
+  tol = opts.tolerance;
+  if (! isnumeric (tol) || ! isscalar (tol) || ! isreal (tol) || ! (tol >= 0) || ! isfinite (tol))
+    dagk.fail (caller, "bad_option", "\"tolerance\" must be a finite number of at least 0");
+  endif
+  if (! (isnumeric (data) || islogical (data)) || ! isreal (data) || ndims (data) != 2
+      || issparse (data))
+    dagk.check_records (caller, data);     # names what DATA is instead of records
+  endif
+  n = columns (data);
+
+  ## fit_cpts itself checks the DAG, the names, the states and the prior, on no records.
+  rest = {};
+  for f = {"ess", "names", "states", "arity"}
+    if (isfield (given, f{1}))
+      rest(end+1:end+2) = {f{1}, given.(f{1})};
+    endif
+  endfor
+  if (! isfield (given, "arity") && ! isfield (given, "states"))
+    top = ones (1, n);
+    if (rows (data) > 0)
+      top = max (top, max (double (data), [], 1));
+    endif
+    rest(end+1:end+2) = {"arity", top};
+  endif
+  net = fit_cpts (dag, zeros (0, n), rest{:});
+  model = dagk.bn_model (net, caller);
+  X = dagk.bn_records (data, model.arity, caller);
+  ess = opts.ess;
+  if (rows (X) == 0)
+    trace = 0;          # no records: the tables fit_cpts makes of none, uniform
+    return;
+  endif
+
+  start = cell (1, n);
+  for i = 1:n
+    fam = [i, find(model.dag(:, i))'];
+    sizes = model.arity(fam);
+    whole = X(all (! isnan (X(:, fam)), 2), fam);
+    start{i} = reshape (accumarray (tupleToLinear (sizes, whole), 1, [prod(sizes), 1]),
+                        [sizes, 1]);
+  endfor
+  model.cpt = tables (start, model.arity, ess);
+  trace = zeros (1, it);
+  for k = 1:it
+    out = dagk.bn_sweep (model, X, [], true);
+    trace(k) = sum (out.logp);
+    model.cpt = tables (out.counts, model.arity, ess);
+    if (k > 1 && abs (trace(k) - trace(k-1)) <= tol * abs (trace(k)))
+      break;
+    endif
+  endfor
+  trace = trace(1:k);
+  net.cpt = model.cpt;
+endfunction
+
+## BDeu posterior-mean tables from (expected) counts, as fit_cpts makes them.
+function cpt = tables (counts, arity, ess)
+  cpt = counts;
+  for i = 1:numel (counts)
+    c = counts{i};
+    r = arity(i);
+    q = numel (c) / r;
+    c = reshape (c, r, q);
+    cpt{i} = reshape ((c + ess / (r * q)) ./ (sum (c, 1) + ess / q), size (counts{i}));
+  endfor
+endfunction
+
+%!test
+%! ## A -> B with one gap in each: by hand from the complete families (ess 1), one iteration.
+%! X = [1 1; 1 2; 2 2; 2 2; NaN 1; 1 NaN];
+%! [net, trace] = fit_cpts ([0 1; 0 0], X, "missing", "em", "iterations", 1);
+%! assert (net.cpt{1}, [4.375; 2.625] / 7, 1e-15);
+%! assert (net.cpt{2}, [0.6 1/7; 0.4 6/7], 1e-15);
+%! assert (trace, sum (log ([1.75 1.75 2.25 2.25 2 3.5] / 6)), 1e-13);
+%!test
+%! [net, trace] = fit_cpts ([0 1; 0 0], zeros (0, 2), "missing", "em", "arity", [2 3]);
+%! assert (net.cpt, {[0.5; 0.5], ones(3, 2) / 3});
+%! assert (trace, 0);
+%!error <"missing" must be "em"> fit_cpts ([0 1; 0 0], [1 1], "missing", "keep")
+%!error <"iterations" must be a whole number> fit_cpts ([0 1; 0 0], [1 1], "missing", "em", "iterations", 1.5)
+%!error <data\(1,2\) is 3, outside 1..2> fit_cpts ([0 1; 0 0], [1 3], "missing", "em", "arity", [2 2])

@@ -1,0 +1,63 @@
+## -*- texinfo -*-
+## @deftypefn  {} {@var{ll} =} log_likelihood (@var{net}, @var{data})
+## @deftypefnx {} {[@var{ll}, @var{perRecord}] =} log_likelihood (@var{net}, @var{data})
+## The log-likelihood of records under a discrete Bayesian network: how well the network
+## explains them (natural log).
+##
+## @var{net} is a network struct as @code{read_bif} and @code{fit_cpts} return.  @var{data} is
+## records x n, the columns in the order of @code{net.names}, values from 1 to the number of
+## states of their variable (@code{read_records} codes); a NaN is a missing value, summed out
+## exactly, so that a record's term is the log of the probability of its observed values.
+## @var{perRecord} holds each record's term (-Inf for a record the network gives probability
+## zero) and @var{ll} their sum.
+##
+## Records with no gaps cost one table lookup per variable.  Records with gaps are grouped by
+## their pattern of gaps (identical records counted once) and summed out by exact variable
+## elimination, many records per elimination.
+##
+## Errors (identifiers @code{dagkernels:log_likelihood:<reason>}): @var{data} without one column
+## per variable (@code{bad_records}), records that the package's records check refuses other than
+## for NaN (@code{data_class}, @code{data_value}, @code{data_range}: the first bad value with its
+## record and column), a network struct that @code{write_bif} would refuse, a network whose clusters over the missing values exceed 2^27 entries
+## (@code{too_large}).
+##
+## @example
+## net = fit_cpts (dag, train);
+## [ll, per] = log_likelihood (net, test);
+## mean (per)          # held-out log-likelihood per record
+## @end example
+## @seealso{fit_cpts, query_bn, predict_bn, read_records}
+## @end deftypefn
+function [ll, perRecord] = log_likelihood (net, data)
+  if (nargin != 2)
+    print_usage ();
+  endif
+  model = dagk.bn_model (net, "log_likelihood");
+  X = dagk.bn_records (data, model.arity, "log_likelihood");
+  if (isempty (X))
+    perRecord = zeros (rows (X), 1);
+  else
+    out = dagk.bn_sweep (model, X, [], false);
+    perRecord = out.logp;
+  endif
+  ll = sum (perRecord);
+endfunction
+
+%!shared net
+%! net.names = {"a", "b"};
+%! net.states = {{"x", "y"}, {"u", "v", "w"}};
+%! net.dag = logical ([0 1; 0 0]);
+%! net.cpt = {[0.3; 0.7], [0.5 0.1; 0.25 0.9; 0.25 0]};
+%!test
+%! [ll, per] = log_likelihood (net, [1 1; 2 2; 1 NaN; NaN 3; NaN NaN; NaN 2]);
+%! want = log ([0.3 * 0.5; 0.7 * 0.9; 0.3; 0.3 * 0.25; 1; 0.3 * 0.25 + 0.7 * 0.9]);
+%! assert (per, want, 1e-15);
+%! assert (ll, sum (want), 1e-14);
+%!test
+%! [ll, per] = log_likelihood (net, [2 3; 1 3]);
+%! assert (per, [-Inf; log(0.3 * 0.25)], 1e-15);
+%! assert (ll, -Inf);
+%! assert (log_likelihood (net, zeros (0, 2)), 0);
+%!error id=dagkernels:log_likelihood:data_range log_likelihood (net, [1 4])
+%!error <data\(2,1\) is 0.5> log_likelihood (net, [1 1; 0.5 1])
+%!error id=dagkernels:log_likelihood:bad_records log_likelihood (net, [1 1 1])
