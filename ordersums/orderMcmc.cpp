@@ -14,7 +14,7 @@
 #include "host/memory.h"
 #include "host/mexinterrupt.h"
 #include "ordersums/args.h"
-#include "ordersums/ordermcmc.h"
+#include "ordersums/ordersampler.h"
 
 namespace {
 enum {

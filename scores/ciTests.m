@@ -9,7 +9,7 @@
 ## @var{x}(t) is independent of node @var{y}(t) given the nodes in row t of the m x k matrix
 ## @var{given}, with 0 for no node (padding, at any position; k may be 0, and an empty
 ## @var{given} conditions on nothing).  The nodes of a test are distinct.  @var{test} is
-## @qcode{"g2"} (default) or @qcode{"x2"}.
+## @qcode{"g2"} (default) or @qcode{"x2"}, in either case.
 ##
 ## With n the count of records with x = a, y = b and configuration s of the given nodes, n_as,
 ## n_bs and n_s its margins, and e = n_as n_bs / n_s:
@@ -31,8 +31,9 @@
 ## Errors name what is wrong: a sparse or complex argument, a data value that is not a whole
 ## number in 1..arity (with its row and column), an arity vector whose length is not the number of
 ## columns, a node number outside 1..n, x equal to y, a given node listed twice or equal to x or y,
-## sizes of @var{x}, @var{y} and @var{given} that disagree, an unknown test, and working memory
-## beyond 8 GiB.  An interrupt (Ctrl-C) ends a long call with "interrupted".
+## sizes of @var{x}, @var{y} and @var{given} that disagree, an unknown test, and more working
+## memory than the system can give, less 1 GB kept for the rest of the system, with the figure,
+## before the test list is read.  An interrupt (Ctrl-C) ends a long call with "interrupted".
 ##
 ## @example
 ## data = [1 1; 1 1; 2 2; 2 2; 1 2; 2 1; 1 1; 2 2];

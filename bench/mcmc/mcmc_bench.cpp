@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/timing.h"
-#include "ordersums/ordermcmc.h"
+#include "ordersums/ordersampler.h"
 
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 37;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ordersums/ordermcmc.h"
+#include "ordersums/ordersampler.h"
 #include "tests/host/tripped_probe.h"
 
 namespace {

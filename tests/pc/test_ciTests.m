@@ -159,7 +159,7 @@
 %!test
 %! d = [1 2; 2 1];
 %! assert_refused (@() ciTests (d, [2 2], 1, 2, [], "fisher"),
-%!                 'ciTests: test "fisher" is not known; it must be "g2" or "x2"');
+%!                 'ciTests: test must be "g2" or "x2", not "fisher"');
 %! assert_refused (@() ciTests (d, [2 2], 1, 1, []), "ciTests: test 1 asks whether node 1 is independent of itself");
 %! assert_refused (@() ciTests (d, [2 2], 1, 3, []), "ciTests: y(1) is 3; it must be a node number 1..2");
 %! assert_refused (@() ciTests ([d, d], [2 2 2 2], 1, 2, [3 3]), "ciTests: given row 1 lists node 3 twice");

@@ -1,7 +1,7 @@
 // Order MCMC (Friedman and Koller, 2003) over candidate parent sets: per node a table of the
 // log-space sums of its family weights over every subset of its candidates, so that the weight of
 // a node in an order is one lookup at the mask of the candidates that precede it.
-#include "ordersums/ordermcmc.h"
+#include "ordersums/ordersampler.h"
 
 #include <algorithm>
 #include <atomic>
