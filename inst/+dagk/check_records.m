@@ -174,7 +174,7 @@ endfunction
 %! data(9, 5) = 0.5;
 %! try
 %!   dagk.check_records ("learn_dag", data);
-%!   error ("not refused");
+%!   error ("dagkernels:test:not_refused", "not refused");
 %! catch err
 %!   assert (err.identifier, "dagkernels:learn_dag:data_value");
 %!   assert (err.message, "learn_dag: data(9,5) is 0.5, a fraction; values must be whole numbers 1..arity");
@@ -208,7 +208,7 @@ endfunction
 %!   [data, arity, reason, part] = cases{k, :};
 %!   try
 %!     dagk.check_records ("score_dag", data, arity);
-%!     error ("case %d was not refused", k);
+%!     error ("dagkernels:test:not_refused", "case %d was not refused", k);
 %!   catch err
 %!     assert (strcmp (err.identifier, ["dagkernels:score_dag:" reason]), "case %d: %s", k,
 %!             err.identifier);

@@ -29,7 +29,7 @@ function C2 = ges_apply (kind, C, x, y, S)
       P(y, x) = false;
       P(x, y) = true;
     otherwise
-      error ("dagk.ges_apply: unknown operator \"%s\"", kind);
+      dagk.fail ("ges_apply", "operator", "unknown operator \"%s\"", kind);
   endswitch
   try
     dag = pdag_to_dag (P);

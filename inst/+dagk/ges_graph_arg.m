@@ -33,7 +33,7 @@ endfunction
 %!test
 %! try
 %!   dagk.ges_graph_arg ("cpdag", "G", eye (2));
-%!   error ("not refused");
+%!   error ("dagkernels:test:not_refused", "not refused");
 %! catch err
 %!   assert (err.identifier, "dagkernels:cpdag:loop");
 %! end_try_catch

@@ -61,7 +61,7 @@ function ok = ges_valid (kind, C, x, y, S)
       seen = closure_from (C, starts, avoid);
       ok = ! any (seen & (D(:, x)' | Sx));
     otherwise
-      error ("dagk.ges_valid: unknown operator \"%s\"", kind);
+      dagk.fail ("ges_valid", "operator", "unknown operator \"%s\"", kind);
   endswitch
 endfunction
 
