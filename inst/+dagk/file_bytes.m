@@ -2,8 +2,9 @@
 ## The whole of `file` as a row of uint8, read as it stands (no decoding of its text). Before
 ## anything is opened the name must be a regular file (a pipe would block the session in fopen, a
 ## device such as /dev/zero never ends), and perByte times its size (the memory the caller's
-## parse needs per byte of file, default 1) must fit in what the system can give: otherwise the
-## call is refused with the figures. The file is closed on every path.
+## parse needs per byte of file, default 1) must fit in what the system can give (dagk.memory_fits:
+## up to 64 MiB always does): otherwise the call is refused with the figures. The file is closed
+## on every path.
 ## Identifiers dagkernels:<caller>:<reason>: not_found, folder, not_regular, too_large, cannot_open,
 ## short_read.
 function bytes = file_bytes (caller, file, perByte)
@@ -22,8 +23,8 @@ function bytes = file_bytes (caller, file, perByte)
                "'%s' is not a regular file (a pipe, device or socket); a file name is expected", file);
   endif
   need = perByte * max (info.size, 1);
-  free = dagk.memory_available ();
-  if (need > free)
+  [fits, free] = dagk.memory_fits (need);
+  if (! fits)
     dagk.fail (caller, "too_large",
                "'%s' holds %s; reading it needs about %s of memory and %s is available", file,
                amount (info.size), amount (need), amount (free));

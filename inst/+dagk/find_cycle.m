@@ -84,13 +84,27 @@ endfunction
 %! assert (sort (c(1:end-1)), [3 4 5]);
 %! assert (all (g(sub2ind ([6 6], c(1:end-1), c(2:end)))));
 %!test
-%! ## A 10,000-node chain, in reverse node order, takes one pass: about 0.3 s on an idle
-%! ## machine (a check that grew as n^2 or n^3 would take minutes); the bound leaves room for
-%! ## a busy one.
-%! n = 1e4;
-%! g = sparse (2:n, 1:n-1, true, n, n);
-%! t = tic ();
-%! [c, order] = dagk.find_cycle (g);
-%! assert (toc (t) < 3);
-%! assert (c, []);
-%! assert (order, n:-1:1);
+%! ## A chain in reverse node order takes one pass: four times the nodes take about four times
+%! ## as long (a check that grew as n^2 would take sixteen). The best of two runs and a floor
+%! ## keep a busy machine's noise out; the ratio is all that is asked, so a slow machine passes
+%! ## as well. Under the sanitizers, whose allocator makes Octave's own work grow faster than
+%! ## linear, only the answer is checked.
+%! kMostRatio = 8;
+%! kFloor = 0.05;
+%! chain = @(n) sparse (2:n, 1:n-1, true, n, n);
+%! t = zeros (1, 2);
+%! sizes = [2500 1e4];
+%! timed = isempty (getenv ("DAGK_SANITIZE"));
+%! for s = 1:2
+%!   g = chain (sizes(s));
+%!   t(s) = Inf;
+%!   for run = 1:1 + timed
+%!     t0 = tic ();
+%!     [c, order] = dagk.find_cycle (g);
+%!     t(s) = min (t(s), toc (t0));
+%!   endfor
+%!   assert (c, []);
+%!   assert (order, sizes(s):-1:1);
+%! endfor
+%! assert (! timed || t(2) < kMostRatio * max (t(1), kFloor), "%.3f s at %d nodes, %.3f s at %d", ...
+%!         t(1), sizes(1), t(2), sizes(2));

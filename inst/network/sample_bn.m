@@ -50,8 +50,8 @@ function data = sample_bn (net, nRecords, seed)
   ## doubles per record besides the result's n.
   kWorkPerRecord = 8;
   need = 8 * nRecords * (n + kWorkPerRecord);
-  free = dagk.memory_available ();
-  if (need > free)
+  [fits, free] = dagk.memory_fits (need);
+  if (! fits)
     dagk.fail ("sample_bn", "too_large",
                "%d records of %d variables need about %.1f GB of memory; %.1f GB is available",
                nRecords, n, need / 2^30, free / 2^30);

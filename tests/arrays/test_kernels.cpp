@@ -207,7 +207,7 @@ TEST(Interruption, LongArrayKernelsStopSoonAfterTheProbeTrips) {
   for (size_t n : {size_t{1}, size_t{2}}) {
     dagk_test::TimedProbe probe(0.005);
     EXPECT_THROW(dagk::multiLogGammaArray(x, 2e9, out, n), dagk::Interrupted) << n;
-    EXPECT_LT(probe.latency(), 0.1) << n;
+    EXPECT_LT(probe.latency(), dagk_test::kStopLatency) << n;
   }
   // Sizes of 1 keep the table small while the dimensions are many.
   const int32_t rows = 64, dims = 20000;

@@ -251,7 +251,7 @@ TEST_F(Tree, AnInterruptedBuildStopsSoon) {
   {
     dagk_test::TimedProbe probe(0.02);
     EXPECT_THROW(dagk::buildCountTree(pools, 0, d), dagk::Interrupted);
-    EXPECT_LT(probe.latency(), 0.1);
+    EXPECT_LT(probe.latency(), dagk_test::kStopLatency);
   }
   dagk::cleanupSingle(pools, 0);
   EXPECT_NE(dagk::buildCountTree(pools, 0, d), nullptr);

@@ -372,7 +372,7 @@ TEST(Interruption, KernelsStopSoonAfterTheRequest) {
         latency = probe.latency();
       }
       ASSERT_GE(latency, 0) << r.what << " on " << threads << " threads ran to the end";
-      EXPECT_LT(latency, 0.1) << r.what << " on " << threads << " threads";
+      EXPECT_LT(latency, dagk_test::kStopLatency) << r.what << " on " << threads << " threads";
     }
   }
 }

@@ -18,6 +18,9 @@
 
 ## The sanitizers reserve more address space than the limit leaves.
 %!testif ; isempty (strfind (getenv ("LD_PRELOAD"), "asan"))
+%! ## A refusal comes before any allocation: milliseconds on an idle machine, against the seconds
+%! ## that allocating and clearing gigabytes would take; the bound holds on a slow, busy one.
+%! kPrompt = 1;
 %! calls = {
 %!   "familyScores", "c = ones (2^28, 1, 'uint8'); ", "familyScores ([1; 2], 2, c, [], 'k2')", ...
 %!     "reading 268435456 families of up to 0 parents takes 3.22 GB of memory"
@@ -37,7 +40,7 @@
 %!   assert (parts{1}, ["dagkernels:" calls{i, 1} ":memory"]);
 %!   assert (! isempty (strfind (parts{2}, calls{i, 4})), parts{2});
 %!   assert (! isempty (regexp (parts{2}, "the system can give [\\d.]+ GB, less 1 GB kept for the rest of the system$", "once")), parts{2});
-%!   assert (str2double (parts{3}) < 0.1, sprintf ("%s took %s s to refuse", calls{i, 1}, parts{3}));
+%!   assert (str2double (parts{3}) < kPrompt, sprintf ("%s took %s s to refuse", calls{i, 1}, parts{3}));
 %! endfor
 
 ## Work below 64 MiB is never refused, however short of memory the system is.

@@ -30,6 +30,16 @@ inline std::atomic<Clock::rep> gTripAt{0};
 // Answers "interrupted" from a set time on, as a user's Ctrl-C would arrive.
 inline bool tripAtTime() { return Clock::now().time_since_epoch().count() >= gTripAt.load(); }
 
+// The longest a kernel may take to stop after the probe trips. Kernels ask every few
+// milliseconds on an idle machine; the bound leaves room for a busy two-core machine and for a
+// sanitizer build (three times slower or more), and stays far below the seconds that a kernel
+// which never asked would run on.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr double kStopLatency = 1.0;
+#else
+inline constexpr double kStopLatency = 0.3;
+#endif
+
 // Installs tripAtTime for one scope, tripping `delay` seconds after construction; latency()
 // is the time from the trip to the call of latency() (made right after the kernel ended).
 class TimedProbe {

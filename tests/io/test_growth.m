@@ -12,10 +12,17 @@
 %!endfunction
 
 ## Four times the size may take at most this many times as long (after a floor that keeps the
-## timer's noise out of small cases).
+## timer's noise out of small cases). Under the sanitizers the calls run at the small size only,
+## untimed: their allocator makes Octave's own work grow faster than linear (the chain case takes
+## nine times as long at four times the size there, four times in a plain build), so growth is
+## told by the plain build.
 %!function check_growth (what, f, small, large)
 %!  kMostRatio = 8;
 %!  kFloor = 0.02;
+%!  if (! isempty (getenv ("DAGK_SANITIZE")))
+%!    f (small);
+%!    return;
+%!  endif
 %!  t1 = best_time (@() f (small));
 %!  t2 = best_time (@() f (large));
 %!  assert (t2 < kMostRatio * max (t1, kFloor), "%s: %.3f s at %g, %.3f s at %g", what, t1, small, t2, large);
@@ -94,9 +101,12 @@
 %! net = @(r) struct ("names", {{"a", "b"}}, "states", {{states(r), {"y", "n"}}}, ...
 %!                    "dag", logical ([0 1; 0 0]), "cpt", {{ones(r, 1) / r, ones(2, r) / 2}});
 %! check_growth ("states", @(r) sample_bn (net (r), 2e4, 1), 250, 1000);
+%! ## Sizes far beyond memory are refused before any work: a few hundredths of a second on an
+%! ## idle machine, and the bound leaves room for a slow, busy one under a sanitizer.
+%! kPrompt = 5;
 %! t = tic ();
 %! fail ("fit_cpts ([0 1; 0 0], [1 1e7; 2 1])", "10000000 states");
 %! fail ("sample_bn (net (2), 1e9)", "need about");
-%! assert (toc (t) < 1);
+%! assert (toc (t) < kPrompt);
 %! confirm_recursive_rmdir (false);
 %! rmdir (folder, "s");

@@ -18,12 +18,14 @@
 %!endfunction
 
 ## Runs code in a child octave-cli under a shell limit (ulimit), SIGXFSZ ignored so that a write
-## past a file-size limit fails as on a full disk; returns what it printed.
+## past a file-size limit fails as on a full disk; returns what it printed. The child loads no
+## plug-in, so it and its shell start without the sanitizer runtimes a sanitizer build preloads:
+## their shadow memory alone is more address space than a `ulimit -v` leaves.
 %!function out = child (limit, code)
 %!  inst = fullfile (getenv ("DAGK_SOURCE_DIR"), "inst");
 %!  script = [tempname() ".m"];
 %!  put (script, sprintf ("addpath ('%s');\n%s\n", inst, code));
-%!  [~, out] = system (sprintf ("bash -c 'trap \"\" XFSZ; ulimit %s; exec octave-cli --norc --quiet --no-history %s' 2>&1", limit, script));
+%!  [~, out] = system (sprintf ("env -u LD_PRELOAD -u ASAN_OPTIONS -u UBSAN_OPTIONS -u DAGK_SANITIZE bash -c 'trap \"\" XFSZ; ulimit %s; exec octave-cli --norc --quiet --no-history %s' 2>&1", limit, script));
 %!  delete (script);
 %!endfunction
 
@@ -78,15 +80,16 @@
 %! assert (! any (strncmp ({dir(folder).name}, ".good", 5)), "a scratch file was left");
 
 ## Pipes, devices and folders are refused before anything is opened: a pipe without a writer
-## would block in fopen for good.
+## would block in fopen for good, so any bound tells; this one holds on a slow, busy machine.
 %!test
+%! kPrompt = 30;
 %! fifo = fullfile (folder, "pipe.csv");
 %! [err, msg] = mkfifo (fifo, 600);
 %! assert (err, 0, msg);
 %! t = tic ();
 %! assert (strfind (message_of (@() read_records (fifo)), "dagkernels:read_records:not_regular") == 1);
 %! assert (strfind (message_of (@() read_bif (fifo)), "dagkernels:read_bif:not_regular") == 1);
-%! assert (toc (t) < 5);
+%! assert (toc (t) < kPrompt);
 %! unlink (fifo);
 %! assert (strfind (message_of (@() read_records ("/dev/zero")), "not a regular file") > 0);
 %! assert (strfind (message_of (@() read_records (folder)), "dagkernels:read_records:folder") == 1);

@@ -265,7 +265,7 @@ TEST(Interruption, LongKernelsStopSoonAfterTheProbeTrips) {
     for (int threads : {1, 4}) {
       dagk_test::TimedProbe probe(0.002);
       EXPECT_THROW(c.call(threads), dagk::Interrupted) << c.name << ", " << threads << " threads";
-      EXPECT_LT(probe.latency(), 0.1) << c.name << ", " << threads << " threads";
+      EXPECT_LT(probe.latency(), dagk_test::kStopLatency) << c.name << ", " << threads << " threads";
     }
   }
   dagk_test::TrippedProbe tripped(0);
