@@ -87,8 +87,12 @@
 %! endfor
 
 %!test
-%! ## Each of the 8782 classes of five nodes, from one member's CPDAG.
-%! check_all_classes (5, false);
+%! ## Each of the 8782 classes of five nodes, from one member's CPDAG. The sanitizer build runs
+%! ## Octave's interpreter about fifty times slower and checks the plug-ins' memory, which this
+%! ## pure-Octave enumeration does not reach: the four-node classes above serve it.
+%! if (isempty (getenv ("DAGK_SANITIZE")))
+%!   check_all_classes (5, false);
+%! endif
 
 %!test
 %! ## Every partially directed graph on four nodes: pdag_to_dag gives a consistent extension

@@ -95,7 +95,12 @@
 %! ## Row k is DAG k's matrix column by column: bit (a-1)*n + (b-1) of its code is a -> b.
 %! bits = mod (floor (codes(:) ./ 2 .^ (0:n * n - 1)), 2) == 1;
 %! bits = bits(:, reshape (reshape (1:n * n, n, n)', 1, []));
-%! for seed = 1:4
+%! ## One seed in the sanitizer build, whose interpreter runs about fifty times slower.
+%! seeds = 1:4;
+%! if (! isempty (getenv ("DAGK_SANITIZE")))
+%!   seeds = 1;
+%! endif
+%! for seed = seeds
 %!   net = small_network (n, seed);
 %!   data = sample_bn (net, 20000, seed);
 %!   arity = cellfun (@numel, net.states);
@@ -124,7 +129,11 @@
 
 %!test
 %! ## A permutation of the columns gives the same class permuted, with lists permuted alike.
-%! for seed = 1:3
+%! seeds = 1:3;
+%! if (! isempty (getenv ("DAGK_SANITIZE")))
+%!   seeds = 1;
+%! endif
+%! for seed = seeds
 %!   addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "bench", "learn"));
 %!   net = random_network (14, 3, 2 + mod (0:13, 3), seed);
 %!   data = sample_bn (net, 3000, seed);
