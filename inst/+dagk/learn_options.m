@@ -284,7 +284,7 @@ endfunction
 %! for k = 1:rows (cases)
 %!   try
 %!     dagk.learn_options ("learn_dag", [1 2; 2 1], allowed, cases{k, 1}{:});
-%!     error ("case %d was not refused", k);
+%!     error ("dagkernels:test:not_refused", "case %d was not refused", k);
 %!   catch err
 %!     assert (strcmp (err.identifier, ["dagkernels:learn_dag:" cases{k, 2}]), "case %d: %s", k,
 %!             err.identifier);

@@ -57,10 +57,7 @@ function write_file (caller, file, bytes)
       fclose (fid);
     endif
     if (! done)
-      [~, err] = stat (scratch);
-      if (err == 0)
-        unlink (scratch);
-      endif
+      dagk.remove_file (scratch);
     endif
   end_unwind_protect
 endfunction

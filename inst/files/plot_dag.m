@@ -128,7 +128,7 @@ function [dotFile, picture] = plot_dag (dag, names, file, varargin)
   ## a failed render or write leaves a picture that stood there as it was.  Absolute names never
   ## start with '-', so dot cannot take them for options.
   scratch = [tempname() format];
-  removing = onCleanup (@() unlink_if_there (scratch));
+  removing = onCleanup (@() dagk.remove_file (scratch));
   args = {["-T" format(2:end)], "-o", scratch, make_absolute_filename(dotFile)};
   [in, out, pid] = popen2 (dot, args);
   fclose (in);
@@ -141,13 +141,6 @@ function [dotFile, picture] = plot_dag (dag, names, file, varargin)
   endif
   dagk.write_file ("plot_dag", file, dagk.file_bytes ("plot_dag", scratch));
   picture = file;
-endfunction
-
-function unlink_if_there (file)
-  [~, err] = stat (file);
-  if (err == 0)
-    unlink (file);
-  endif
 endfunction
 
 ## Text inside a DOT double-quoted string: backslashes and quotes escaped, line breaks as \n.

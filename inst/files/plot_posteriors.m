@@ -135,7 +135,7 @@ function picture = plot_posteriors (post, names, file, varargin)
     dagk.fail ("plot_posteriors", "scratch",
                "the scratch folder '%s' has characters gnuplot cannot be given", tempdir ());
   endif
-  removing = onCleanup (@() delete_if_there (scratch));
+  removing = onCleanup (@() dagk.remove_file (scratch));
   quiet = warning ("off", "print:nogs");
   print (fig, scratch, device, sprintf ("-S%d,%d", side, side));
   warning (quiet);
@@ -154,13 +154,6 @@ function restore = with_character_type ()
   if (isempty (getenv ("LC_ALL")) && isempty (getenv ("LC_CTYPE")) && isempty (getenv ("LANG")))
     setenv ("LC_CTYPE", "C.UTF-8");
     restore = onCleanup (@() unsetenv ("LC_CTYPE"));
-  endif
-endfunction
-
-function delete_if_there (file)
-  [~, err] = stat (file);
-  if (err == 0)
-    unlink (file);
   endif
 endfunction
 

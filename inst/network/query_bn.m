@@ -199,7 +199,7 @@ endfunction
 %!    assert (! isempty (strfind (err.message, part)), err.message);
 %!    return;
 %!  end_try_catch
-%!  error ("not refused: wanted a message holding \"%s\"", part);
+%!  error ("dagkernels:test:not_refused", "not refused: wanted a message holding \"%s\"", part);
 %!endfunction
 %!test
 %! ## A faulty network is named as the package's network check names it.
