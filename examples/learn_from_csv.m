@@ -1,11 +1,11 @@
 ## result = learn_from_csv (opts)
 ## The second worked example: from a CSV file of categorical records to a learned network, its
 ## edge posteriors and pictures of them.  The records are sampled from a published network
-## (bench/learn/data/child.bif, 20 variables) and written as CSV with the states' names, so that
+## (bench/data/child.bif, 20 variables) and written as CSV with the states' names, so that
 ## the learned graph can be set against the true one.
 ##
 ## opts (optional struct; missing fields take the defaults):
-##   network   BIF file of the network to sample (bench/learn/data/child.bif)
+##   network   BIF file of the network to sample (bench/data/child.bif)
 ##   records   number of records (5000)
 ##   seed      seed of the sampler (12)
 ##   folder    where the files go (a folder "csv-example" in the system's scratch folder)
@@ -32,7 +32,7 @@ function result = learn_from_csv (opts)
     opts = struct ();
   endif
   top = fileparts (fileparts (mfilename ("fullpath")));
-  defaults = struct ("network", fullfile (top, "bench", "learn", "data", "child.bif"), ...
+  defaults = struct ("network", fullfile (top, "bench", "data", "child.bif"), ...
                      "records", 5000, ...
                      "seed", 12, "folder", fullfile (tempdir (), "csv-example"), "quiet", false);
   for f = fieldnames (defaults)'

@@ -2,11 +2,12 @@
 ## function whose first argument is the build folder; the shared timing helper times what it is
 ## given.
 
-## Every folder of bench/ is a family with its entry, and the runner lists exactly those.
+## Every folder of bench/ but data/ (the shared networks) is a family with its entry, and the
+## runner lists exactly those.
 %!test
 %! top = getenv ("DAGK_SOURCE_DIR");
 %! folders = dir (fullfile (top, "bench"));
-%! folders = folders([folders.isdir] & ! ismember ({folders.name}, {".", ".."}));
+%! folders = folders([folders.isdir] & ! ismember ({folders.name}, {".", "..", "data"}));
 %! want = {};
 %! problems = {};
 %! for f = {folders.name}

@@ -20,7 +20,7 @@
 %! scratch = tempname ();
 %! mkdir (scratch);
 %! unwind_protect
-%!   net = read_bif (fullfile (top, "bench", "learn", "data", "asia.bif"));
+%!   net = read_bif (fullfile (top, "bench", "data", "asia.bif"));
 %!   write_records (fullfile (scratch, "records.csv"), sample_bn (net, 2000, 3), net.names,
 %!                  net.states);
 %!   script = fullfile (scratch, "recipe.m");

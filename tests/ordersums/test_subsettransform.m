@@ -1,7 +1,7 @@
 ## subsetTransform's max form with the argmax, at table sizes that span several of the kernel's
 ## blocks (from 2^16 rows): every mask names a set the entry reaches and whose value it holds,
 ## ties go to the smallest mask, and a second call gives the same masks (against
-## tests/ref_subset_argmax.m).
+## tests/refs/ref_subset_argmax.m).
 
 %!test
 %! ## All equal: every entry's best set is the smallest one it reaches, the empty set for

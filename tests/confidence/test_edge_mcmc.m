@@ -1,0 +1,218 @@
+## edge_posteriors' sampler against the exact posteriors (themselves checked against every DAG)
+## and a brute force over DAGs; reproducibility by seed and thread count; candidates; the DAG
+## samples; the refusals.
+
+%!function tol = tolerance (chains, iterations)
+%!  ## The estimates' error shrinks as the square root of the moves made; the constant leaves
+%!  ## room for the autocorrelation of a chain of these small problems.
+%!  tol = 15 / sqrt (chains * iterations);
+%!endfunction
+
+%!function check_against_exact (data, varargin)
+%!  kIterations = 150000;
+%!  exact = edge_posteriors (data, varargin{:}, "method", "exact", "verbose", false);
+%!  [post, info] = edge_posteriors (data, varargin{:}, "method", "mcmc", "iterations",
+%!                                  kIterations, "verbose", false);
+%!  assert (info.method, "mcmc");
+%!  assert (post, exact, tolerance (info.chains, kIterations));
+%!endfunction
+
+## Random records of 5 to 8 variables, every option of the exact path.
+%!test
+%! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
+%! for n = 5:8
+%!   check_against_exact (random_records (300, 2 + mod (0:n - 1, 2), n));
+%! endfor
+%! data = random_records (200, [2 3 2 2 3 2], 11);
+%! check_against_exact (data, "max_parents", 1);
+%! check_against_exact (data, "max_parents", Inf, "prior", "uniform");
+%! check_against_exact (data, "score", "k2", "max_parents", 2);
+%! check_against_exact (data, "score", "bic");
+%! bl = false (6); bl(1, 2) = true; bl(3, 4) = true;
+%! wl = false (6); wl(5, 1) = true; wl(6, 3) = true;
+%! check_against_exact (data, "blacklist", bl, "whitelist", wl, "max_parents", 2);
+
+## Four nodes against every DAG, each weighed by its number of orders times its families'
+## weights (the order-modular prior), and the sampled DAGs' edge shares against the same.
+%!test
+%! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
+%! data = random_records (120, [2 3 2 2], 4);
+%! n = 4;
+%! w = ref_family_table (data, max (data, [], 1), "bdeu", 1, 3, false (n), false (n));
+%! sizes = sum (dec2bin (0:2^n - 1, n) == "1", 2);
+%! w -= log (arrayfun (@(s) nchoosek (n - 1, min (s, n - 1)), sizes));
+%! [codes, ext] = all_dags (n);
+%! logw = ref_dag_weights (codes, n, w) + log (ext);
+%! share = exp (logw - max (logw));
+%! share /= sum (share);
+%! ref = zeros (n);
+%! for a = 1:n
+%!   for b = 1:n
+%!     ref(a, b) = sum (share(logical (bitget (codes, (a - 1) * n + b))));
+%!   endfor
+%! endfor
+%! iterations = 200000;
+%! [post, info] = edge_posteriors (data, "method", "mcmc", "iterations", iterations,
+%!                                 "thin", 10, "samples", 20000, "verbose", false);
+%! assert (post, ref, tolerance (4, iterations));
+%! ## 20,000 draws: a share's standard error is at most 0.0035, and the draws of one chain are
+%! ## correlated.
+%! assert (mean (info.dags, 3), ref, 0.03);
+
+## A seed repeats the result, on any number of threads; another seed gives another one.
+%!test
+%! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
+%! data = random_records (200, [2 3 2 2 3 2 2], 2);
+%! run = @(seed) nthargout (1:2, @edge_posteriors, data, "method", "mcmc", "iterations", 20000,
+%!                          "chains", 5, "samples", 7, "seed", seed, "verbose", false);
+%! saved = getenv ("OMP_NUM_THREADS");
+%! unwind_protect
+%!   setenv ("OMP_NUM_THREADS", "1");
+%!   one = run (3);
+%!   setenv ("OMP_NUM_THREADS", "4");
+%!   four = run (3);
+%!   other = run (4);
+%! unwind_protect_cleanup
+%!   setenv ("OMP_NUM_THREADS", saved);
+%! end_unwind_protect
+%! assert (isequal (one{1}, four{1}));
+%! fields = {"rhat", "acceptance", "chain_posteriors", "indicator_means", "dags", "best_order", "candidates"};
+%! for f = fields
+%!   assert (isequaln (one{2}.(f{1}), four{2}.(f{1})), f{1});
+%! endfor
+%! assert (! isequal (one{1}, other{1}));
+%! assert (isequaln (run (3){1}, one{1}));
+
+## Candidates given: nothing outside them, whitelisted edges everywhere, sampled DAGs acyclic
+## within max_parents and the blacklist.
+%!test
+%! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
+%! n = 8;
+%! data = random_records (300, repmat (2, 1, n), 9);
+%! rand ("seed", 5);
+%! cand = rand (n) < 0.5 & ! eye (n);
+%! wl = false (n); wl(2, 5) = true; cand(2, 5) = true;
+%! bl = false (n); bl(1, 3) = true; cand(1, 3) = true;
+%! [post, info] = edge_posteriors (data, "method", "mcmc", "candidates", cand, "iterations", 20000,
+%!                                 "whitelist", wl, "blacklist", bl, "max_parents", 2,
+%!                                 "samples", 200, "verbose", false);
+%! assert (all (post(! info.candidates) == 0));
+%! assert (! info.candidates(1, 3));
+%! assert (post(2, 5), 1, 1e-12);
+%! assert (size (info.dags), [n, n, 200]);
+%! assert (islogical (info.dags));
+%! for s = 1:200
+%!   g = info.dags(:, :, s);
+%!   assert (isempty (dagk.find_cycle (g)));
+%!   assert (all (sum (g, 1) <= 2));
+%!   assert (! any (g(! info.candidates)));
+%!   assert (g(2, 5));
+%! endfor
+%! ## The sampler's answer over the candidates is the exact one with the rest blacklisted.
+%! exact = edge_posteriors (data, "method", "exact", "blacklist", bl | ! cand, "whitelist", wl,
+%!                          "max_parents", 2, "verbose", false);
+%! assert (post, exact, 0.05);
+
+## Automatic candidates: K per node, the neighbours of the greedy graph, growth reported.
+%!test
+%! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
+%! data = random_records (400, repmat ([2 3], 1, 5), 6);
+%! [post, info] = edge_posteriors (data, "method", "mcmc", "candidates", 3, "iterations", 20000,
+%!                                 "verbose", false);
+%! assert (size (info.candidates), [10, 10]);
+%! assert (! any (diag (info.candidates)));
+%! assert (all (sum (info.candidates, 1) == 3));
+%! assert (info.rounds, 0);
+%! assert (all (post(! info.candidates) == 0));
+%! assert (isequal (size (info.rhat), [10, 10]) && all (info.rhat(! isnan (info.rhat)) >= 0.99));
+%! assert (size (info.chain_posteriors), [10, 10, 4]);
+%! assert (all (info.acceptance > 0 & info.acceptance <= 1));
+%! for f = {"candidates", "scores", "tables", "chains", "total"}
+%!   assert (info.time.(f{1}) >= 0);
+%! endfor
+
+## The default candidates grow: in 10,000 records of a random network of 37 variables, a true
+## parent that the data need (posterior near 1 once it is let in) is neither among the strongest
+## pairwise gains nor a neighbour in the greedy graph; the pilot runs add it. Judged against the
+## sampler with every true parent let in, so that it holds whatever parents the data leave weak.
+%!test
+%! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
+%! net = random_network (37, 4, 2 + mod (0:36, 2), 204);
+%! data = sample_bn (net, 10000, 4);
+%! run = @(varargin) nthargout (1:2, @edge_posteriors, data, "method", "mcmc", "max_parents", 4,
+%!                              "iterations", 20000, "verbose", false, varargin{:});
+%! grown = run ();
+%! info = grown{2};
+%! [~, opts] = dagk.learn_options ("t", data, {"max_parents"}, "max_parents", 4);
+%! first = dagk.candidate_parents (data, opts, 18);
+%! wide = run ("candidates", info.candidates | net.dag){1};
+%! needed = net.dag & wide > 0.9;
+%! assert (any (needed(:) & ! first(:)));
+%! assert (info.rounds >= 1);
+%! assert (all (info.candidates(first)));
+%! assert (all (info.candidates(needed)));
+%! assert (all (grown{1}(needed) > 0.9));
+
+## "auto" runs the exact sums on small problems, the sampler when DAG samples are asked for.
+%!test
+%! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
+%! data = random_records (100, [2 2 3 2], 3);
+%! [~, info] = edge_posteriors (data);
+%! assert (info.method, "exact");
+%! [~, info] = edge_posteriors (data, "samples", 3, "iterations", 1000);
+%! assert (info.method, "mcmc");
+%! assert (size (info.dags), [4, 4, 3]);
+
+## The progress line.
+%!test
+%! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
+%! data = random_records (100, [2 2 3 2], 3);
+%! out = evalc ('edge_posteriors (data, "method", "mcmc", "iterations", 1000, "verbose", true);');
+%! assert (! isempty (strfind (out, "order MCMC: 4000 of 4000 iterations (100%), largest rhat")));
+%! assert (! isempty (strfind (out, "edge_posteriors: done")));
+
+%!function refused (call, reason, part)
+%!  ## call () must fail with the identifier of `reason` and a message holding `part`.
+%!  try
+%!    call ();
+%!  catch err
+%!    assert (err.identifier, ["dagkernels:edge_posteriors:" reason], err.message);
+%!    assert (! isempty (strfind (err.message, part)), err.message);
+%!    return;
+%!  end_try_catch
+%!  error ("not refused: %s", func2str (call));
+%!endfunction
+
+## Refusals, each with its identifier.
+%!test
+%! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
+%! data = random_records (50, [2 2 2 2], 1);
+%! wl = false (4); wl(1, 2) = true;
+%! cand = true (4) & ! eye (4); cand(1, 2) = false;
+%! cases = {
+%!   {"chains", 0},          "chains",     "chains must be a positive whole number"
+%!   {"chains", 1.5},        "chains",     "chains must be a positive whole number"
+%!   {"iterations", -1},     "iterations", "iterations must be a positive whole number"
+%!   {"iterations", 10, "burn_in", 10}, "burn_in", "burn_in is 10; it must be below the 10 iterations"
+%!   {"thin", 0},            "thin",       "thin must be a positive whole number"
+%!   {"candidates", true(3)}, "candidates", "candidates must be a 4 x 4 logical matrix"
+%!   {"candidates", eye(4) > 0}, "candidates", "candidates(1,1) is set"
+%!   {"candidates", cand, "whitelist", wl}, "candidates", "the whitelisted edge 1 -> 2 is not among the candidates"
+%!   {"candidates", -1},     "candidates", "candidates must be a whole number K >= 0"
+%!   {"samples", 10^9},      "samples",    "samples is 1000000000; the chains sample"
+%!   {"family_posteriors", true, "iterations", 10}, "sampler_option", "family_posteriors comes with the exact path only"
+%!   {"method", "exact", "chains", 2}, "sampler_option", "chains applies to the sampler only"
+%!   {"method", "sampled"},  "method",     "method must be \"auto\", \"exact\" or \"mcmc\""
+%! };
+%! for k = 1:rows (cases)
+%!   refused (@() edge_posteriors (data, "method", "mcmc", "verbose", false, cases{k, 1}{:}),
+%!            cases{k, 2}, cases{k, 3});
+%! endfor
+
+## K too large for memory is refused at once with the amount the tables need.
+%!test
+%! data = 1 + (rand (20, 40) < 0.5);
+%! refused (@() edge_posteriors (data, "method", "mcmc", "candidates", 29), "memory",
+%!          "with K = 29 need 171.80 GB (n x 2^K doubles)");
+%! refused (@() edge_posteriors (data, "method", "mcmc", "candidates", 35), "memory",
+%!          "more than the 30");
