@@ -11,8 +11,8 @@ function bench_inference (build)
 
   ## Networks whose parents lie near each other, as in networks built by hand: 37 variables of
   ## 2-4 states, 223 binary ones (about 1.5 parents each, as the largest standard networks).
-  nets = {local_network(37, 3, [2 4], 8, 1), "37 variables, 2-4 states";
-          local_network(223, 3, 2, 12, 2), "223 binary variables";
+  nets = {random_network(37, 3, {2, 4}, 1, "window", 8), "37 variables, 2-4 states";
+          random_network(223, 3, 2, 2, "window", 12), "223 binary variables";
           read_bif(fullfile (data, "child.bif")), "child (20 variables)";
           read_bif(fullfile (data, "insurance.bif")), "insurance (27 variables)"};
   for k = 1:rows (nets)

@@ -45,7 +45,6 @@
 %!endfunction
 
 %!function check_all_classes (n, everyMember)
-%!  addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
 %!  bits = decode_all (all_dags (n), n);
 %!  keys = all_class_keys (bits, n);
 %!  [~, ~, cls] = unique (keys);
@@ -98,7 +97,6 @@
 %! ## Every partially directed graph on four nodes: pdag_to_dag gives a consistent extension
 %! ## exactly when one exists among all DAGs (same skeleton, its directed edges kept, no other
 %! ## v-structure), and refuses otherwise.
-%! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
 %! n = 4;
 %! bits = decode_all (all_dags (n), n);
 %! dagKeys = all_class_keys (bits, n);

@@ -19,7 +19,6 @@
 
 ## Random records of 5 to 8 variables, every option of the exact path.
 %!test
-%! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
 %! for n = 5:8
 %!   check_against_exact (random_records (300, 2 + mod (0:n - 1, 2), n));
 %! endfor
@@ -35,7 +34,6 @@
 ## Four nodes against every DAG, each weighed by its number of orders times its families'
 ## weights (the order-modular prior), and the sampled DAGs' edge shares against the same.
 %!test
-%! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
 %! data = random_records (120, [2 3 2 2], 4);
 %! n = 4;
 %! w = ref_family_table (data, max (data, [], 1), "bdeu", 1, 3, false (n), false (n));
@@ -61,7 +59,6 @@
 
 ## A seed repeats the result, on any number of threads; another seed gives another one.
 %!test
-%! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
 %! data = random_records (200, [2 3 2 2 3 2 2], 2);
 %! run = @(seed) nthargout (1:2, @edge_posteriors, data, "method", "mcmc", "iterations", 20000,
 %!                          "chains", 5, "samples", 7, "seed", seed, "verbose", false);
@@ -86,7 +83,6 @@
 ## Candidates given: nothing outside them, whitelisted edges everywhere, sampled DAGs acyclic
 ## within max_parents and the blacklist.
 %!test
-%! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
 %! n = 8;
 %! data = random_records (300, repmat (2, 1, n), 9);
 %! rand ("seed", 5);
@@ -115,7 +111,6 @@
 
 ## Automatic candidates: K per node, the neighbours of the greedy graph, growth reported.
 %!test
-%! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
 %! data = random_records (400, repmat ([2 3], 1, 5), 6);
 %! [post, info] = edge_posteriors (data, "method", "mcmc", "candidates", 3, "iterations", 20000,
 %!                                 "verbose", false);
@@ -136,7 +131,6 @@
 ## pairwise gains nor a neighbour in the greedy graph; the pilot runs add it. Judged against the
 ## sampler with every true parent let in, so that it holds whatever parents the data leave weak.
 %!test
-%! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
 %! net = random_network (37, 4, 2 + mod (0:36, 2), 204);
 %! data = sample_bn (net, 10000, 4);
 %! run = @(varargin) nthargout (1:2, @edge_posteriors, data, "method", "mcmc", "max_parents", 4,
@@ -155,7 +149,6 @@
 
 ## "auto" runs the exact sums on small problems, the sampler when DAG samples are asked for.
 %!test
-%! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
 %! data = random_records (100, [2 2 3 2], 3);
 %! [~, info] = edge_posteriors (data);
 %! assert (info.method, "exact");
@@ -165,7 +158,6 @@
 
 ## The progress line.
 %!test
-%! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
 %! data = random_records (100, [2 2 3 2], 3);
 %! out = evalc ('edge_posteriors (data, "method", "mcmc", "iterations", 1000, "verbose", true);');
 %! assert (! isempty (strfind (out, "order MCMC: 4000 of 4000 iterations (100%), largest rhat")));
@@ -185,7 +177,6 @@
 
 ## Refusals, each with its identifier.
 %!test
-%! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
 %! data = random_records (50, [2 2 2 2], 1);
 %! wl = false (4); wl(1, 2) = true;
 %! cand = true (4) & ! eye (4); cand(1, 2) = false;

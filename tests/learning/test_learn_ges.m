@@ -3,14 +3,12 @@
 ## search over classes, column-order invariance, the options and the refusals.
 
 %!function net = small_network (n, seed)
-%!  addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
 %!  net = random_network (n, 2, 2 + mod (0:n - 1, 2), seed);
 %!endfunction
 
 %!test
 %! ## Every valid operator's class is one that a single edge change of some DAG of the class
 %! ## reaches, and each such class is reached (insert, delete; turns: a reversal).
-%! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
 %! n = 4;
 %! codes = all_dags (n);
 %! dags = cell (numel (codes), 1);
@@ -89,7 +87,6 @@
 %!test
 %! ## Large samples of small networks: the class found is the best of all classes, by an
 %! ## exhaustive search over every DAG of five nodes.
-%! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
 %! n = 5;
 %! codes = all_dags (n);
 %! ## Row k is DAG k's matrix column by column: bit (a-1)*n + (b-1) of its code is a -> b.
@@ -134,7 +131,6 @@
 %!   seeds = 1;
 %! endif
 %! for seed = seeds
-%!   addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "tests", "refs"));
 %!   net = random_network (14, 3, 2 + mod (0:13, 3), seed);
 %!   data = sample_bn (net, 3000, seed);
 %!   arity = cellfun (@numel, net.states);

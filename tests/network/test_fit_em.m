@@ -42,7 +42,7 @@
 
 ## The expected counts of every family against enumeration of each record's gaps.
 %!test
-%! net = small_network (6, [2 3 2 2 3 2], 3, 5);
+%! net = random_network (6, 3, [2 3 2 2 3 2], 5, "zeros", 1/6);
 %! for i = 1:6
 %!   net.cpt{i} = (net.cpt{i} + 0.05) ./ sum (net.cpt{i} + 0.05, 1);
 %! endfor

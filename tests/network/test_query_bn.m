@@ -55,7 +55,7 @@
 %! check_queries (read_bif (fullfile (data, "sachs.bif")), 25, 2);
 %!test
 %! for seed = 1:6
-%!   check_queries (small_network (5 + seed, [2 3 2 4 2 3 2 2 3 2 2], 3, seed), 25, seed);
+%!   check_queries (random_network (5 + seed, 3, [2 3 2 4 2 3 2 2 3 2 2], seed, "zeros", 1/6), 25, seed);
 %! endfor
 
 ## Prior marginals of every node of child against enumeration of its ancestors alone.
@@ -74,7 +74,7 @@
 
 ## The batch splits itself when its tables would be too many; the parts agree with one batch.
 %!test
-%! net = small_network (8, 3, 3, 11);
+%! net = random_network (8, 3, 3, 11, "zeros", 1/6);
 %! model = dagk.bn_model (net, "t");
 %! rand ("state", 4);
 %! X = 1 + floor (3 * rand (40, 8));

@@ -39,7 +39,7 @@
 
 %!test
 %! for seed = 1:4
-%!   net = small_network (7, [2 3 2 3 2 2 3], 3, 20 + seed);
+%!   net = random_network (7, 3, [2 3 2 3 2 2 3], 20 + seed, "zeros", 1/6);
 %!   P = brute_joint (net);
 %!   X = records_with_gaps (net, seed);
 %!   [ll, per] = log_likelihood (net, X);
@@ -83,6 +83,6 @@
 %!   assert (post(k, :)', query_bn (net, "Disease", ev(:)'), 1e-12);
 %! endfor
 
-%!error id=dagkernels:log_likelihood:data_class log_likelihood (small_network (3, 2, 1, 1), {1, 2, 3})
+%!error id=dagkernels:log_likelihood:data_class log_likelihood (random_network (3, 1, 2, 1, "zeros", 1/6), {1, 2, 3})
 %!error id=dagkernels:fit_cpts:data_class fit_cpts ([0 1; 0 0], {1, 2}, "missing", "em")
-%!error <data\(1,2\) is 3, outside 1..2> predict_bn (small_network (3, 2, 1, 1), [1 3 1], 1)
+%!error <data\(1,2\) is 3, outside 1..2> predict_bn (random_network (3, 1, 2, 1, "zeros", 1/6), [1 3 1], 1)
