@@ -1,6 +1,6 @@
 ## plugins.txt is the one list of plug-ins: the sources agree with it, and so do the texts that
 ## are written from it or by hand (the package index, the README's table and MATLAB recipe, the
-## fuzzer's well-formed calls).
+## fuzzer's well-formed calls). inst/PARTS is the one list of the package's parts.
 
 %!function words = list_lines (kind)
 %!  text = fileread (fullfile (getenv ("DAGK_SOURCE_DIR"), "plugins.txt"));
@@ -57,7 +57,9 @@
 %! assert (isempty (problems), strjoin (problems, "\n"));
 
 ## The package index: the plug-ins under their family's heading in the list's order, then the
-## functions of each part of inst/ under the part's heading (not the +dagk internals), sorted.
+## functions of each part of inst/ under the part's heading (not the +dagk internals), sorted;
+## the parts and their headings come from inst/PARTS, in its order, and a part without
+## functions has no heading.
 %!test
 %! top = tempname ();
 %! mkdir (top);
@@ -69,6 +71,10 @@
 %!   for d = {"inst", "inst/learning", "inst/files", "inst/+dagk"}
 %!     mkdir (fullfile (top, d{1}));
 %!   endfor
+%!   fid = fopen (fullfile (top, "inst", "PARTS"), "w");
+%!   fputs (fid, ["# a comment\n#   <folder> <heading>\nlearning  Learning a structure\n\n", ...
+%!                "network   The network and its use\nfiles     Files and pictures\n"]);
+%!   fclose (fid);
 %!   for f = {"inst/files/zz_last.m", "inst/learning/learn_it.m", "inst/files/read_it.m", ...
 %!            "inst/+dagk/helper.m", "inst/learning/notes.txt"}
 %!     fclose (fopen (fullfile (top, f{1}), "w"));
@@ -83,14 +89,13 @@
 %! end_unwind_protect
 
 ## The index of this repository names each listed plug-in once and every function of inst/'s
-## parts; the parts are the folders PKG_ADD puts on the path, and no function lies outside them.
+## parts; the parts are the folders of inst/PARTS, which PKG_ADD puts on the path and PKG_DEL
+## takes off again, and no function lies outside them.
 %!test
 %! source = getenv ("DAGK_SOURCE_DIR");
 %! index = strsplit (run_tool ("make-index"), "\n");
 %! listed = strtrim (index(strncmp (index, " ", 1)));
-%! parts = regexp (fileread (fullfile (source, "inst", "PKG_ADD")), '\{([^}]*)\}', "tokens", "once");
-%! parts = regexp (parts{1}, '"(\w+)"', "tokens");
-%! parts = cellfun (@(t) t{1}, parts, "UniformOutput", false);
+%! parts = regexp (fileread (fullfile (source, "inst", "PARTS")), '^\w+', "match", "lineanchors");
 %! folders = dir (fullfile (source, "inst"));
 %! folders = {folders([folders.isdir] & ! strncmp ({folders.name}, ".", 1) ...
 %!                    & ! strncmp ({folders.name}, "+", 1)).name};
@@ -102,8 +107,22 @@
 %!   functions = [functions, sort(regexprep ({f.name}, '\.m$', ""))];
 %! endfor
 %! assert (listed, [plugin_names(), functions]);
-%! assert (fileread (fullfile (source, "inst", "PKG_DEL")), ...
-%!         regexprep (fileread (fullfile (source, "inst", "PKG_DEL")), '\{[^}]*\}', ["{" strjoin(strcat ('"', parts, '"'), ", ") "}"]));
+%! inst = fullfile (source, "inst");
+%! on_path = @() cellfun (@(p) any (strcmp (strsplit (path (), pathsep ()), fullfile (inst, p))), parts);
+%! assert (on_path (), true (size (parts)));
+%! unwind_protect
+%!   rmpath (inst);
+%!   assert (on_path (), false (size (parts)));
+%! unwind_protect_cleanup
+%!   addpath (inst);
+%! end_unwind_protect
+%! assert (on_path (), true (size (parts)));
+%! for f = {"PKG_ADD", "PKG_DEL"}
+%!   text = fileread (fullfile (inst, f{1}));
+%!   assert (! isempty (strfind (text, '"PARTS"')), "%s does not read PARTS", f{1});
+%!   named = parts(cellfun (@(p) ! isempty (strfind (text, ['"' p '"'])), parts));
+%!   assert (isempty (named), "%s names parts itself: %s", f{1}, strjoin (named, ", "));
+%! endfor
 
 ## The README's table of plug-ins follows the list, row for row.
 %!test
