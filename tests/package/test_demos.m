@@ -1,5 +1,6 @@
 ## Every public function of the package shows itself in a demo: `demo <function>` runs, in a
-## scratch folder that it leaves as it found it (no files behind), with figures kept off screen.
+## scratch folder that is also the temporary folder, and leaves it as it found it (no files
+## behind, in the working folder or among the temporary files), with figures kept off screen.
 
 %!test
 %! inst = fullfile (getenv ("DAGK_SOURCE_DIR"), "inst");
@@ -9,10 +10,12 @@
 %! scratch = tempname ();
 %! mkdir (scratch);
 %! here = pwd ();
+%! oldTmp = getenv ("TMPDIR");
 %! set (0, "defaultfigurevisible", "off");
 %! bad = {};
 %! unwind_protect
 %!   cd (scratch);
+%!   setenv ("TMPDIR", scratch);
 %!   for k = 1:numel (files)
 %!     [~, name] = fileparts (files{k});
 %!     [~, idx] = test (name, "grabdemo");
@@ -37,6 +40,7 @@
 %!   endfor
 %! unwind_protect_cleanup
 %!   cd (here);
+%!   setenv ("TMPDIR", oldTmp);
 %!   confirm_recursive_rmdir (false, "local");
 %!   rmdir (scratch, "s");
 %! end_unwind_protect
