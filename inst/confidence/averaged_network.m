@@ -169,3 +169,11 @@ endfunction
 %!error <averaged_network: strength\(2,1\) is 0.5 but strength\(1,2\) is 0.4> averaged_network ([0 .4; .5 0], zeros (2))
 %!error <averaged_network: threshold must be a number in \[0, 1\]> averaged_network (zeros (2), zeros (2), "threshold", 2)
 %!error <averaged_network: option "cutoff" does not exist> averaged_network (zeros (2), zeros (2), "cutoff", 2)
+
+%!demo
+%! ## Strengths of three node pairs over 20 replicates: 1 - 2 found in all of them, mostly as
+%! ## 1 -> 2; 2 - 3 in 15; 1 - 3 in 4. The default threshold keeps the first two.
+%! strength = [0 1 0.2; 1 0 0.75; 0.2 0.75 0];
+%! direction = [0 0.9 0.5; 0.1 0 0.6; 0.5 0.4 0];
+%! [dag, threshold] = averaged_network (strength, direction)
+%! dag90 = averaged_network (strength, direction, "threshold", 0.9)

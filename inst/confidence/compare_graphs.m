@@ -133,3 +133,15 @@ endfunction
 %!error <reference has a loop on node 2> compare_graphs (diag ([0 1]), false (2))
 %!error <learned holds NaN> compare_graphs (false (2), [0 NaN; 0 0])
 %!error <option "cpdg" does not exist> compare_graphs (false (2), false (2), "cpdg", true)
+
+%!demo
+%! ## A learned graph against the true chain 1 -> 2 -> 3 -> 4: one edge reversed, one extra.
+%! truth = false (4);
+%! truth(1, 2) = truth(2, 3) = truth(3, 4) = true;
+%! learned = false (4);
+%! learned(2, 1) = learned(2, 3) = learned(3, 4) = learned(1, 4) = true;
+%! cmp = compare_graphs (truth, learned)
+%! ## As classes, the reversal is no difference (the chain's class leaves 1 - 2 undirected), but
+%! ## the extra edge makes a collider 1 -> 4 <- 3, which compels 3 -> 4.
+%! classes = compare_graphs (truth, learned, "cpdag", true);
+%! printf ("DAG SHD %d, class SHD %d\n", cmp.shd, classes.shd);

@@ -98,3 +98,13 @@ endfunction
 %!error <cpdag: dag has a cycle: 1 -. 2 -. 3 -. 1> cpdag ([0 1 0; 0 0 1; 1 0 0])
 %!error <cpdag: dag must be a square> cpdag (true (2, 3))
 %!error <cpdag: dag has a loop on node 2> cpdag ([0 0; 0 1])
+
+%!demo
+%! ## The collider 1 -> 3 <- 2 with 3 -> 4: every edge is compelled. The chain 1 -> 2 -> 3 has
+%! ## no collider, so both of its edges are reversible (set both ways in the class).
+%! collider = false (4);
+%! collider(1, 3) = collider(2, 3) = collider(3, 4) = true;
+%! C = cpdag (collider)
+%! chain = false (3);
+%! chain(1, 2) = chain(2, 3) = true;
+%! C = cpdag (chain)

@@ -88,3 +88,11 @@ endfunction
 %!error <pdag_to_dag: C has no consistent extension: nodes 1, 2, 3 cannot> pdag_to_dag ([0 1 0; 0 0 1; 1 0 0])
 %!error <pdag_to_dag: C has no consistent extension> pdag_to_dag ([0 1 0 1; 1 0 1 0; 0 1 0 1; 1 0 1 0])
 %!error <pdag_to_dag: C must be a square> pdag_to_dag ({})
+
+%!demo
+%! ## The class of the chain a - b - c - d (all edges undirected): a DAG of it has no collider,
+%! ## and its class is the one given.
+%! C = false (4);
+%! C(1, 2) = C(2, 1) = C(2, 3) = C(3, 2) = C(3, 4) = C(4, 3) = true;
+%! dag = pdag_to_dag (C)
+%! assert (isequal (cpdag (dag), C))

@@ -119,3 +119,18 @@ endfunction
 %! assert (info.score, score_dag (info.dag, [a, b, c]), 1e-9 * abs (info.score));
 %!error <learn_ges: option "start" does not exist> learn_ges ([1 2; 2 1], "start", false (2))
 %!error <Invalid call> learn_ges ()
+
+%!demo
+%! ## Records of the collider a -> c <- b with c -> d: greedy equivalence search finds the class,
+%! ## whose edges are all compelled, and a DAG of it.
+%! rand ("state", 3);
+%! N = 5000;
+%! u = rand (N, 4);
+%! a = 1 + (u(:, 1) < 0.5);
+%! b = 1 + (u(:, 2) < 0.4);
+%! c = 1 + (u(:, 3) < 0.1 + 0.4 * (a == 2) + 0.4 * (b == 2));
+%! d = 1 + (u(:, 4) < 0.2 + 0.6 * (c == 2));
+%! [C, info] = learn_ges ([a b c d]);
+%! C
+%! printf ("score %.1f after %d moves\n", info.score, rows (info.move_list));
+%! dag = pdag_to_dag (C)

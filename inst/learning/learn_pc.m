@@ -216,3 +216,17 @@ endfunction
 %! catch err
 %!   assert (err.identifier, "dagkernels:learn_pc:unknown_test");
 %! end_try_catch
+
+%!demo
+%! ## Records of the collider a -> c <- b with c -> d: the tests separate a and b (given no
+%! ## node), and a from d given c; the collider is oriented, and so is c -> d.
+%! rand ("state", 1);
+%! N = 5000;
+%! u = rand (N, 4);
+%! a = 1 + (u(:, 1) < 0.5);
+%! b = 1 + (u(:, 2) < 0.5);
+%! c = 1 + (u(:, 3) < 0.1 + 0.4 * (a == 2) + 0.4 * (b == 2));
+%! d = 1 + (u(:, 4) < 0.2 + 0.6 * (c == 2));
+%! [C, info] = learn_pc ([a b c d]);
+%! C
+%! printf ("%d tests\n", info.tests);

@@ -163,3 +163,15 @@ endfunction
 %!error <cv_loglik: seed must be a whole number> cv_loglik ([1 2; 2 1; 1 1], "folds", 2, "seed", 0.5)
 %!error <cv_loglik: data\(2,1\) is 0> cv_loglik ([1 2; 0 1; 1 1], "folds", 2)
 %!error <learn_dag: option "nonsense" does not exist> cv_loglik ([1 2; 2 1; 1 1], "folds", 2, "nonsense", 1)
+
+%!demo
+%! ## Five-fold held-out log-likelihood per record of a chain's records, learned with BDeu and
+%! ## with BIC: the closer to zero, the better the learned networks predict new records.
+%! rand ("state", 6);
+%! u = rand (2000, 3);
+%! a = 1 + (u(:, 1) < 0.4);
+%! b = 1 + (u(:, 2) < 0.1 + 0.8 * (a == 2));
+%! c = 1 + (u(:, 3) < 0.2 + 0.6 * (b == 2));
+%! bdeu = cv_loglik ([a b c], "folds", 5);
+%! bic = cv_loglik ([a b c], "folds", 5, "score", "bic");
+%! printf ("BDeu %.4f, BIC %.4f per record\n", bdeu.loglik, bic.loglik);

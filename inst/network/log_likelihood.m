@@ -61,3 +61,16 @@ endfunction
 %!error id=dagkernels:log_likelihood:data_range log_likelihood (net, [1 4])
 %!error <data\(2,1\) is 0.5> log_likelihood (net, [1 1; 0.5 1])
 %!error id=dagkernels:log_likelihood:bad_records log_likelihood (net, [1 1 1])
+
+%!demo
+%! ## A network fitted on 2000 records explains 500 new ones of the same kind better than one
+%! ## with the edge left out.
+%! truth.names = {"rain", "grass"};
+%! truth.states = {{"yes", "no"}, {"wet", "dry"}};
+%! truth.dag = logical ([0 1; 0 0]);
+%! truth.cpt = {[0.2; 0.8], [0.9 0.2; 0.1 0.8]};
+%! train = sample_bn (truth, 2000, 1);
+%! test = sample_bn (truth, 500, 2);
+%! [ll, perRecord] = log_likelihood (fit_cpts (truth.dag, train), test);
+%! llEmpty = log_likelihood (fit_cpts (false (2), train), test);
+%! printf ("with the edge %.1f, without %.1f (per record %.3f)\n", ll, llEmpty, mean (perRecord));

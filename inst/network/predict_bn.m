@@ -68,3 +68,13 @@ endfunction
 %! assert (s(2), 1);
 %!error id=dagkernels:predict_bn:unknown_node predict_bn (net, [1 1 1], "d")
 %!error id=dagkernels:predict_bn:data_range predict_bn (net, [1 1 4], "a")
+
+%!demo
+%! ## Rain predicted from the grass: "yes" when it is wet, "no" when it is dry, each with its
+%! ## probability.
+%! net.names = {"rain", "grass"};
+%! net.states = {{"yes", "no"}, {"wet", "dry"}};
+%! net.dag = logical ([0 1; 0 0]);
+%! net.cpt = {[0.3; 0.7], [0.9 0.2; 0.1 0.8]};
+%! records = [1 1; 1 2];               # the first column (rain) is what is predicted
+%! [state, prob] = predict_bn (net, records, "rain")

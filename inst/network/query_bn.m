@@ -221,3 +221,15 @@ endfunction
 %! ok.dag = sparse (ok.dag);
 %! ok.cpt{1} = single (ok.cpt{1});
 %! assert (query_bn (ok, "rain"), [0.2; 0.8], 1e-7);
+
+%!demo
+%! ## Rain, sprinkler and wet grass: seeing the grass wet raises the chance of rain; learning
+%! ## that the sprinkler was on explains it away.
+%! net.names = {"rain", "sprinkler", "grass"};
+%! net.states = {{"yes", "no"}, {"on", "off"}, {"wet", "dry"}};
+%! net.dag = logical ([0 0 1; 0 0 1; 0 0 0]);
+%! grass = reshape ([0.99 0.01, 0.8 0.2, 0.9 0.1, 0.05 0.95], [2 2 2]);   # (grass, rain, sprinkler)
+%! net.cpt = {[0.2; 0.8], [0.3; 0.7], grass};
+%! prior = query_bn (net, "rain")
+%! wet = query_bn (net, "rain", struct ("grass", "wet"))
+%! explained = query_bn (net, "rain", struct ("grass", "wet", "sprinkler", "on"))
