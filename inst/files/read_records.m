@@ -44,6 +44,11 @@
 ## numbered from 1 after the header, blank lines not counted; line numbers count every line of
 ## the file.  @code{write_records} writes files that read back as the same names and levels.
 ##
+## A column of numbers that reads as more than 50 levels (a measurement, most likely: every
+## distinct value becomes a category) draws the warning
+## @code{dagkernels:read_records:many_levels}, naming the columns; @code{discretize_columns}
+## bins such columns.
+##
 ## Errors: a name that is not a regular file (a folder, a pipe, a device: refused before it is
 ## opened, so that a pipe cannot block the session), a file larger than the memory its read
 ## needs (about 40 bytes per byte of file; refused with the figures before it is read), an
@@ -184,6 +189,24 @@ function [data, names, levels, kept] = read_records (file, varargin)
           endif
         endfor
     endswitch
+  endif
+  warn_measurements (names, levels);
+endfunction
+
+## A column of numbers with very many distinct values is most likely a measurement, which as
+## categories gives each value a level of its own: say so, and how to bin it.
+function warn_measurements (names, levels)
+  kMostNumberLevels = 50;
+  many = find (cellfun ("numel", levels) > kMostNumberLevels);
+  many = many(arrayfun (@(j) ! any (isnan (str2double (levels{j}))), many));
+  if (! isempty (many))
+    shown = strjoin (arrayfun (@(j) sprintf ("'%s' (%d)", names{j}, numel (levels{j})), many,
+                               "UniformOutput", false), ", ");
+    warning ("dagkernels:read_records:many_levels",
+             ["read_records: %d column(s) of numbers read as more than %d levels each: %s; ", ...
+              "each distinct number is a category of its own. For measurements, read the file ", ...
+              "with csvread or dlmread and bin the columns with discretize_columns (x, ", ...
+              "\"bins\", k)"], numel (many), kMostNumberLevels, shown);
   endif
 endfunction
 
@@ -499,6 +522,27 @@ endfunction
 %!   assert (err.message, "read_records: record 2 (line 3) has 1 fields; the header has 2");
 %! end_try_catch
 %! delete (file);
+## A measurement column read as one level per value draws a warning pointing at
+## discretize_columns; integer codes of a few levels and category names do not.
+%!test
+%! x = (1:60)' / 7;
+%! site = mod (1:60, 4)';
+%! text = sprintf ("%.4f,%d,c%d\n", [x, site, (1:60)']');
+%! file = csv_file (["depth,site,label\n" text]);
+%! warning ("off", "dagkernels:read_records:many_levels", "local");
+%! data = read_records (file);
+%! warning ("error", "dagkernels:read_records:many_levels", "local");
+%! try
+%!   read_records (file);
+%!   err = struct ("identifier", "", "message", "");
+%! catch err
+%! end_try_catch
+%! delete (file);
+%! assert (err.identifier, "dagkernels:read_records:many_levels");
+%! assert (! isempty (strfind (err.message, "'depth' (60)")));
+%! assert (isempty (strfind (err.message, "label")));
+%! assert (! isempty (strfind (err.message, "discretize_columns")));
+%! assert (max (data), [60 4 60]);
 %!error <read_records: cannot open> read_records (tempname ())
 %!error <read_records: '/dev/zero' is not a regular file> read_records ("/dev/zero")
 %!error <read_records: option "color" does not exist> read_records ("x.csv", "color", 1)
