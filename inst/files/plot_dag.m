@@ -302,3 +302,5 @@ endfunction
 %! [dotFile, picture] = plot_dag (dag, {"cloudy", "sprinkler", "rain", "wet grass"}, ...
 %!                                fullfile (folder, "garden.png"), "weights", post)
 %! type (dotFile);
+%! confirm_recursive_rmdir (false, "local");
+%! rmdir (folder, "s");
