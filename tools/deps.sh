@@ -62,11 +62,24 @@ dagk_ensure() {
   fi
 }
 
+# dagk_log <build dir> <name>: sets DAGK_LOG to a new, empty log for this run, in the build
+# folder's logs/. It is written beside the last run's <name>.log, which it replaces only when
+# this run ends (however it ends), so a run in progress never wipes the log of the one before.
+DAGK_LOGS_DONE=()
+dagk_log() {
+  mkdir -p "$1/logs"
+  DAGK_LOG="$1/logs/$2.log.running"
+  : >"$DAGK_LOG"
+  DAGK_LOGS_DONE+=("$DAGK_LOG")
+  trap 'for f in "${DAGK_LOGS_DONE[@]}"; do [ -f "$f" ] && mv -f "$f" "${f%.running}"; done' EXIT
+}
+
 # dagk_configure <build dir> [cmake options...]: configure once, reconfigure when options change.
 dagk_configure() {
   local dir=$1; shift
-  cmake -S "$DAGK_ROOT" -B "$dir" "$@" >"$dir.configure.log" 2>&1 ||
-    { cat "$dir.configure.log" >&2; return 1; }
+  dagk_log "$dir" configure
+  cmake -S "$DAGK_ROOT" -B "$dir" "$@" >"$DAGK_LOG" 2>&1 ||
+    { cat "$DAGK_LOG" >&2; return 1; }
 }
 
 dagk_jobs() { nproc 2>/dev/null || echo 2; }

@@ -80,8 +80,20 @@ function picture = plot_posteriors (post, names, file, varargin)
   warning (quiet);
   side = max (480, min (1600, 60 * n + 220));
   set (fig, "paperunits", "points", "paperposition", [0 0 side side]);
-  ## Room below the map for the title, above it for the child labels, right for the colour key.
-  ax = axes ("parent", fig, "position", [0.16 0.08 0.68 0.68]);
+  ## Labels shrink as the nodes grow many, so that each fits its cell's height; the child labels
+  ## stand upright so they never overlap.
+  fontsize = min (9, 9 * 14 / n);
+  ## gnuplot draws a font of size f about f / kPointsPerSide of the picture's side high (text of
+  ## size 4 is about 17 pixels of a 1600-pixel picture); names of up to L characters take about
+  ## 0.6 L such heights across. Room left of and above the map for the names, below it for the
+  ## title and right of it for the colour key; the map takes the rest, a square.
+  kPointsPerSide = 380;
+  longest = max (cellfun ("numel", names));
+  labelRoom = min (0.3, 0.6 * longest * fontsize / kPointsPerSide + 0.03);
+  titleRoom = 0.07;
+  keyRoom = 0.15;
+  mapSide = min (1 - labelRoom - keyRoom, 1 - labelRoom - titleRoom - 0.02);
+  ax = axes ("parent", fig, "position", [labelRoom, 1 - labelRoom - mapSide, mapSide, mapSide]);
   shown = post;
   shown(isnan (shown)) = 0;
   nColours = 64;
@@ -89,8 +101,6 @@ function picture = plot_posteriors (post, names, file, varargin)
   caxis (ax, [0 1]);
   set (fig, "colormap", [linspace(1, 0.03, nColours)', linspace(1, 0.19, nColours)', ...
                          linspace(1, 0.49, nColours)']);
-  ## Labels shrink as the nodes grow many; the child labels stand upright so they never overlap.
-  fontsize = max (4, min (9, 9 * 14 / n));
   ## The names are text objects with no TeX, so that an underscore or a brace shows as it is
   ## (gnuplot reads tick labels as TeX whatever the axes say).
   set (ax, "xtick", [], "ytick", [], "fontsize", fontsize, "xaxislocation", "top");
@@ -106,7 +116,10 @@ function picture = plot_posteriors (post, names, file, varargin)
   ## The colour key: the shades of 0 to 1, beside the upper part of the map so that it leaves
   ## the title below the map room.
   key = colorbar (ax, "eastoutside");
-  set (key, "position", [0.88 0.34 0.025 0.42], "ytick", 0:0.25:1, "fontsize", max (fontsize, 7));
+  ## The key takes its room from the map: the map gets its square back, then the key its place.
+  set (ax, "position", [labelRoom, 1 - labelRoom - mapSide, mapSide, mapSide]);
+  set (key, "position", [labelRoom + mapSide + 0.03, 0.5, 0.025, 1 - labelRoom - 0.5], ...
+       "ytick", 0:0.25:1, "fontsize", 11 * kPointsPerSide / side);
   if (n <= maxLabelled)
     ## Dark figures on light cells, white ones on dark cells.  Each figure is a text object,
     ## which costs Octave about 10 ms: beyond this the shading and the key alone tell.
@@ -186,4 +199,7 @@ endfunction
 %! ## Posteriors of a chain a -> b -> c with some doubt about the directions.
 %! post = [0 0.62 0.05; 0.35 0 0.81; 0.02 0.15 0];
 %! file = [tempname() ".png"];
-%! plot_posteriors (post, {"a", "b", "c"}, file)
+%! plot_posteriors (post, {"a", "b", "c"}, file);
+%! info = imfinfo (file);
+%! printf ("drew a %d x %d picture\n", info.Width, info.Height);
+%! delete (file);

@@ -35,6 +35,28 @@
 ## else a comma).
 ## @item "missing"
 ## "error" (the default), "drop" or "keep".
+## @item "levels"
+## codes every column by the levels given instead of its own values: a 1 x columns cell of
+## cells of level names, as a first @code{read_records} returned them (or a network's
+## @code{states}).  A second file of the same kind is then coded as the first was, whatever
+## values it happens to hold or lack: code k means @code{levels@{j@}@{k@}} in both.  Without
+## @qcode{"names"} the file's columns are taken in order, and there must be as many.
+## @item "names"
+## with @qcode{"levels"}: the column names those levels belong to (a first call's @var{names}).
+## The file's columns are matched to them by their header names, in any order; @var{data}'s
+## columns follow @qcode{"names"}.  A name missing from the file is refused.
+## @item "network"
+## a network (as @code{read_bif} or @code{fit_cpts} give it): its @code{names} and
+## @code{states} serve as @qcode{"names"} and @qcode{"levels"}, so that the records' codes are
+## the network's state numbers, ready for @code{log_likelihood}, @code{predict_bn} and
+## @code{query_bn}.
+## @item "extra"
+## with names: a file column that is not among them is refused ("error", the default) or left
+## out ("drop").
+## @item "unknown"
+## with levels: a value that is not among its column's levels is refused ("error", the default,
+## naming the value, its record and line, the column and its levels) or read as a missing value
+## ("missing"; @qcode{"missing"} must then be "drop" or "keep").
 ## @end table
 ##
 ## Fields may be enclosed in double quotes; a quoted field may hold the delimiter, line breaks
@@ -43,6 +65,11 @@
 ## a UTF-8 byte-order mark at the start is skipped.  Blank lines are skipped.  Records are
 ## numbered from 1 after the header, blank lines not counted; line numbers count every line of
 ## the file.  @code{write_records} writes files that read back as the same names and levels.
+##
+## A column of numbers that reads as more than 50 levels (a measurement, most likely: every
+## distinct value becomes a category) draws the warning
+## @code{dagkernels:read_records:many_levels}, naming the columns; @code{discretize_columns}
+## bins such columns.
 ##
 ## Errors: a name that is not a regular file (a folder, a pipe, a device: refused before it is
 ## opened, so that a pipe cannot block the session), a file larger than the memory its read
@@ -70,7 +97,9 @@ function [data, names, levels, kept] = read_records (file, varargin)
   if (! ischar (file) || ! (isrow (file) || isempty (file)))
     dagk.fail ("read_records", "file", "FILE must be a file name");
   endif
-  opts = dagk.parse_options ("read_records", struct ("delimiter", "auto", "missing", "error"),
+  opts = dagk.parse_options ("read_records", struct ("delimiter", "auto", "missing", "error",
+                                                     "levels", [], "names", [], "network", [],
+                                                     "extra", "error", "unknown", "error"),
                              varargin, 2);
   delim = opts.delimiter;
   if (! ischar (delim) || ! any (strcmp (delim, {",", "\t", ";", "auto"})))
@@ -82,6 +111,7 @@ function [data, names, levels, kept] = read_records (file, varargin)
     dagk.fail ("read_records", "missing", "\"missing\" must be \"error\", \"drop\" or \"keep\"");
   endif
   missingRule = lower (missingRule);
+  coding = given_coding (opts, missingRule);
   ## Memory the read needs per byte of file, at most (the text, its field table and the keys).
   kBytesPerByte = 40;
   txt = dagk.file_bytes ("read_records", file, kBytesPerByte);
@@ -156,6 +186,13 @@ function [data, names, levels, kept] = read_records (file, varargin)
   nRecords = columns (start) - 1;
   [data, levels] = codes (txt, start(:, 2:end), len(:, 2:end), quoted(:, 2:end), nc);
   data = reshape (data, nc, nRecords)';
+  if (! isempty (coding))
+    ## Codes by the levels given: the file's columns matched to them, its values looked up.
+    lineOf = @(k) line_of (txt, recordStart(k + 1));
+    [data, names, levels, fieldColumn] = recode (data, names, levels, coding, lineOf);
+  else
+    fieldColumn = 1:nc;
+  endif
   missing = data == 0;
 
   kept = true (nRecords, 1);
@@ -164,7 +201,8 @@ function [data, names, levels, kept] = read_records (file, varargin)
       case "error"
         k = find (any (missing, 2), 1);
         j = find (missing(k, :), 1);
-        field = char (txt(fieldStart((k) * nc + j) + (0:fieldLen(k * nc + j) - 1)));
+        f = fieldColumn(j);
+        field = char (txt(fieldStart((k) * nc + f) + (0:fieldLen(k * nc + f) - 1)));
         dagk.fail ("read_records", "missing_value",
                    "record %d (line %d), column %d ('%s'): missing value '%s' (the option \"missing\" takes \"drop\" to leave such records out, \"keep\" to read them as NaN)",
                    k, line_of (txt, recordStart(k + 1)), j, names{j}, field);
@@ -173,8 +211,9 @@ function [data, names, levels, kept] = read_records (file, varargin)
       case "drop"
         kept = ! any (missing, 2);
         data = data(kept, :);
-        ## Levels seen only in the dropped records go, so that every level occurs.
-        for j = 1:nc
+        ## Levels seen only in the dropped records go, so that every level occurs (levels given
+        ## stay as they were given).
+        for j = 1:nc * isempty (coding)
           used = false (1, numel (levels{j}));
           used(data(:, j)) = true;
           if (! all (used))
@@ -184,6 +223,151 @@ function [data, names, levels, kept] = read_records (file, varargin)
           endif
         endfor
     endswitch
+  endif
+  warn_measurements (names, levels);
+endfunction
+
+## A column of numbers with very many distinct values is most likely a measurement, which as
+## categories gives each value a level of its own: say so, and how to bin it.
+function warn_measurements (names, levels)
+  kMostNumberLevels = 50;
+  many = find (cellfun ("numel", levels) > kMostNumberLevels);
+  many = many(arrayfun (@(j) ! any (isnan (str2double (levels{j}))), many));
+  if (! isempty (many))
+    shown = strjoin (arrayfun (@(j) sprintf ("'%s' (%d)", names{j}, numel (levels{j})), many,
+                               "UniformOutput", false), ", ");
+    warning ("dagkernels:read_records:many_levels",
+             ["read_records: %d column(s) of numbers read as more than %d levels each: %s; ", ...
+              "each distinct number is a category of its own. For measurements, read the file ", ...
+              "with csvread or dlmread and bin the columns with discretize_columns (x, ", ...
+              "\"bins\", k)"], numel (many), kMostNumberLevels, shown);
+  endif
+endfunction
+
+## The coding asked for: [] to code each column by its own values, or a struct of the levels
+## to code by (levels, a 1 x c cell of cells of text), the column names to match (names, [] to
+## take the file's columns in order), what to do with other columns (extra: "error" or "drop")
+## and with a value not among its column's levels (unknown: "error" or "missing").
+function coding = given_coding (opts, missingRule)
+  coding = [];
+  caller = "read_records";
+  hasLevels = ! isempty (opts.levels);
+  hasNet = ! isempty (opts.network);
+  if (! hasLevels && ! hasNet)
+    for o = {"names", "extra", "unknown"}
+      if (! isequal (opts.(o{1}), struct ("names", [], "extra", "error", "unknown", "error").(o{1})))
+        dagk.fail (caller, "not_for_method",
+                   "option \"%s\" applies only with \"levels\" or \"network\"", o{1});
+      endif
+    endfor
+    return;
+  endif
+  if (hasLevels && hasNet)
+    dagk.fail (caller, "conflict", "give \"levels\" or \"network\", not both");
+  endif
+  if (hasNet)
+    if (! isempty (opts.names))
+      dagk.fail (caller, "conflict", "\"names\" come from the network; give one or the other");
+    endif
+    net = opts.network;
+    if (! (isstruct (net) && isscalar (net) && isfield (net, "names") && isfield (net, "states")))
+      dagk.fail (caller, "network", "\"network\" must be a network struct with names and states");
+    endif
+    names = dagk.node_names (caller, net.names, numel (net.names), "NET.names");
+    levels = net.states;
+  else
+    levels = opts.levels;
+    names = [];
+    if (! isempty (opts.names))
+      names = dagk.node_names (caller, opts.names, numel (opts.names), "\"names\"");
+    endif
+  endif
+  if (! (iscell (levels) && isvector (levels)) || (! isempty (names) && numel (levels) != numel (names)))
+    dagk.fail (caller, "levels",
+               "\"levels\" must be a 1 x columns cell with one cell of level names per column%s",
+               ifelse_text (isempty (names), "", sprintf (" (%d, one per name)", numel (names))));
+  endif
+  for j = 1:numel (levels)
+    L = levels{j};
+    if (! (iscellstr (L) && ! isempty (L) && all (cellfun (@(x) isrow (x) && ! isempty (x), L))))
+      dagk.fail (caller, "levels", "the levels of column %d must be a non-empty cell of non-empty texts", j);
+    endif
+    if (numel (unique (L)) != numel (L))
+      dagk.fail (caller, "levels", "the levels of column %d name a value twice", j);
+    endif
+  endfor
+  extra = opts.extra;
+  if (! (ischar (extra) && any (strcmpi (extra, {"error", "drop"}))))
+    dagk.fail (caller, "option_value", "\"extra\" must be \"error\" or \"drop\", not %s",
+               dagk.value_text (extra));
+  endif
+  if (isempty (names) && strcmpi (extra, "drop"))
+    dagk.fail (caller, "not_for_method",
+               "\"extra\" needs the column names (\"names\" or \"network\") to tell extra columns");
+  endif
+  unknown = opts.unknown;
+  if (! (ischar (unknown) && any (strcmpi (unknown, {"error", "missing"}))))
+    dagk.fail (caller, "option_value", "\"unknown\" must be \"error\" or \"missing\", not %s",
+               dagk.value_text (unknown));
+  endif
+  if (strcmpi (unknown, "missing") && strcmp (missingRule, "error"))
+    dagk.fail (caller, "conflict",
+               "with \"unknown\", \"missing\", the option \"missing\" must be \"drop\" or \"keep\"");
+  endif
+  coding = struct ("levels", {levels(:)'}, "names", {names}, "extra", lower (extra),
+                   "unknown", lower (unknown));
+endfunction
+
+## The file's codes (0 for missing) turned into codes of the given levels, its columns in the
+## given order; fieldColumn(j) is the file column of result column j.
+function [data, names, levels, fieldColumn] = recode (data, fileNames, fileLevels, coding, lineOf)
+  caller = "read_records";
+  nc = numel (fileNames);
+  c = numel (coding.levels);
+  if (isempty (coding.names))
+    if (nc != c)
+      dagk.fail (caller, "columns", "the file has %d columns; the levels given are for %d", nc, c);
+    endif
+    fieldColumn = 1:nc;
+    names = fileNames;
+  else
+    names = coding.names;
+    [found, fieldColumn] = ismember (names, fileNames);
+    if (! all (found))
+      dagk.fail (caller, "missing_column", "the file has no column '%s'; its columns are: %s",
+                 names{find (! found, 1)}, strjoin (fileNames, ", "));
+    endif
+    extra = setdiff (1:nc, fieldColumn);
+    if (! isempty (extra) && strcmp (coding.extra, "error"))
+      dagk.fail (caller, "extra_column",
+                 "the file's column '%s' is not among the names given (\"extra\", \"drop\" leaves such columns out)",
+                 fileNames{extra(1)});
+    endif
+  endif
+  levels = coding.levels;
+  data = data(:, fieldColumn);
+  for j = 1:c
+    file = fileLevels{fieldColumn(j)};
+    [known, at] = ismember (file, levels{j});
+    if (! all (known))
+      bad = find (! known, 1);
+      if (strcmp (coding.unknown, "error"))
+        k = find (data(:, j) == bad, 1);
+        dagk.fail (caller, "unknown_value",
+                   "record %d (line %d), column '%s': the value '%s' is not among its levels (%s); \"unknown\", \"missing\" reads such values as missing",
+                   k, lineOf (k), names{j}, file{bad}, strjoin (levels{j}, ", "));
+      endif
+    endif
+    map = [0, at];
+    data(:, j) = map(data(:, j) + 1);
+  endfor
+endfunction
+
+function t = ifelse_text (c, a, b)
+  if (c)
+    t = a;
+  else
+    t = b;
   endif
 endfunction
 
@@ -499,6 +683,81 @@ endfunction
 %!   assert (err.message, "read_records: record 2 (line 3) has 1 fields; the header has 2");
 %! end_try_catch
 %! delete (file);
+## A second file of the same kind coded by the first's levels: its own order of columns and
+## of first appearances, a level it lacks, an extra column left out; by a network's names and
+## states too.
+%!test
+%! first = csv_file ("sky,rain,grass\nsun,no,dry\ncloud,yes,wet\nrain,yes,wet\nsun,no,wet\n");
+%! [data, names, levels] = read_records (first);
+%! delete (first);
+%! assert (levels, {{"cloud", "rain", "sun"}, {"no", "yes"}, {"dry", "wet"}});
+%! second = csv_file ("grass,note,sky,rain\nwet,a,rain,yes\ndry,b,rain,no\n");
+%! [d2, n2, l2] = read_records (second, "levels", levels, "names", names, "extra", "drop");
+%! assert (n2, names);
+%! assert (l2, levels);
+%! assert (d2, [2 2 2; 2 1 1]);
+%! own = read_records (second, "extra", "error");              # its own coding differs
+%! assert (own(:, 3), [1; 1]);
+%! net = struct ("names", {names}, "states", {levels});
+%! assert (read_records (second, "network", net, "extra", "drop"), d2);
+%! try
+%!   read_records (second, "network", net);
+%!   error ("dagkernels:test:not_refused", "an extra column was taken");
+%! catch err
+%!   assert (err.identifier, "dagkernels:read_records:extra_column");
+%!   assert (! isempty (strfind (err.message, "'note'")));
+%! end_try_catch
+%! delete (second);
+
+## Refusals by name, value and line, and unknown values read as missing when asked.
+%!test
+%! [~, names, levels] = deal ([], {"sky", "rain"}, {{"rain", "sun"}, {"no", "yes"}});
+%! file = csv_file ("sky,rain\nsun,no\nfog,yes\n");
+%! cases = {{"levels", levels, "names", names}, "unknown_value", ...
+%!          "record 2 (line 3), column 'sky': the value 'fog' is not among its levels (rain, sun)";
+%!          {"levels", levels, "names", {"sky", "wind"}}, "missing_column", "no column 'wind'";
+%!          {"levels", levels(1)}, "columns", "the file has 2 columns; the levels given are for 1";
+%!          {"levels", levels, "unknown", "missing"}, "conflict", "must be \"drop\" or \"keep\"";
+%!          {"levels", {{"a", "a"}, {"b"}}}, "levels", "name a value twice";
+%!          {"unknown", "missing", "missing", "keep"}, "not_for_method", "only with";
+%!          {"levels", levels, "extra", "drop"}, "not_for_method", "needs the column names"};
+%! for k = 1:rows (cases)
+%!   try
+%!     read_records (file, cases{k, 1}{:});
+%!     error ("dagkernels:test:not_refused", "case %d was taken", k);
+%!   catch err
+%!     assert (err.identifier, ["dagkernels:read_records:" cases{k, 2}]);
+%!     assert (! isempty (strfind (err.message, cases{k, 3})), "case %d: %s", k, err.message);
+%!   end_try_catch
+%! endfor
+%! [data, ~, ~, kept] = read_records (file, "levels", levels, "unknown", "missing", "missing", "drop");
+%! assert ([data, kept(1:1)], [2 1 true]);
+%! assert (kept, [true; false]);
+%! assert (read_records (file, "levels", levels, "unknown", "missing", "missing", "keep"),
+%!         [2 1; NaN 2]);
+%! delete (file);
+
+## A measurement column read as one level per value draws a warning pointing at
+## discretize_columns; integer codes of a few levels and category names do not.
+%!test
+%! x = (1:60)' / 7;
+%! site = mod (1:60, 4)';
+%! text = sprintf ("%.4f,%d,c%d\n", [x, site, (1:60)']');
+%! file = csv_file (["depth,site,label\n" text]);
+%! warning ("off", "dagkernels:read_records:many_levels", "local");
+%! data = read_records (file);
+%! warning ("error", "dagkernels:read_records:many_levels", "local");
+%! try
+%!   read_records (file);
+%!   err = struct ("identifier", "", "message", "");
+%! catch err
+%! end_try_catch
+%! delete (file);
+%! assert (err.identifier, "dagkernels:read_records:many_levels");
+%! assert (! isempty (strfind (err.message, "'depth' (60)")));
+%! assert (isempty (strfind (err.message, "label")));
+%! assert (! isempty (strfind (err.message, "discretize_columns")));
+%! assert (max (data), [60 4 60]);
 %!error <read_records: cannot open> read_records (tempname ())
 %!error <read_records: '/dev/zero' is not a regular file> read_records ("/dev/zero")
 %!error <read_records: option "color" does not exist> read_records ("x.csv", "color", 1)

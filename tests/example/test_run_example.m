@@ -53,3 +53,20 @@
 %! [status, out] = deps_script ("id () { echo 1000; }; dagk_ensure no-such-package-here");
 %! assert (status != 0);
 %! assert (! isempty (strfind (out, "apt-get update && apt-get install -y --no-install-recommends no-such-package-here")));
+
+## A run's log goes under the build folder's logs/, and replaces the last run's only when the run
+## ends: while a second run goes on, the first's log is still there to read.
+%!test
+%! dir = tempname ();
+%! mkdir (dir);
+%! [status, out] = deps_script (sprintf ("dagk_log '%s' job; echo first >\"$DAGK_LOG\"", dir));
+%! assert (status, 0);
+%! log = fullfile (dir, "logs", "job.log");
+%! assert (fileread (log), "first\n");
+%! [status, out] = deps_script (sprintf ("dagk_log '%s' job; echo second >\"$DAGK_LOG\"; cat '%s'; exit 4",
+%!                                       dir, log));
+%! assert (status, 4);
+%! assert (out, "first\n");
+%! assert (fileread (log), "second\n");
+%! confirm_recursive_rmdir (false, "local");
+%! rmdir (dir, "s");
