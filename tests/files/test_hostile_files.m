@@ -62,7 +62,7 @@
 %! assert (strfind (message_of (@() write_records ("/dev/full", [1 2], {"a", "b"})), "not a regular file") > 0);
 %! link = fullfile (folder, "g.dot");
 %! symlink ("/dev/full", link);
-%! assert (strfind (message_of (@() plot_dag (eye (2), [], link)), "dagkernels:plot_dag:not_regular") == 1);
+%! assert (strfind (message_of (@() plot_dag (zeros (2), [], link)), "dagkernels:plot_dag:not_regular") == 1);
 %! unlink (link);
 %! assert (strfind (message_of (@() write_bif (net, folder)), "is a folder") > 0);
 %! good = fullfile (folder, "good.txt");

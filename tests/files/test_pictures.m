@@ -48,6 +48,9 @@
 %! dag = false (5);
 %! dag(1, [2 3]) = true; dag(2, 4) = true; dag(3, 4) = true; dag(4, 5) = true; dag(5, 5) = true;
 %! file = fullfile (folder, "g.dot");
+%! ## A diagonal entry (a node its own parent) is refused, not dropped.
+%! fail ("plot_dag (dag, names, file)", "dag\\(5,5\\) is set");
+%! dag(5, 5) = false;
 %! [dotFile, picture] = plot_dag (dag, names, file);
 %! assert (dotFile, file);
 %! assert (picture, "");
@@ -123,11 +126,11 @@
 %!test
 %! f = fullfile (folder, "x.png");
 %! fail ("plot_dag (ones (2, 3), {'a', 'b'}, f)", "DAG must be a square matrix");
-%! fail ("plot_dag (eye (2), {'a'}, f)", "NAMES must be a cell of 2 names");
-%! fail ("plot_dag (eye (2), [], fullfile (folder, 'x.pdf'))", "must end in .dot, .gv, .png or .svg, not '.pdf'");
-%! fail ("plot_dag (eye (2), [], f, 'weights', ones (3))", "\"weights\" must be a real 2 x 2 matrix");
-%! fail ("plot_dag (eye (2), [], f, 'colour', 1)", 'option "colour" does not exist');
-%! fail ("plot_dag (eye (2), [], fullfile (folder, 'no', 'such', 'x.dot'))", "cannot open");
+%! fail ("plot_dag (zeros (2), {'a'}, f)", "NAMES must be a cell of 2 names");
+%! fail ("plot_dag (zeros (2), [], fullfile (folder, 'x.pdf'))", "must end in .dot, .gv, .png or .svg, not '.pdf'");
+%! fail ("plot_dag (zeros (2), [], f, 'weights', ones (3))", "\"weights\" must be a real 2 x 2 matrix");
+%! fail ("plot_dag (zeros (2), [], f, 'colour', 1)", 'option "colour" does not exist');
+%! fail ("plot_dag (zeros (2), [], fullfile (folder, 'no', 'such', 'x.dot'))", "cannot open");
 %! fail ("plot_posteriors (ones (2, 3), [], f)", "POST must be a non-empty square real matrix");
 %! fail ("plot_posteriors (ones (2), {'a'}, f)", "NAMES must be a cell of 2 names");
 %! fail ("plot_posteriors (ones (2), [], fullfile (folder, 'x.svg'))", "FILE must end in .png");

@@ -168,7 +168,7 @@
 %! endfor
 %! assert (read_error ("a\n1\n", "delimiter", "|"), "read_records: \"delimiter\" must be \",\", \"\\t\", \";\" or \"auto\"");
 %! assert (read_error ("a\n1\n", "missing", "maybe"), "read_records: \"missing\" must be \"error\", \"drop\" or \"keep\"");
-%! assert (read_error ("a\n1\n", "colour", 1), 'read_records: option "colour" does not exist; the options are: delimiter, missing');
+%! assert (read_error ("a\n1\n", "colour", 1), 'read_records: option "colour" does not exist; the options are: delimiter, missing, levels, names, network, extra, unknown');
 %! assert (read_error ("a\n1\n", "missing"), "read_records: options come in name, value pairs; 1 arguments follow the fixed ones");
 
 %!error <cannot open> read_records (fullfile (tempdir (), "no such file.csv"))
