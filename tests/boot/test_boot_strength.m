@@ -21,9 +21,13 @@
 %!function [dag, score] = replicate_dag (data, seed, r, args)
 %!  [index, learnSeed] = dagk.boot_resample (rows (data), seed, r);
 %!  ## As boot_strength does: the seed goes on only to a method that takes one.
-%!  [~, opts] = dagk.learn_options ("learn_dag", data, {"method"}, args{find (strcmp (args, "method")) + [0 1]});
+%!  k = find (strcmp (args(1:2:end), "method"));
+%!  method = "hill-climb";
+%!  if (! isempty (k))
+%!    method = args{2 * k(end)};
+%!  endif
 %!  seedArgs = {};
-%!  if (any (strcmp ("seed", dagk.method_options ("learn_dag", opts.method))))
+%!  if (any (strcmp ("seed", dagk.method_options ("learn_dag", method))))
 %!    seedArgs = {"seed", learnSeed};
 %!  endif
 %!  [dag, info] = learn_dag (data(index, :), args{:}, "arity", max (data, [], 1), seedArgs{:},
