@@ -65,12 +65,7 @@ function [dag, threshold] = averaged_network (strength, direction, varargin)
   if (isempty (opts.threshold))
     threshold = l1_threshold (strength(triu (true (n), 1)));
   else
-    threshold = opts.threshold;
-    if (! (isnumeric (threshold) && isscalar (threshold) && isreal (threshold)
-           && threshold >= 0 && threshold <= 1))
-      dagk.fail (caller, "threshold", "threshold must be a number in [0, 1]");
-    endif
-    threshold = double (threshold);
+    threshold = dagk.check_option (caller, "threshold", opts.threshold);
   endif
 
   [a, b] = find (triu (strength >= threshold & strength > 0, 1));
@@ -167,5 +162,5 @@ endfunction
 %!error <averaged_network: direction\(1,2\) is NaN> averaged_network (zeros (2), [0 NaN; 0 0])
 %!error <averaged_network: strength\(2,1\) is 1.5> averaged_network ([0 1.5; 1.5 0], zeros (2))
 %!error <averaged_network: strength\(2,1\) is 0.5 but strength\(1,2\) is 0.4> averaged_network ([0 .4; .5 0], zeros (2))
-%!error <averaged_network: threshold must be a number in \[0, 1\]> averaged_network (zeros (2), zeros (2), "threshold", 2)
+%!error <averaged_network: threshold must be a number from 0 to 1, not 2> averaged_network (zeros (2), zeros (2), "threshold", 2)
 %!error <averaged_network: option "cutoff" does not exist> averaged_network (zeros (2), zeros (2), "cutoff", 2)

@@ -72,16 +72,10 @@ function [data, names, levels, kept] = read_records (file, varargin)
   endif
   opts = dagk.parse_options ("read_records", struct ("delimiter", "auto", "missing", "error"),
                              varargin, 2);
-  delim = opts.delimiter;
-  if (! ischar (delim) || ! any (strcmp (delim, {",", "\t", ";", "auto"})))
-    dagk.fail ("read_records", "delimiter",
-               "\"delimiter\" must be \",\", \"\\t\", \";\" or \"auto\"");
-  endif
-  missingRule = opts.missing;
-  if (! ischar (missingRule) || ! any (strcmpi (missingRule, {"error", "drop", "keep"})))
-    dagk.fail ("read_records", "missing", "\"missing\" must be \"error\", \"drop\" or \"keep\"");
-  endif
-  missingRule = lower (missingRule);
+  delim = dagk.check_option ("read_records", "delimiter", opts.delimiter,
+                             struct ("choices", {{",", "\t", ";", "auto"}}));
+  missingRule = dagk.check_option ("read_records", "missing", opts.missing,
+                                   struct ("choices", {{"error", "drop", "keep"}}));
   ## Memory the read needs per byte of file, at most (the text, its field table and the keys).
   kBytesPerByte = 40;
   txt = dagk.file_bytes ("read_records", file, kBytesPerByte);
