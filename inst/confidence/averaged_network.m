@@ -58,8 +58,8 @@ function [dag, threshold] = averaged_network (strength, direction, varargin)
   [i, j] = find (abs (strength - strength') > kSymmetry, 1);
   if (! isempty (i))
     dagk.fail (caller, "asymmetric",
-               "strength(%d,%d) is %g but strength(%d,%d) is %g; strength must be symmetric",
-               i, j, strength(i, j), j, i, strength(j, i));
+               "strength(%d,%d) is %s but strength(%d,%d) is %s; strength must be symmetric",
+               i, j, dagk.value_text (strength(i, j)), j, i, dagk.value_text (strength(j, i)));
   endif
 
   if (isempty (opts.threshold))
@@ -118,8 +118,8 @@ function check_matrix (caller, what, m)
   bad = ! (m >= 0 & m <= 1);
   if (any (bad(:)))
     [i, j] = find (bad, 1);
-    dagk.fail (caller, "range", "%s(%d,%d) is %g; its values must lie in [0, 1]", what, i, j,
-               double (m(i, j)));
+    dagk.fail (caller, "range", "%s(%d,%d) is %s; its values must lie in [0, 1]", what, i, j,
+               dagk.value_text (m(i, j)));
   endif
 endfunction
 
