@@ -219,7 +219,7 @@ function fam = score_families (data, opts, cand, which, fam)
     total += sets_up_to (numel (free), k - numel (need));
   endfor
   if (total > kMostFamilies)
-    dagk.fail ("edge_posteriors", "too_many",
+    dagk.fail ("edge_posteriors", "too_many_families",
                "the candidates give %d parent sets to score, more than %d; lower max_parents or the number of candidates",
                total, kMostFamilies);
   endif

@@ -46,7 +46,7 @@ function [dag, threshold] = averaged_network (strength, direction, varargin)
   check_matrix (caller, "strength", strength);
   check_matrix (caller, "direction", direction);
   if (! isequal (size (strength), size (direction)))
-    dagk.fail (caller, "sizes", "strength is %s and direction %s; they must have one size",
+    dagk.fail (caller, "size", "strength is %s and direction %s; they must have one size",
                size_text (strength), size_text (direction));
   endif
   strength = double (full (strength));
