@@ -12,8 +12,7 @@
 ## The rules (option: what it takes):
 ##   seed                             a finite whole number
 ##   verbose, family_posteriors, cpdag  true or false (1 or 0)
-##   ess                              a positive finite number of at least 1e-250 (so that the
-##                                    prior of each entry of a table stays a normal number)
+##   ess                              a positive finite number
 ##   max_parents, max_cond            a whole number of at least 0, or Inf
 ##   restarts, perturb, tabu_steps    a whole number from 0 to 10000 (more would run for hours)
 ##   tabu_length, burn_in, samples    a whole number of at least 0
@@ -40,9 +39,6 @@ function v = check_option (caller, name, v, context)
   endif
   ## Counts beyond this would run for hours.
   kMostLongCount = 10000;
-  ## ess is shared out over the entries of a table (at most 2^53 of them): from this size on,
-  ## each share is a normal double, with all its digits.
-  kLeastEss = 1e-250;
   kMostChains = 4096;
   kMostIterations = double (intmax ("int32"));
   switch (name)
@@ -51,8 +47,8 @@ function v = check_option (caller, name, v, context)
     case {"verbose", "family_posteriors", "cpdag"}
       [ok, want] = deal (flag (v), "true or false (1 or 0)");
     case "ess"
-      ok = real_scalar (v) && v >= kLeastEss && isfinite (v);
-      want = sprintf ("a positive finite number of at least %s", dagk.value_text (kLeastEss));
+      ok = real_scalar (v) && v > 0 && isfinite (v);
+      want = "a positive finite number";
     case {"max_parents", "max_cond"}
       ok = real_scalar (v) && v >= 0 && (isinf (v) || v == fix (v));
       want = "a whole number of at least 0, or Inf";

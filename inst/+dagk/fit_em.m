@@ -85,7 +85,9 @@ function cpt = tables (counts, arity, ess)
     r = arity(i);
     q = numel (c) / r;
     c = reshape (c, r, q);
-    cpt{i} = reshape ((c + ess / (r * q)) ./ (sum (c, 1) + ess / q), size (counts{i}));
+    t = (c + ess / (r * q)) ./ (sum (c, 1) + ess / q);
+    t(:, sum (c, 1) == 0) = 1 / r;      # as fit_cpts: uniform, also where ess / (r q) is 0
+    cpt{i} = reshape (t, size (counts{i}));
   endfor
 endfunction
 
@@ -103,5 +105,9 @@ endfunction
 %!error <fit_cpts: missing must be "em", not "keep"> fit_cpts ([0 1; 0 0], [1 1], "missing", "keep")
 %!error <fit_cpts: data\(3,2\) is 1.5, a fraction> fit_cpts ([0 1; 0 0], [1 NaN; 2 2; 1 1.5], "missing", "em")
 %!error <fit_cpts: data\(2,2\) is Inf; values must be whole numbers 1..arity> fit_cpts ([0 1; 0 0], [1 NaN; 2 Inf], "missing", "em")
+%!test
+%! ## The smallest ess: a parent configuration that no record reaches keeps a uniform column.
+%! net = fit_cpts ([0 1; 0 0], [1 1; 1 NaN; 1 2], "arity", [2 2], "ess", 5e-324, "missing", "em");
+%! assert (net.cpt{2}(:, 2), [0.5; 0.5]);
 %!error <fit_cpts: iterations must be a whole number from 1 to 2147483647, not 1.5> fit_cpts ([0 1; 0 0], [1 1], "missing", "em", "iterations", 1.5)
 %!error <data\(1,2\) is 3, outside 1..2> fit_cpts ([0 1; 0 0], [1 3], "missing", "em", "arity", [2 2])

@@ -29,7 +29,9 @@
 ## @qcode{"max_parents"}, @qcode{"blacklist"}, @qcode{"whitelist"}, @qcode{"start"},
 ## @qcode{"restarts"}, @dots{}).  @qcode{"arity"} defaults to each column's largest value in the
 ## whole of @var{data}, for every replicate: a value that a resample happens to miss does not
-## change its scores.
+## change its scores.  Each is checked here, by @code{learn_dag}'s rules and its table of the
+## options each method uses: a refusal carries this function's identifier
+## (@code{dagkernels:boot_strength:<reason>}) and lists this function's options.
 ## @end table
 ##
 ## Hill climbing and tabu search without restarts (the defaults) run all replicates side by

@@ -35,7 +35,8 @@
 ## direction the data cannot tell apart is no error; a graph that already has an undirected edge
 ## (the result of @code{learn_pc}, or of @code{cpdag}) is taken as the class it stands for.
 ##
-## Errors: graphs that are not square, of different sizes, with NaN or a loop on one node, and (with
+## Errors: graphs that are not square, of different sizes, with NaN, complex numbers, entries
+## other than 0 and 1, or a loop on one node, a @qcode{"cpdag"} other than true or false, and (with
 ## @qcode{"cpdag"}) a directed graph with a cycle.
 ##
 ## @example

@@ -60,6 +60,23 @@
 ## above 2 s); @code{false} silences it.
 ## @end table
 ##
+## Every method takes @qcode{"arity"}, @qcode{"method"}, @qcode{"score"}, @qcode{"ess"},
+## @qcode{"max_parents"}, @qcode{"blacklist"}, @qcode{"whitelist"}, @qcode{"candidates"} and
+## @qcode{"verbose"}; besides them:
+## @table @asis
+## @item @qcode{"hill-climb"}
+## @qcode{"start"}, @qcode{"restarts"}, @qcode{"seed"}, @qcode{"perturb"};
+## @item @qcode{"tabu"}, @qcode{"hybrid"}
+## those and @qcode{"tabu_length"}, @qcode{"tabu_steps"};
+## @item @qcode{"exact"}
+## none;
+## @item @qcode{"ges"}
+## @qcode{"tabu_length"}, @qcode{"tabu_steps"}.
+## @end table
+## An option that the method does not use is refused by name (identifier
+## @code{dagkernels:learn_dag:not_for_method}), never ignored.  Option names may spell "_" as
+## "-" (@qcode{"tabu-steps"}), in any case.
+##
 ## The search scores only what its moves need.  For each node it keeps the score of its family
 ## and of every family one edge away; a move changes one node's parents (two for a reversal), and
 ## only those nodes are scored again, in one @code{familyScores} call, or taken from a cache of

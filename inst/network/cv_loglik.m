@@ -29,7 +29,9 @@
 ## @dots{}).  @qcode{"ess"} (default 1) is also the prior of the fitted tables;
 ## @qcode{"arity"} (default: each column's largest value in the whole of @var{data}) is the
 ## number of states of every fold's network, so that a held-out value never seen in training
-## gets the probability the prior gives it.
+## gets the probability the prior gives it.  Each is checked here, by @code{learn_dag}'s rules
+## and its table of the options each method uses: a refusal carries this function's identifier
+## (@code{dagkernels:cv_loglik:<reason>}) and lists this function's options.
 ## @end table
 ##
 ## @var{res} holds @code{loglik} (the mean log-likelihood per record over all held-out

@@ -174,6 +174,9 @@ function cpt = bdeu_tables (dag, data, arity, ess, names)
     config = dagk.config_index (data(:, pa), arity(pa));
     counts = accumarray ([double(data(:, i)), config], 1, [r, q]);
     table = (counts + ess / (r * q)) ./ (sum (counts, 1) + ess / q);
+    ## A configuration of the parents no record has: uniform for any ess, also where ess / (r q)
+    ## rounds to 0 (a tiny ess) and the formula would give 0 / 0.
+    table(:, sum (counts, 1) == 0) = 1 / r;
     cpt{i} = reshape (table, [r, arity(pa), 1]);
   endfor
 endfunction
@@ -202,10 +205,11 @@ endfunction
 %!error <fit_cpts: variable 'X2' has 10000000 states> fit_cpts ([0 1; 0 0], [1 1e7; 2 1])
 %!error <fit_cpts: option "size" does not exist> fit_cpts ([0 1; 0 0], [1 1], "size", 1)
 %!error <fit_cpts: option "tolerance" is not used by the fit of complete records> fit_cpts ([0 1; 0 0], [1 1], "tolerance", 1)
-## An ess so small that the prior of a table entry would lose its digits (and an unseen parent
-## configuration's column with them) is refused, with EM as without.
-%!error <fit_cpts: ess must be a positive finite number of at least 1e-250, not 4.94065645841247e-324> fit_cpts ([0 1; 0 0], [1 1], "ess", 5e-324)
-%!error <fit_cpts: ess must be a positive finite number of at least 1e-250, not 4.94065645841247e-324> fit_cpts ([0 1; 0 0], [1 NaN; 1 1], "ess", 5e-324, "missing", "em")
+## The smallest ess: a parent configuration no record has keeps a uniform column (not 0 / 0).
+%!test
+%! net = fit_cpts ([0 1; 0 0], [1 1; 1 2], "arity", [2 2], "ess", 5e-324);
+%! assert (net.cpt{2}, [0.5 0.5; 0.5 0.5]);
+%! assert (net.cpt{1}, [1; 0]);
 %!test
 %! try
 %!   fit_cpts ([0 1; 0 0], [1 0.5]);
