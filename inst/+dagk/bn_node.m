@@ -13,8 +13,8 @@ function i = bn_node (names, x, caller, what)
   elseif (isnumeric (x) && isscalar (x) && isreal (x) && x == fix (x) && x >= 1 && x <= n)
     i = double (x);
   elseif (isnumeric (x) && isscalar (x) && isreal (x))
-    dagk.fail (caller, "unknown_node", "%s names node %g; the nodes are numbered 1 to %d",
-               what, x, n);
+    dagk.fail (caller, "unknown_node", "%s names node %s; the nodes are numbered 1 to %d",
+               what, dagk.value_text (x), n);
   else
     dagk.fail (caller, "unknown_node", "%s must name a node: a name or a number from 1 to %d",
                what, n);

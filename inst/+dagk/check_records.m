@@ -98,14 +98,14 @@ function arity = check_records (caller, data, arity)
     j = find (bad, 1);
     dagk.fail (caller, "arity",
                "arity(%d) is %s; an arity must be a whole number from 1 to 2^31 - 1", j,
-               value_text (arity(j)));
+               dagk.value_text (arity(j)));
   endif
   over = top > arity;
   if (any (over))
     j = find (over, 1);
     i = find (data(:, j) > arity(j), 1);
     dagk.fail (caller, "data_range", "data(%d,%d) is %s, outside 1..%d (the arity of column %d)",
-               i, j, value_text (data(i, j)), arity(j), j);
+               i, j, dagk.value_text (data(i, j)), arity(j), j);
   endif
 endfunction
 
@@ -120,22 +120,13 @@ function refuse_value (caller, data, i, j)
   elseif (isfinite (x) && x != fix (x))
     dagk.fail (caller, "data_value",
                "data(%d,%d) is %s, a fraction; values must be whole numbers 1..arity", i, j,
-               value_text (x));
+               dagk.value_text (x));
   elseif (x >= 2^31)
     dagk.fail (caller, "data_value", ["data(%d,%d) is %s; values must be whole numbers 1..arity, ", ...
-               "and an arity at most 2^31 - 1 (2147483647)"], i, j, value_text (x));
+               "and an arity at most 2^31 - 1 (2147483647)"], i, j, dagk.value_text (x));
   else
     dagk.fail (caller, "data_value", "data(%d,%d) is %s; values must be whole numbers 1..arity",
-               i, j, value_text (x));
-  endif
-endfunction
-
-function t = value_text (x)
-  x = double (x);
-  if (x == fix (x) && abs (x) < 2^53)
-    t = sprintf ("%d", x);
-  else
-    t = sprintf ("%.15g", x);
+               i, j, dagk.value_text (x));
   endif
 endfunction
 

@@ -21,8 +21,8 @@ function [child, parents, masks] = exact_families (caller, n, opts)
   endfor
   if (total > kMostFamilies)
     dagk.fail (caller, "too_many_families",
-               "%d variables with max_parents %g give %d parent sets to score, more than %d; lower max_parents",
-               n, opts.max_parents, total, kMostFamilies);
+               "%d variables with max_parents %s give %d parent sets to score, more than %d; lower max_parents",
+               n, dagk.value_text (opts.max_parents), total, kMostFamilies);
   endif
   child = zeros (total, 1);
   parents = zeros (total, max (k, 0));

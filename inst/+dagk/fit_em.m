@@ -12,24 +12,25 @@ function [net, trace] = fit_em (dag, data, varargin)
   defaults = struct ("missing", "em", "iterations", 100, "tolerance", 1e-6, "ess", 1,
                      "names", [], "states", [], "arity", []);
   [opts, given] = dagk.parse_options (caller, defaults, varargin, 3);
-  if (! ischar (opts.missing) || ! strcmpi (opts.missing, "em"))
-    dagk.fail (caller, "bad_option",
-               "\"missing\" must be \"em\" (tables fitted to records with gaps, NaN, by EM)");
-  endif
-  it = opts.iterations;
-  if (! isnumeric (it) || ! isscalar (it) || ! isreal (it) || ! (it >= 1) || it != fix (it)
-      || ! isfinite (it))
-    dagk.fail (caller, "bad_option", "\"iterations\" must be a whole number of at least 1");
-  endif
-  tol = opts.tolerance;
-  if (! isnumeric (tol) || ! isscalar (tol) || ! isreal (tol) || ! (tol >= 0) || ! isfinite (tol))
-    dagk.fail (caller, "bad_option", "\"tolerance\" must be a finite number of at least 0");
-  endif
+  dagk.check_option (caller, "missing", opts.missing, struct ("choices", {{"em"}}));
+  it = dagk.check_option (caller, "iterations", opts.iterations);
+  tol = dagk.check_option (caller, "tolerance", opts.tolerance);
   if (! (isnumeric (data) || islogical (data)) || ! isreal (data) || ndims (data) != 2
       || issparse (data))
     dagk.check_records (caller, data);     # names what DATA is instead of records
   endif
   n = columns (data);
+  ## Every value but the gaps is checked as records are (a fraction or Inf named with its place),
+  ## before the arities are taken from the largest values.
+  if (rows (data) > 0)
+    known = double (data);
+    known(isnan (known)) = 1;
+    arityGiven = [];
+    if (isfield (given, "arity") && ! isfield (given, "states"))
+      arityGiven = given.arity;
+    endif
+    dagk.check_records (caller, known, arityGiven);
+  endif
 
   ## fit_cpts itself checks the DAG, the names, the states and the prior, on no records.
   rest = {};
@@ -84,7 +85,9 @@ function cpt = tables (counts, arity, ess)
     r = arity(i);
     q = numel (c) / r;
     c = reshape (c, r, q);
-    cpt{i} = reshape ((c + ess / (r * q)) ./ (sum (c, 1) + ess / q), size (counts{i}));
+    t = (c + ess / (r * q)) ./ (sum (c, 1) + ess / q);
+    t(:, sum (c, 1) == 0) = 1 / r;      # as fit_cpts: uniform, also where ess / (r q) is 0
+    cpt{i} = reshape (t, size (counts{i}));
   endfor
 endfunction
 
@@ -99,6 +102,12 @@ endfunction
 %! [net, trace] = fit_cpts ([0 1; 0 0], zeros (0, 2), "missing", "em", "arity", [2 3]);
 %! assert (net.cpt, {[0.5; 0.5], ones(3, 2) / 3});
 %! assert (trace, 0);
-%!error <"missing" must be "em"> fit_cpts ([0 1; 0 0], [1 1], "missing", "keep")
-%!error <"iterations" must be a whole number> fit_cpts ([0 1; 0 0], [1 1], "missing", "em", "iterations", 1.5)
+%!error <fit_cpts: missing must be "em", not "keep"> fit_cpts ([0 1; 0 0], [1 1], "missing", "keep")
+%!error <fit_cpts: data\(3,2\) is 1.5, a fraction> fit_cpts ([0 1; 0 0], [1 NaN; 2 2; 1 1.5], "missing", "em")
+%!error <fit_cpts: data\(2,2\) is Inf; values must be whole numbers 1..arity> fit_cpts ([0 1; 0 0], [1 NaN; 2 Inf], "missing", "em")
+%!test
+%! ## The smallest ess: a parent configuration that no record reaches keeps a uniform column.
+%! net = fit_cpts ([0 1; 0 0], [1 1; 1 NaN; 1 2], "arity", [2 2], "ess", 5e-324, "missing", "em");
+%! assert (net.cpt{2}(:, 2), [0.5; 0.5]);
+%!error <fit_cpts: iterations must be a whole number from 1 to 2147483647, not 1.5> fit_cpts ([0 1; 0 0], [1 1], "missing", "em", "iterations", 1.5)
 %!error <data\(1,2\) is 3, outside 1..2> fit_cpts ([0 1; 0 0], [1 3], "missing", "em", "arity", [2 2])

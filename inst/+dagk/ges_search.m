@@ -1,7 +1,8 @@
 ## [C, info] = dagk.ges_search (data, opts, given)
 ## Greedy equivalence search from the class of the whitelist, under options parsed by
 ## dagk.learn_options (arity, score, ess, max_parents, blacklist, whitelist, tabu_length,
-## tabu_steps, verbose; given lists the names the caller gave, for this search's defaults): the
+## tabu_steps, verbose; given lists the names of the options given, as dagk.learn_options spells
+## them, for this search's defaults): the
 ## forward phase (Insert), the backward phase (Delete) and the turning phase, again while the
 ## turning phase improves the score. learn_ges and learn_dag's "ges" method share it.
 ##

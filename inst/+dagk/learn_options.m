@@ -1,5 +1,8 @@
-## [data, opts] = dagk.learn_options (caller, data, allowed, varargin)
+## [data, opts, given] = dagk.learn_options (caller, data, allowed, varargin)
 ## Checks the data and the name-value options shared by the structure-learning functions.
+## Each given value is checked by its one rule (dagk.check_option); given is the struct of the
+## given values alone (as dagk.parse_options spells the names), for the defaults and the method
+## table that depend on which options were given.
 ##
 ## caller names the function in messages, or is {caller, first} when the caller's options begin
 ## at its argument first rather than 2 (score_dag's after the graph and the data: 3), so that a
@@ -16,21 +19,17 @@
 ##                not contradict each other, the whitelist to have no cycle and to fit max_parents
 ##   start        n x n logical starting graph ([] when not given); checked to be acyclic, to hold
 ##                no blacklisted edge, to fit max_parents and, with the whitelist added, to stay acyclic
-##   method       "hill-climb" (default), "tabu", "exact", "ges" or "hybrid"
-##   restarts     0 (at most kMostRestarts); seed: 1; perturb: [] (the caller picks the number of
-##                random moves of a restart; at most kMostPerturb)
+##   method       "hill-climb" (default), "tabu", "exact", "ges" or "hybrid"; for the caller
+##                edge_posteriors "auto" (default), "exact" or "mcmc"
+##   restarts     0; seed: 1; perturb: [] (the caller picks the number of random moves of a
+##                restart)
 ##   tabu_length  moves an edge stays tabu: 10, fewer below 9 variables (see tabu_length_for);
 ##                tabu_steps: 4 per variable, at least 30 and at most 100 (moves without a
-##                better score before tabu search stops; at most kMostTabuSteps when given)
+##                better score before tabu search stops)
 ##   verbose      true or false, or [] when not given: the caller decides by the size of the work
 ## Any other allowed option is kept as a field of its own name, [] when not given.
 ## Every refusal goes through dagk.fail: identifiers dagkernels:<caller>:<reason>.
-function [data, opts] = learn_options (caller, data, allowed, varargin)
-  ## Counts beyond these would run for hours: refused with the bound.
-  kMostRestarts = 10000;
-  kMostPerturb = 10000;
-  kMostTabuSteps = 10000;
-
+function [data, opts, given] = learn_options (caller, data, allowed, varargin)
   first = 2;
   if (iscell (caller))
     [caller, first] = caller{:};
@@ -44,29 +43,15 @@ function [data, opts] = learn_options (caller, data, allowed, varargin)
   opts = struct ();
   opts.arity = dagk.check_records (caller, data, take (given, "arity", []));
   n = columns (data);
+  context = struct ("n", n, "choices", {method_choices(caller)});
+  read = @(name, default) option (caller, given, name, default, context);
 
-  opts.score = take (given, "score", "bdeu");
-  if (! ischar (opts.score) || ! any (strcmpi (opts.score, {"bdeu", "k2", "bic"})))
-    dagk.fail (caller, "option_value", "score must be \"bdeu\", \"k2\" or \"bic\"");
-  endif
-  opts.score = lower (opts.score);
-  opts.ess = take (given, "ess", 1);
-  if (! (isnumeric (opts.ess) && isscalar (opts.ess) && isreal (opts.ess)
-         && opts.ess > 0 && isfinite (opts.ess)))
-    dagk.fail (caller, "option_value", "ess must be a positive finite number");
-  endif
-  opts.ess = double (opts.ess);
+  opts.score = read ("score", "bdeu");
+  opts.ess = read ("ess", 1);
+  opts.max_parents = read ("max_parents", 3);
 
-  opts.max_parents = take (given, "max_parents", 3);
-  if (! (isnumeric (opts.max_parents) && isscalar (opts.max_parents) && isreal (opts.max_parents)
-         && opts.max_parents >= 0
-         && (isinf (opts.max_parents) || opts.max_parents == fix (opts.max_parents))))
-    dagk.fail (caller, "option_value", "max_parents must be a whole number of at least 0, or Inf");
-  endif
-  opts.max_parents = double (opts.max_parents);
-
-  opts.blacklist = edge_matrix (caller, "blacklist", take (given, "blacklist", false (n)), n);
-  opts.whitelist = edge_matrix (caller, "whitelist", take (given, "whitelist", false (n)), n);
+  opts.blacklist = read ("blacklist", false (n));
+  opts.whitelist = read ("whitelist", false (n));
   if (any (diag (opts.whitelist)))
     v = find (diag (opts.whitelist), 1);
     dagk.fail (caller, "conflict", "the whitelist requires the edge %d -> %d, a loop on one node",
@@ -83,9 +68,8 @@ function [data, opts] = learn_options (caller, data, allowed, varargin)
     fits_parents (caller, "whitelist", opts.whitelist, opts.max_parents);
   endif
 
-  opts.start = take (given, "start", []);
+  opts.start = read ("start", []);
   if (! isempty (opts.start))
-    opts.start = edge_matrix (caller, "start", opts.start, n);
     refuse_cycle (caller, "the start graph has a cycle", opts.start);
     bad = opts.start & opts.blacklist;
     if (any (bad(:)))
@@ -99,45 +83,40 @@ function [data, opts] = learn_options (caller, data, allowed, varargin)
                   opts.max_parents);
   endif
 
-  opts.method = take (given, "method", "hill-climb");
-  if (! ischar (opts.method) || ! any (strcmpi (opts.method, {"hill-climb", "tabu", "exact", "ges", "hybrid"})))
-    dagk.fail (caller, "option_value", "method must be \"hill-climb\", \"tabu\", \"exact\", \"ges\" or \"hybrid\"");
-  endif
-  opts.method = lower (opts.method);
-  opts.restarts = whole_option (caller, "restarts", take (given, "restarts", 0), kMostRestarts);
-  opts.seed = take (given, "seed", 1);
-  if (! (isnumeric (opts.seed) && isscalar (opts.seed) && isreal (opts.seed)
-         && isfinite (opts.seed)))
-    dagk.fail (caller, "option_value", "seed must be a finite number");
-  endif
-  opts.perturb = take (given, "perturb", []);
-  if (! isempty (opts.perturb))
-    opts.perturb = whole_option (caller, "perturb", opts.perturb, kMostPerturb);
-  endif
-  opts.tabu_length = whole_option (caller, "tabu_length",
-                                   take (given, "tabu_length", tabu_length_for (n)), Inf);
-  opts.tabu_steps = whole_option (caller, "tabu_steps",
-                                  take (given, "tabu_steps", tabu_steps_for (n, kMostTabuSteps)),
-                                  kMostTabuSteps);
+  opts.method = read ("method", context.choices{1});
+  opts.restarts = read ("restarts", 0);
+  opts.seed = read ("seed", 1);
+  opts.perturb = read ("perturb", []);
+  opts.tabu_length = read ("tabu_length", tabu_length_for (n));
+  opts.tabu_steps = read ("tabu_steps", tabu_steps_for (n));
+  opts.verbose = read ("verbose", []);
 
-  opts.verbose = take (given, "verbose", []);
-  if (! isempty (opts.verbose))
-    v = opts.verbose;
-    if (! ((islogical (v) || (isnumeric (v) && isreal (v))) && isscalar (v)
-           && (v == 0 || v == 1)))
-      dagk.fail (caller, "option_value", "verbose must be true or false (1 or 0), not %s",
-                 shown (v));
-    endif
-    opts.verbose = logical (v);
-  endif
-
-  ## Options of the caller's own: kept as they were given.
+  ## Options of the caller's own: checked by their rules, [] when not given.
   for k = 1:numel (allowed)
     f = allowed{k};
     if (! isfield (opts, f))
-      opts.(f) = take (given, f, []);
+      opts.(f) = read (f, []);
     endif
   endfor
+endfunction
+
+## The given value of an option, checked by its one rule, or the default when not given.
+function v = option (caller, given, name, default, context)
+  if (isfield (given, name))
+    v = dagk.check_option (caller, name, given.(name), context);
+  else
+    v = default;
+  endif
+endfunction
+
+## The methods of "method", the default first: edge_posteriors' paths, or learn_dag's searches
+## (which boot_strength and cv_loglik pass on).
+function c = method_choices (caller)
+  if (strcmp (caller, "edge_posteriors"))
+    c = [{"auto"}, dagk.method_options("edge_posteriors")];
+  else
+    c = dagk.method_options ("learn_dag");
+  endif
 endfunction
 
 ## Tabu search ends when every move is tabu: with n variables there are n (n - 1) / 2 node pairs,
@@ -151,11 +130,11 @@ endfunction
 ## Moves without a better graph before tabu search stops: 30 find the optimum on a few variables
 ## but stop short on tens of them, where a way out of a local optimum takes more moves; on
 ## hundreds, more than 100 double the time and find no better graph. 4 per variable, 30 to 100.
-function k = tabu_steps_for (n, most)
+function k = tabu_steps_for (n)
   kLeastSteps = 30;
   kMostSteps = 100;
   kStepsPerVariable = 4;
-  k = min (most, max (kLeastSteps, min (kMostSteps, kStepsPerVariable * n)));
+  k = max (kLeastSteps, min (kMostSteps, kStepsPerVariable * n));
 endfunction
 
 function v = take (given, name, default)
@@ -164,18 +143,6 @@ function v = take (given, name, default)
   else
     v = default;
   endif
-endfunction
-
-function g = edge_matrix (caller, what, g, n)
-  if (! ((islogical (g) || isnumeric (g)) && isequal (size (g), [n, n])))
-    dagk.fail (caller, "option_value",
-               "%s must be a %d x %d logical matrix (one row and column per variable)",
-               what, n, n);
-  endif
-  if (isnumeric (g) && any (isnan (g(:))))
-    dagk.fail (caller, "option_value", "%s holds NaN", what);
-  endif
-  g = logical (full (g));
 endfunction
 
 function refuse_cycle (caller, what, g)
@@ -195,26 +162,6 @@ function fits_parents (caller, what, g, maxParents)
   endif
 endfunction
 
-function v = whole_option (caller, name, v, most)
-  if (! (isnumeric (v) && isscalar (v) && isreal (v) && v >= 0 && v == fix (v) && isfinite (v)))
-    dagk.fail (caller, "option_value", "%s must be a whole number of at least 0", name);
-  endif
-  if (v > most)
-    dagk.fail (caller, "option_value", "%s is %d; it must be at most %d", name, v, most);
-  endif
-  v = double (v);
-endfunction
-
-function t = shown (v)
-  if (ischar (v))
-    t = sprintf ("\"%s\"", v);
-  elseif ((isnumeric (v) || islogical (v)) && isscalar (v))
-    t = num2str (v);
-  else
-    t = sprintf ("a %s of size %s", class (v), mat2str (size (v)));
-  endif
-endfunction
-
 ## Defaults, names in any case, a caller's own options kept as fields ([] when not given), the
 ## data handed back as it came.
 %!test
@@ -229,14 +176,17 @@ endfunction
 %! assert (o.blacklist, false (3));
 %! assert (o.whitelist, false (3));
 %! assert (o.start, []);
-%! assert (o.method, "hill-climb");
+%! assert (o.method, "auto");
 %! assert ([o.restarts, o.seed, o.tabu_length, o.tabu_steps], [0 1 1 30]);
 %! assert (o.verbose, []);
 %! assert (o.prior, "uniform");
 %! assert (o.family_posteriors, []);
 
-## Given values come back in the types the callers use.
+## Given values come back in the types the callers use; given holds the given ones alone, by
+## the names the parser spells ("tabu-steps" is tabu_steps).
 %!test
+%! [~, o, g] = dagk.learn_options ("learn_dag", [1 2; 2 2], {"tabu_steps"}, "Tabu-Steps", 0);
+%! assert (g, struct ("tabu_steps", 0));
 %! [~, o] = dagk.learn_options ("learn_dag", [1 2; 2 2], {"arity", "max_parents", "blacklist", "verbose", "ess"},
 %!                             "arity", int8 ([3 2]), "max_parents", Inf, "blacklist", [0 1; 0 0],
 %!                             "verbose", 1, "ess", single (2));
@@ -249,7 +199,7 @@ endfunction
 ## A known option the caller does not take is refused like an unknown one, naming the caller.
 %!error <edge_posteriors: option "start" does not exist; the options are: arity, prior> dagk.learn_options ("edge_posteriors", [1 2], {"arity", "prior"}, "start", false (2))
 %!error <argument 2 must be an option name> dagk.learn_options ("learn_dag", [1 2], {"arity"}, 3, 4)
-%!error <learn_dag: blacklist holds NaN> dagk.learn_options ("learn_dag", [1 2], {"blacklist"}, "blacklist", [0 NaN; 0 0])
+%!error <learn_dag: blacklist must be a 2 x 2 logical matrix \(one row and column per variable\), not a double of size 2x2> dagk.learn_options ("learn_dag", [1 2], {"blacklist"}, "blacklist", [0 NaN; 0 0])
 %!error <learn_dag: arity\(2\) is 0> dagk.learn_options ("learn_dag", [1 1], {"arity"}, "arity", [2 0])
 %!error <learn_dag: data\(1,2\) is -1> dagk.learn_options ("learn_dag", int8 ([1 -1]), {"arity"})
 %!error <learn_dag: the whitelist requires the edge 2 -. 2> dagk.learn_options ("learn_dag", [1 1], {"whitelist"}, "whitelist", [0 0; 0 1])
@@ -268,9 +218,9 @@ endfunction
 ## Every refusal carries an identifier of the caller; the counts that would run for hours are
 ## bounded, and verbose takes only true or false.
 %!test
-%! cases = {{"restarts", 1e9}, "option_value", "restarts is 1000000000; it must be at most 10000";
-%!          {"perturb", 10001}, "option_value", "perturb is 10001; it must be at most 10000";
-%!          {"tabu_steps", 1e6}, "option_value", "tabu_steps is 1000000; it must be at most 10000";
+%! cases = {{"restarts", 1e9}, "option_value", "restarts must be a whole number from 0 to 10000, not 1000000000";
+%!          {"perturb", 10001}, "option_value", "perturb must be a whole number from 0 to 10000, not 10001";
+%!          {"tabu_steps", 1e6}, "option_value", "tabu_steps must be a whole number from 0 to 10000, not 1000000";
 %!          {"verbose", NaN}, "option_value", "verbose must be true or false (1 or 0), not NaN";
 %!          {"verbose", 2}, "option_value", "verbose must be true or false (1 or 0), not 2";
 %!          {"score", "aic"}, "option_value", "score must be";
@@ -278,7 +228,9 @@ endfunction
 %!          {"start", [0 1; 1 0]}, "cycle", "the start graph has a cycle";
 %!          {"whitelist", [0 1; 0 0], "blacklist", [0 1; 0 0]}, "conflict", "both required";
 %!          {"whitelist", [1 0; 0 0]}, "conflict", "a loop on one node";
-%!          {"nope", 1}, "unknown_option", "option \"nope\" does not exist"};
+%!          {"nope", 1}, "unknown_option", "option \"nope\" does not exist";
+%!          {"start", [0 1i; 0 0]}, "option_value", "start must be a 2 x 2 logical matrix";
+%!          {"verbose", [1 1]}, "option_value", "verbose must be true or false (1 or 0), not a double of size 1x2"};
 %! allowed = {"arity", "restarts", "perturb", "tabu_steps", "verbose", "score", "whitelist", ...
 %!            "blacklist", "start"};
 %! for k = 1:rows (cases)

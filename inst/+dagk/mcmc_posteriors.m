@@ -20,22 +20,12 @@ function [post, info] = mcmc_posteriors (data, opts, verbose)
     K = opts.candidates;
     if (isempty (K))
       K = default_k (n, opts.max_parents);
-    elseif (! (isreal (K) && K >= 0 && K == fix (K)))
-      dagk.fail (caller, "candidates",
-                 "candidates must be a whole number K >= 0 of candidates per node, or a %d x %d logical matrix",
-                 n, n);
     endif
     K = min (K, n - 1);
     check_table_memory (caller, n, repmat (K, 1, n), K);
     cand = dagk.candidate_parents (data, opts, K);
   else
     cand = opts.candidates;
-    if (! isequal (size (cand), [n, n]) || (isnumeric (cand) && any (isnan (cand(:)))))
-      dagk.fail (caller, "candidates",
-                 "candidates must be a %d x %d logical matrix (candidates(j, i): j may be a parent of i) or a number K of candidates per node",
-                 n, n);
-    endif
-    cand = logical (full (cand));
     if (any (diag (cand)))
       v = find (diag (cand), 1);
       dagk.fail (caller, "candidates", "candidates(%d,%d) is set: a node cannot be its own parent", v, v);
@@ -128,56 +118,42 @@ function s = sampler_settings (caller, opts, n)
   kIterationsPerNode = 50000;
   ## Sampled orders a chain keeps by default, so that a DAG drawn per order stays cheap.
   kSamplesPerChain = 2000;
-  s.chains = positive_whole (caller, "chains", opts.chains, 4);
-  s.iterations = positive_whole (caller, "iterations", opts.iterations, kIterationsPerNode * max (n, 1));
+  s.chains = given_or (opts.chains, 4);
+  s.iterations = given_or (opts.iterations, kIterationsPerNode * max (n, 1));
   if (isempty (opts.burn_in))
     s.burn_in = floor (s.iterations / 4);
   else
-    s.burn_in = whole (caller, "burn_in", opts.burn_in);
+    s.burn_in = opts.burn_in;
     if (s.burn_in >= s.iterations)
-      dagk.fail (caller, "burn_in", "burn_in is %d; it must be below the %d iterations", s.burn_in,
+      dagk.fail (caller, "option_value", "burn_in is %d; it must be below the %d iterations", s.burn_in,
                  s.iterations);
     endif
   endif
-  s.thin = positive_whole (caller, "thin", opts.thin,
+  s.thin = given_or (opts.thin,
                            max (1, floor ((s.iterations - s.burn_in) / kSamplesPerChain)));
   perChain = floor ((s.iterations - s.burn_in) / s.thin);
   if (perChain < 1)
-    dagk.fail (caller, "thin", "thin %d leaves no sample of the %d iterations after the burn-in",
+    dagk.fail (caller, "option_value", "thin %d leaves no sample of the %d iterations after the burn-in",
                s.thin, s.iterations - s.burn_in);
   endif
   s.samples = 0;
   if (! isempty (opts.samples))
-    s.samples = whole (caller, "samples", opts.samples);
+    s.samples = opts.samples;
     if (s.samples > s.chains * perChain)
-      dagk.fail (caller, "samples",
+      dagk.fail (caller, "option_value",
                  "samples is %d; the chains sample %d orders in all (chains x %d), one DAG each",
                  s.samples, s.chains * perChain, perChain);
     endif
   endif
   s.seed = opts.seed;
-  if (s.chains > 4096 || s.iterations > intmax ("int32"))
-    dagk.fail (caller, "too_many", "chains (at most 4096) or iterations (at most %d) too large",
-               intmax ("int32"));
-  endif
 endfunction
 
-function v = whole (caller, name, v)
-  if (! (isnumeric (v) && isscalar (v) && isreal (v) && v >= 0 && v == fix (v) && isfinite (v)))
-    dagk.fail (caller, name, "%s must be a whole number of at least 0", name);
-  endif
-  v = double (v);
-endfunction
-
-function v = positive_whole (caller, name, v, default)
+## Each option's value is checked by dagk.check_option (chains at most 4096, iterations at most
+## 2^31 - 1); here the default of one not given.
+function v = given_or (v, default)
   if (isempty (v))
     v = default;
-    return;
   endif
-  if (! (isnumeric (v) && isscalar (v) && isreal (v) && v >= 1 && v == fix (v) && isfinite (v)))
-    dagk.fail (caller, name, "%s must be a positive whole number", name);
-  endif
-  v = double (v);
 endfunction
 
 ## The number of candidates per node: the most, up to kMostK, that keep the families to score
@@ -243,7 +219,7 @@ function fam = score_families (data, opts, cand, which, fam)
     total += sets_up_to (numel (free), k - numel (need));
   endfor
   if (total > kMostFamilies)
-    dagk.fail ("edge_posteriors", "too_many",
+    dagk.fail ("edge_posteriors", "too_many_families",
                "the candidates give %d parent sets to score, more than %d; lower max_parents or the number of candidates",
                total, kMostFamilies);
   endif
@@ -431,7 +407,7 @@ endfunction
 %! assert (info.method, "mcmc");
 %! assert (info.candidates, ! eye (4));
 %! assert (post, edge_posteriors (data, "method", "exact"), 0.03);
-%!error <chains must be a positive whole number>
+%!error <edge_posteriors: chains must be a whole number from 1 to 4096, not 0>
 %! [~, opts] = dagk.learn_options ("edge_posteriors", [1 2; 2 1], {"chains", "iterations", ...
 %!   "burn_in", "thin", "seed", "candidates", "samples", "prior"}, "chains", 0);
 %! dagk.mcmc_posteriors ([1 2; 2 1], opts, false);

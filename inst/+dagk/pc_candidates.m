@@ -1,17 +1,19 @@
-## [opts, found, polishBlacklist] = dagk.pc_candidates (caller, data, opts, args)
+## [opts, found, polishBlacklist] = dagk.pc_candidates (caller, data, opts, given)
 ## The node pairs a score search may join: the "candidates" option (n x n logical, C(i, j) |
-## C(j, i) allowing i -> j and j -> i) and, for the "hybrid" method, the PC-stable skeleton
-## (G^2 tests at alpha 0.05, at most 2 nodes given), with the whitelist's and the start
-## graph's pairs added to it. The pairs left out are added to opts.blacklist, and "hybrid" becomes
-## "tabu" (with tabu_steps 10 unless the caller's option arguments, args, give it), so the search
-## itself needs nothing else. found is [] when neither applies, otherwise a struct with pairs (the
-## number of pairs allowed), tests (the skeleton's tests, 0 without one) and time (seconds).
-## polishBlacklist is, for "hybrid", the blacklist of the hill climb over every pair that follows
-## (the caller's, with the pairs that its own candidates exclude), [] otherwise.
+## C(j, i) allowing i -> j and j -> i, or a number K: each node's K candidate parents of
+## dagk.candidate_parents, as the order sampler takes them) and, for the "hybrid" method, the
+## PC-stable skeleton (G^2 tests at alpha 0.05, at most 2 nodes given), with the whitelist's and
+## the start graph's pairs added to it. The pairs left out are added to opts.blacklist, and
+## "hybrid" becomes "tabu" (with tabu_steps 10 unless given, the struct of the options given,
+## holds it), so the search itself needs nothing else. found is [] when neither applies,
+## otherwise a struct with pairs (the number of pairs allowed), tests (the skeleton's tests, 0
+## without one) and time (seconds). polishBlacklist is, for "hybrid", the blacklist of the hill
+## climb over every pair that follows (the caller's, with the pairs that its own candidates
+## exclude), [] otherwise.
 ##
-## Refused (reason "candidates"): candidates that are not an n x n logical or numeric matrix, that
-## hold NaN, or that exclude an edge of the whitelist or of the start graph.
-function [opts, found, polishBlacklist] = pc_candidates (caller, data, opts, args)
+## The shape of "candidates" is checked by dagk.check_option; refused here (reason
+## "candidates"): candidates that exclude an edge of the whitelist or of the start graph.
+function [opts, found, polishBlacklist] = pc_candidates (caller, data, opts, given)
   found = [];
   polishBlacklist = [];
   C = opts.candidates;
@@ -29,16 +31,10 @@ function [opts, found, polishBlacklist] = pc_candidates (caller, data, opts, arg
   kTabuSteps = 10;
   clock0 = tic ();
   n = columns (data);
-  given = ! isempty (C);
-  if (given)
-    if (! ((islogical (C) || isnumeric (C)) && isequal (size (C), [n, n])))
-      dagk.fail (caller, "candidates", "candidates must be a %d x %d logical matrix (one row and column per variable), not %s",
-                 n, n, size_text (C));
+  if (! isempty (C))
+    if (isnumeric (C) && isscalar (C) && n != 1)
+      C = dagk.candidate_parents (data, opts, min (C, n - 1));
     endif
-    if (isnumeric (C) && any (isnan (C(:))))
-      dagk.fail (caller, "candidates", "candidates holds NaN");
-    endif
-    C = logical (full (C));
     C |= C';
     refuse_outside (caller, "whitelist", opts.whitelist, C);
     if (! isempty (opts.start))
@@ -59,8 +55,7 @@ function [opts, found, polishBlacklist] = pc_candidates (caller, data, opts, arg
     C &= keep;
     tests = sep.tests;
     opts.method = "tabu";
-    names = args(1:2:end);
-    if (! any (cellfun (@(a) ischar (a) && strcmpi (strrep (a, "-", "_"), "tabu_steps"), names)))
+    if (! isfield (given, "tabu_steps"))
       opts.tabu_steps = kTabuSteps;
     endif
   endif
@@ -77,29 +72,18 @@ function refuse_outside (caller, what, G, C)
   endif
 endfunction
 
-function t = size_text (C)
-  if (ismatrix (C))
-    t = sprintf ("%d x %d", rows (C), columns (C));
-  else
-    t = sprintf ("of %d dimensions", ndims (C));
-  endif
-  if (! (islogical (C) || isnumeric (C)))
-    t = ["of class " class(C)];
-  endif
-endfunction
-
 %!test
 %! opts = struct ("candidates", logical ([0 1 0; 0 0 0; 0 1 0]), "method", "tabu",
 %!                "blacklist", false (3), "whitelist", false (3), "start", []);
-%! [o, found, polish] = dagk.pc_candidates ("learn_dag", ones (4, 3), opts, {});
+%! [o, found, polish] = dagk.pc_candidates ("learn_dag", ones (4, 3), opts, struct ());
 %! assert (o.blacklist, logical ([0 0 1; 0 0 0; 1 0 0]));
 %! assert ([found.pairs, found.tests], [2 0]);
 %! assert (isempty (polish));
 %! opts.candidates = [];
-%! assert (dagk.pc_candidates ("learn_dag", ones (4, 3), opts, {}), opts);
+%! assert (dagk.pc_candidates ("learn_dag", ones (4, 3), opts, struct ()), opts);
 %!error <learn_dag: the whitelist has the edge 3 -> 1, which the candidates exclude>
 %! opts = struct ("candidates", true (3) & ! eye (3), "method", "tabu", "blacklist", false (3),
 %!                "whitelist", false (3), "start", []);
 %! opts.candidates(1, 3) = opts.candidates(3, 1) = false;
 %! opts.whitelist(3, 1) = true;
-%! dagk.pc_candidates ("learn_dag", ones (4, 3), opts, {});
+%! dagk.pc_candidates ("learn_dag", ones (4, 3), opts, struct ());

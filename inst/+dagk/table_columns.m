@@ -2,7 +2,7 @@
 ## The number of parent configurations q = prod (rp) of a table over a variable `name` of r
 ## states whose parents have rp states each, after the package's one cap on the size of a table:
 ## r * q entries of at most kMostEntries, refused in caller's name (identifier
-## dagkernels:<caller>:table_too_large) before anything of that size is made; line, when given,
+## dagkernels:<caller>:too_large) before anything of that size is made; line, when given,
 ## is the line of a file the table comes from, named first in the message.
 function q = table_columns (caller, name, r, rp, line)
   ## 2^27 doubles are 1 GiB: no network written by hand or learned from records needs a table
@@ -14,7 +14,7 @@ function q = table_columns (caller, name, r, rp, line)
     if (nargin >= 5)
       where = sprintf ("line %d: ", line);
     endif
-    dagk.fail (caller, "table_too_large",
+    dagk.fail (caller, "too_large",
                "%sthe table of '%s' would hold %g entries (more than 2^27)", where, name, r * q);
   endif
 endfunction

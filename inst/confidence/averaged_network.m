@@ -46,7 +46,7 @@ function [dag, threshold] = averaged_network (strength, direction, varargin)
   check_matrix (caller, "strength", strength);
   check_matrix (caller, "direction", direction);
   if (! isequal (size (strength), size (direction)))
-    dagk.fail (caller, "sizes", "strength is %s and direction %s; they must have one size",
+    dagk.fail (caller, "size", "strength is %s and direction %s; they must have one size",
                size_text (strength), size_text (direction));
   endif
   strength = double (full (strength));
@@ -58,19 +58,14 @@ function [dag, threshold] = averaged_network (strength, direction, varargin)
   [i, j] = find (abs (strength - strength') > kSymmetry, 1);
   if (! isempty (i))
     dagk.fail (caller, "asymmetric",
-               "strength(%d,%d) is %g but strength(%d,%d) is %g; strength must be symmetric",
-               i, j, strength(i, j), j, i, strength(j, i));
+               "strength(%d,%d) is %s but strength(%d,%d) is %s; strength must be symmetric",
+               i, j, dagk.value_text (strength(i, j)), j, i, dagk.value_text (strength(j, i)));
   endif
 
   if (isempty (opts.threshold))
     threshold = l1_threshold (strength(triu (true (n), 1)));
   else
-    threshold = opts.threshold;
-    if (! (isnumeric (threshold) && isscalar (threshold) && isreal (threshold)
-           && threshold >= 0 && threshold <= 1))
-      dagk.fail (caller, "threshold", "threshold must be a number in [0, 1]");
-    endif
-    threshold = double (threshold);
+    threshold = dagk.check_option (caller, "threshold", opts.threshold);
   endif
 
   [a, b] = find (triu (strength >= threshold & strength > 0, 1));
@@ -123,8 +118,8 @@ function check_matrix (caller, what, m)
   bad = ! (m >= 0 & m <= 1);
   if (any (bad(:)))
     [i, j] = find (bad, 1);
-    dagk.fail (caller, "range", "%s(%d,%d) is %g; its values must lie in [0, 1]", what, i, j,
-               double (m(i, j)));
+    dagk.fail (caller, "range", "%s(%d,%d) is %s; its values must lie in [0, 1]", what, i, j,
+               dagk.value_text (m(i, j)));
   endif
 endfunction
 
@@ -167,7 +162,7 @@ endfunction
 %!error <averaged_network: direction\(1,2\) is NaN> averaged_network (zeros (2), [0 NaN; 0 0])
 %!error <averaged_network: strength\(2,1\) is 1.5> averaged_network ([0 1.5; 1.5 0], zeros (2))
 %!error <averaged_network: strength\(2,1\) is 0.5 but strength\(1,2\) is 0.4> averaged_network ([0 .4; .5 0], zeros (2))
-%!error <averaged_network: threshold must be a number in \[0, 1\]> averaged_network (zeros (2), zeros (2), "threshold", 2)
+%!error <averaged_network: threshold must be a number from 0 to 1, not 2> averaged_network (zeros (2), zeros (2), "threshold", 2)
 %!error <averaged_network: option "cutoff" does not exist> averaged_network (zeros (2), zeros (2), "cutoff", 2)
 
 %!demo

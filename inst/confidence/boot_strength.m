@@ -29,7 +29,9 @@
 ## @qcode{"max_parents"}, @qcode{"blacklist"}, @qcode{"whitelist"}, @qcode{"start"},
 ## @qcode{"restarts"}, @dots{}).  @qcode{"arity"} defaults to each column's largest value in the
 ## whole of @var{data}, for every replicate: a value that a resample happens to miss does not
-## change its scores.
+## change its scores.  Each is checked here, by @code{learn_dag}'s rules and its table of the
+## options each method uses: a refusal carries this function's identifier
+## (@code{dagkernels:boot_strength:<reason>}) and lists this function's options.
 ## @end table
 ##
 ## Hill climbing and tabu search without restarts (the defaults) run all replicates side by
@@ -59,13 +61,8 @@ function [strength, direction, info] = boot_strength (data, varargin)
   clock0 = tic ();
   caller = "boot_strength";
   defaults = struct ("replicates", 200, "seed", 1, "verbose", []);
-  [own, learnArgs, arity] = dagk.boot_options (caller, data, defaults, varargin);
+  [own, learnArgs, arity, ~, learn] = dagk.boot_options (caller, data, defaults, varargin);
   R = own.replicates;
-  if (! (isnumeric (R) && isscalar (R) && isreal (R) && R >= 1 && R == fix (R) && isfinite (R)))
-    dagk.fail (caller, "replicates", "replicates must be a positive whole number, not %s",
-               value_text (R));
-  endif
-  R = double (R);
   seed = own.seed;
   verbose = own.verbose;
 
@@ -96,8 +93,12 @@ function [strength, direction, info] = boot_strength (data, varargin)
   else
     for r = 1:R
       [index, learnSeed] = dagk.boot_resample (N, seed, r);
+      seedArgs = {};
+      if (learn.seeded)
+        seedArgs = {"seed", learnSeed};
+      endif
       [dags(:, :, r), learnInfo] = learn_dag (data(index, :), learnArgs{:}, "arity", arity,
-                                              "seed", learnSeed, "verbose", false);
+                                              seedArgs{:}, "verbose", false);
       scores(r) = learnInfo.score;
       progress (r);
     endfor
@@ -148,14 +149,6 @@ function progress (done, varargin)
   fflush (stdout);
 endfunction
 
-function t = value_text (v)
-  if (isnumeric (v) && isscalar (v))
-    t = num2str (v);
-  else
-    t = sprintf ("a %s of size %s", class (v), mat2str (size (v)));
-  endif
-endfunction
-
 %!demo
 %! ## Records of a five-node network: how often hill climbing finds each edge over 50
 %! ## resamples, and the averaged network of the edges found in about half of them or more.
@@ -192,8 +185,8 @@ endfunction
 %! [~, ~, info] = boot_strength (data, "replicates", 2, "seed", 5, "method", "tabu");
 %! index = dagk.boot_resample (rows (data), 5, 2);
 %! assert (info.dags(:, :, 2), learn_dag (data(index, :), "method", "tabu", "arity", [2 2 2 2]));
-%!error <boot_strength: replicates must be a positive whole number, not 0> boot_strength ([1 2; 2 1], "replicates", 0)
-%!error <boot_strength: replicates must be a positive whole number, not 2.5> boot_strength ([1 2; 2 1], "replicates", 2.5)
-%!error <boot_strength: seed must be a whole number> boot_strength ([1 2; 2 1], "seed", NaN)
+%!error <boot_strength: replicates must be a whole number of at least 1, not 0> boot_strength ([1 2; 2 1], "replicates", 0)
+%!error <boot_strength: replicates must be a whole number of at least 1, not 2.5> boot_strength ([1 2; 2 1], "replicates", 2.5)
+%!error <boot_strength: seed must be a finite whole number, not NaN> boot_strength ([1 2; 2 1], "seed", NaN)
 %!error <boot_strength: data\(1,2\) is NaN> boot_strength ([1 NaN; 2 1])
 %!error <boot_strength: score must be> boot_strength ([1 2; 2 1], "score", "aic")

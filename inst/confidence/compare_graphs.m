@@ -35,7 +35,8 @@
 ## direction the data cannot tell apart is no error; a graph that already has an undirected edge
 ## (the result of @code{learn_pc}, or of @code{cpdag}) is taken as the class it stands for.
 ##
-## Errors: graphs that are not square, of different sizes, with NaN or a loop on one node, and (with
+## Errors: graphs that are not square, of different sizes, with NaN, complex numbers, entries
+## other than 0 and 1, or a loop on one node, a @qcode{"cpdag"} other than true or false, and (with
 ## @qcode{"cpdag"}) a directed graph with a cycle.
 ##
 ## @example
@@ -50,9 +51,9 @@ function cmp = compare_graphs (reference, learned, varargin)
   if (nargin < 2)
     print_usage ();
   endif
-  opts = dagk.parse_options ("compare_graphs", struct ("cpdag", false), varargin, 3);
-  if (! ((islogical (opts.cpdag) || isnumeric (opts.cpdag)) && isscalar (opts.cpdag)))
-    dagk.fail ("compare_graphs", "cpdag", "cpdag must be true or false");
+  [opts, given] = dagk.parse_options ("compare_graphs", struct ("cpdag", false), varargin, 3);
+  if (isfield (given, "cpdag"))
+    opts.cpdag = dagk.check_option ("compare_graphs", "cpdag", given.cpdag);
   endif
   R = graph_of (reference, "reference");
   L = graph_of (learned, "learned");
@@ -61,8 +62,8 @@ function cmp = compare_graphs (reference, learned, varargin)
                rows (R), columns (R), rows (L), columns (L));
   endif
   if (opts.cpdag)
-    R = class_of (R);
-    L = class_of (L);
+    R = class_of (R, "reference");
+    L = class_of (L, "learned");
   endif
   ## Each pair i < j once: its mark in each graph, 0 none, 1 i -> j, 2 j -> i, 3 i - j.
   up = triu (true (rows (R)), 1);
@@ -84,10 +85,21 @@ endfunction
 
 function G = graph_of (G, what)
   if (! ((islogical (G) || isnumeric (G)) && ismatrix (G) && rows (G) == columns (G)))
-    dagk.fail ("compare_graphs", "not_square", "%s must be a square n x n matrix", what);
+    dagk.fail ("compare_graphs", "not_square", "%s must be a square n x n matrix, not %s", what,
+               dagk.value_text (G));
   endif
   if (isnumeric (G) && any (isnan (G(:))))
     dagk.fail ("compare_graphs", "nan", "%s holds NaN", what);
+  endif
+  if (! isreal (G))
+    dagk.fail ("compare_graphs", "not_graph",
+               "%s holds complex numbers; a graph holds zeros and ones (logical or real)", what);
+  endif
+  if (! islogical (G) && ! all (G(:) == 0 | G(:) == 1))
+    [i, j] = find (! (G == 0 | G == 1), 1);
+    dagk.fail ("compare_graphs", "not_graph",
+               "%s(%d,%d) is %s; a graph holds zeros and ones (logical or real)", what, i, j,
+               dagk.value_text (G(i, j)));
   endif
   G = logical (full (G));
   if (any (diag (G)))
@@ -97,10 +109,16 @@ function G = graph_of (G, what)
 endfunction
 
 ## A graph with an undirected edge already stands for its class; a DAG is replaced by its class.
-function C = class_of (G)
+function C = class_of (G, what)
   if (any (any (G & G')))
     C = G;
   else
+    cycle = dagk.find_cycle (G);
+    if (! isempty (cycle))
+      dagk.fail ("compare_graphs", "cycle", "%s has a cycle, so it has no class (\"cpdag\"): %s",
+                 what, strjoin (arrayfun (@(v) sprintf ("%d", v), cycle, "UniformOutput", false),
+                                " -> "));
+    endif
     C = logical (cpdag (G));
   endif
 endfunction
@@ -132,6 +150,23 @@ endfunction
 %!error <learned must be a square n x n matrix> compare_graphs (false (2), false (2, 3))
 %!error <reference has a loop on node 2> compare_graphs (diag ([0 1]), false (2))
 %!error <learned holds NaN> compare_graphs (false (2), [0 NaN; 0 0])
+## Graphs of zeros and ones only, a flag for "cpdag", and a cycle named in compare_graphs' name.
+%!test
+%! cases = {{[0 2; 0 0], false(2)},            "not_graph", "reference(1,2) is 2; a graph holds zeros and ones";
+%!          {false(2), complex([0 1; 0 0])},  "not_graph", "learned holds complex numbers";
+%!          {false(2), false(2), "cpdag", 2},  "option_value", "cpdag must be true or false (1 or 0), not 2";
+%!          {false(2), false(2), "cpdag", NaN}, "option_value", "cpdag must be true or false (1 or 0), not NaN";
+%!          {false(2), false(2), "cpdag", [1 1]}, "option_value", "not a double of size 1x2";
+%!          {[0 1 0; 0 0 1; 1 0 0], false(3), "cpdag", true}, "cycle", "reference has a cycle, so it has no class (\"cpdag\"): 1 -> 2 -> 3 -> 1"};
+%! for k = 1:rows (cases)
+%!   try
+%!     compare_graphs (cases{k, 1}{:});
+%!     error ("dagkernels:test:not_refused", "case %d was not refused", k);
+%!   catch err
+%!     assert (err.identifier, ["dagkernels:compare_graphs:" cases{k, 2}]);
+%!     assert (! isempty (strfind (err.message, cases{k, 3})), "case %d: %s", k, err.message);
+%!   end_try_catch
+%! endfor
 %!error <option "cpdg" does not exist> compare_graphs (false (2), false (2), "cpdg", true)
 
 %!demo

@@ -38,9 +38,18 @@
 ## about 23 variables at 10,000 records, sooner with more records or parents; the sampler: from
 ## 30 variables on); @code{false} silences it.
 ## @item @qcode{"method"}
-## @qcode{"auto"} (default): exact up to 24 variables (seconds, under 2 GB), the sampler beyond,
-## or when @qcode{"samples"} are asked for; @qcode{"exact"}; @qcode{"mcmc"}.
+## @qcode{"auto"} (default): the sampler when one of its own options below is given
+## (@qcode{"chains"}, @qcode{"iterations"}, @qcode{"burn_in"}, @qcode{"thin"}, @qcode{"seed"},
+## @qcode{"candidates"}, @qcode{"samples"}), otherwise exact up to 24 variables (seconds, under
+## 2 GB) or when @qcode{"family_posteriors"} is given, the sampler beyond; @qcode{"exact"};
+## @qcode{"mcmc"}.
 ## @end table
+##
+## Both paths take @qcode{"arity"}, @qcode{"method"}, @qcode{"score"}, @qcode{"ess"},
+## @qcode{"max_parents"}, @qcode{"blacklist"}, @qcode{"whitelist"}, @qcode{"prior"} and
+## @qcode{"verbose"}; the exact path also @qcode{"family_posteriors"}, the sampler its options
+## below.  An option of the other path is refused by name (identifier
+## @code{dagkernels:edge_posteriors:not_for_method}), never ignored.
 ##
 ## The sampler (order MCMC) weighs orders as the exact path does, with each node's parent sets
 ## restricted to its candidates, so its posteriors converge to the exact ones over the same
@@ -106,25 +115,20 @@ function [post, info] = edge_posteriors (data, varargin)
     print_usage ();
   endif
   clock0 = tic ();
-  [method, varargin] = take_method (varargin);
-  allowed = {"arity", "score", "ess", "max_parents", "blacklist", "whitelist", "prior", ...
+  allowed = {"method", "arity", "score", "ess", "max_parents", "blacklist", "whitelist", "prior", ...
              "family_posteriors", "verbose", "chains", "iterations", "burn_in", "thin", "seed", ...
              "candidates", "samples"};
-  [data, opts] = dagk.learn_options ("edge_posteriors", data, allowed, varargin{:});
-  opts.family_posteriors = true_or_false (opts.family_posteriors);
+  [data, opts, given] = dagk.learn_options ("edge_posteriors", data, allowed, varargin{:});
+  opts.family_posteriors = isequal (opts.family_posteriors, true);
+  if (isempty (opts.prior))
+    opts.prior = "size";
+  endif
   [N, n] = size (data);
-  asked = method;
-  method = choose_method (method, n, opts);
+  method = choose_method (opts.method, n, given);
+  dagk.method_options ("edge_posteriors", method, fieldnames (given)');
   if (strcmp (method, "mcmc"))
     [post, info] = mcmc_path (data, opts, n);
     return;
-  endif
-  sampler = {"chains", "iterations", "burn_in", "thin", "candidates", "samples"};
-  given = sampler(cellfun (@(f) ! isempty (opts.(f)), sampler));
-  if (strcmp (asked, "exact") && ! isempty (given))
-    dagk.fail ("edge_posteriors", "sampler_option",
-               "%s applies to the sampler only (\"method\", \"mcmc\"), not to the exact path",
-               given{1});
   endif
   ## Progress lines only for a run of more than this many seconds.
   kLongSeconds = 2;
@@ -133,12 +137,6 @@ function [post, info] = edge_posteriors (data, varargin)
     verbose = dagk.exact_seconds (N, n, opts.max_parents) > kLongSeconds;
   endif
   prior = opts.prior;
-  if (isempty (prior))
-    prior = "size";
-  endif
-  if (! ischar (prior) || ! any (strcmpi (prior, {"size", "uniform"})))
-    dagk.fail ("edge_posteriors", "option_value", "prior must be \"size\" or \"uniform\"");
-  endif
   wantFamilies = opts.family_posteriors;
 
   [child, parents, masks] = dagk.exact_families ("edge_posteriors", n, opts);
@@ -177,44 +175,20 @@ function [post, info] = edge_posteriors (data, varargin)
   endif
 endfunction
 
-## The "method" option, taken out before the learning options are read (learn_options knows the
-## search methods of learn_dag by that name).
-function [method, rest] = take_method (args)
-  method = "auto";
-  keep = true (size (args));
-  for k = 1:2:numel (args) - 1
-    if (ischar (args{k}) && strcmpi (args{k}, "method"))
-      method = args{k + 1};
-      keep(k:k + 1) = false;
-    endif
-  endfor
-  rest = args(keep);
-  if (! ischar (method) || ! any (strcmpi (method, {"auto", "exact", "mcmc"})))
-    dagk.fail ("edge_posteriors", "method", "method must be \"auto\", \"exact\" or \"mcmc\"");
-  endif
-  method = lower (method);
-endfunction
-
-## The family_posteriors option as a logical scalar (false when not given).
-function tf = true_or_false (v)
-  if (isempty (v))
-    tf = false;
-  elseif (! ((islogical (v) || (isnumeric (v) && isreal (v))) && isscalar (v) && (v == 0 || v == 1)))
-    dagk.fail ("edge_posteriors", "option_value", "family_posteriors must be true or false");
-  else
-    tf = logical (v);
-  endif
-endfunction
-
-## "auto": the exact sums where they take seconds and fit in memory, the sampler beyond them or
-## when only the sampler gives what was asked (sampled DAGs).
-function method = choose_method (method, n, opts)
+## "auto": the sampler when one of its own options is given (or beyond the exact sizes), the
+## exact sums when family_posteriors is given (the exact path's own) or where they take seconds
+## and fit in memory.
+function method = choose_method (method, n, given)
   ## Up to this many variables the exact path takes seconds and under 2 GB.
   kMostAutoExact = 24;
   if (! strcmp (method, "auto"))
     return;
   endif
-  if (opts.family_posteriors || (n <= kMostAutoExact && isempty (opts.samples)))
+  sampler = setdiff (dagk.method_options ("edge_posteriors", "mcmc"),
+                     dagk.method_options ("edge_posteriors", "exact"));
+  if (any (isfield (given, sampler)))
+    method = "mcmc";
+  elseif (isfield (given, "family_posteriors") || n <= kMostAutoExact)
     method = "exact";
   else
     method = "mcmc";
@@ -222,16 +196,6 @@ function method = choose_method (method, n, opts)
 endfunction
 
 function [post, info] = mcmc_path (data, opts, n)
-  if (opts.family_posteriors)
-    dagk.fail ("edge_posteriors", "sampler_option",
-               "family_posteriors comes with the exact path only (\"method\", \"exact\")");
-  endif
-  if (isempty (opts.prior))
-    opts.prior = "size";
-  endif
-  if (! ischar (opts.prior) || ! any (strcmpi (opts.prior, {"size", "uniform"})))
-    dagk.fail ("edge_posteriors", "prior", "prior must be \"size\" or \"uniform\"");
-  endif
   ## The sampler's runs take seconds from this many variables on.
   kLongRun = 30;
   verbose = opts.verbose;
@@ -253,8 +217,8 @@ endfunction
 %! assert (post, exact, 0.03);
 %! assert (size (info.rhat), [4 4]);
 %! assert (size (info.dags), [4 4 5]);
-%!error <method must be "auto", "exact" or "mcmc"> edge_posteriors ([1 2; 2 1], "method", "greedy")
-%!error <chains applies to the sampler only> edge_posteriors ([1 2; 2 1], "method", "exact", "chains", 2)
+%!error <method must be "auto", "exact" or "mcmc", not "greedy"> edge_posteriors ([1 2; 2 1], "method", "greedy")
+%!error <edge_posteriors: option "chains" is not used by the "exact" method; its options are: arity, method, score, ess, max_parents, blacklist, whitelist, prior, verbose, family_posteriors> edge_posteriors ([1 2; 2 1], "method", "exact", "chains", 2)
 %!error <the whitelisted edge 1 -. 2 is not among the candidates>
 %! edge_posteriors ([1 2; 2 1], "method", "mcmc", "whitelist", logical ([0 1; 0 0]), "candidates", false (2))
 
@@ -285,7 +249,7 @@ endfunction
 
 %!error <Invalid call> edge_posteriors ()
 %!error <edge_posteriors: prior must be "size" or "uniform"> edge_posteriors ([1 1; 2 2], "prior", "flat")
-%!error <edge_posteriors: family_posteriors must be true or false> edge_posteriors ([1 1; 2 2], "family_posteriors", "yes")
+%!error <edge_posteriors: family_posteriors must be true or false \(1 or 0\), not "yes"> edge_posteriors ([1 1; 2 2], "family_posteriors", "yes")
 %!error <edge_posteriors: family_posteriors must be true or false> edge_posteriors ([1 1; 2 2], "family_posteriors", NaN)
 %!error <edge_posteriors: option "start" does not exist> edge_posteriors ([1 1; 2 2], "start", false (2))
 %!error <edge_posteriors: data\(1,2\) is NaN, a missing value> edge_posteriors ([1 NaN; 2 2])

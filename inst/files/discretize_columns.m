@@ -74,21 +74,14 @@ function [codes, edges] = discretize_columns (x, varargin)
     cuts = given_cuts (caller, opts.edges, n, isVector);
     edges = opts.edges;
   else
-    if (! (ischar (opts.method) && any (strcmpi (opts.method, {"quantile", "interval"}))))
-      dagk.fail (caller, "option_value", "method must be \"quantile\" or \"interval\", not %s",
-                 dagk.value_text (opts.method));
-    endif
-    k = opts.bins;
-    if (! (isnumeric (k) && isscalar (k) && isreal (k) && k >= 1 && k == fix (k)
-           && k <= intmax ("int32")))
-      dagk.fail (caller, "option_value",
-                 "bins must be a whole number from 1 to 2147483647, not %s", dagk.value_text (k));
-    endif
+    method = dagk.check_option (caller, "method", opts.method,
+                                struct ("choices", {{"quantile", "interval"}}));
+    k = dagk.check_option (caller, "bins", opts.bins);
     cuts = cell (1, n);
     edges = cell (1, n);
     for j = 1:n
       v = sort (X(! isnan (X(:, j)), j));
-      cuts{j} = column_cuts (v, double (k), lower (opts.method));
+      cuts{j} = column_cuts (v, k, method);
       if (isempty (v))
         edges{j} = zeros (1, 0);
       else

@@ -67,20 +67,12 @@ function [dotFile, picture] = plot_dag (dag, names, file, varargin)
                              varargin, 4);
   weights = opts.weights;
   if (! isempty (weights))
-    if (! isnumeric (weights) || ! isreal (weights) || ! isequal (size (weights), [n n]))
-      dagk.fail ("plot_dag", "weights", "\"weights\" must be a real %d x %d matrix", n, n);
-    endif
-    weights = double (weights);
+    weights = double (dagk.check_option ("plot_dag", "weights", weights, struct ("n", n)));
   endif
-  threshold = opts.threshold;
-  if (! isnumeric (threshold) || ! isscalar (threshold) || ! isreal (threshold) || isnan (threshold))
-    dagk.fail ("plot_dag", "threshold", "\"threshold\" must be a real scalar");
-  endif
-  threshold = double (threshold);
-  title = opts.title;
-  if (! ischar (title))
-    dagk.fail ("plot_dag", "title", "\"title\" must be text");
-  endif
+  ## Weights are any real numbers here, not strengths.
+  threshold = dagk.check_option ("plot_dag", "threshold", opts.threshold,
+                                 struct ("strength", false));
+  title = dagk.check_option ("plot_dag", "title", opts.title);
 
   edges = logical (dag != 0);
   loop = find (diag (edges), 1);

@@ -46,10 +46,7 @@ function picture = plot_posteriors (post, names, file, varargin)
   opts = dagk.parse_options ("plot_posteriors",
                              struct ("title", "Edge posteriors: row = parent, column = child"),
                              varargin, 4);
-  title = opts.title;
-  if (! ischar (title) || rows (title) > 1)
-    dagk.fail ("plot_posteriors", "title", "\"title\" must be one line of text");
-  endif
+  title = dagk.check_option ("plot_posteriors", "title", opts.title);
   post = double (post);
   post(1:n+1:end) = NaN;
   ## Beyond this many nodes the figures in the cells would be too small to read.

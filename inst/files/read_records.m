@@ -101,16 +101,10 @@ function [data, names, levels, kept] = read_records (file, varargin)
                                                      "levels", [], "names", [], "network", [],
                                                      "extra", "error", "unknown", "error"),
                              varargin, 2);
-  delim = opts.delimiter;
-  if (! ischar (delim) || ! any (strcmp (delim, {",", "\t", ";", "auto"})))
-    dagk.fail ("read_records", "delimiter",
-               "\"delimiter\" must be \",\", \"\\t\", \";\" or \"auto\"");
-  endif
-  missingRule = opts.missing;
-  if (! ischar (missingRule) || ! any (strcmpi (missingRule, {"error", "drop", "keep"})))
-    dagk.fail ("read_records", "missing", "\"missing\" must be \"error\", \"drop\" or \"keep\"");
-  endif
-  missingRule = lower (missingRule);
+  delim = dagk.check_option ("read_records", "delimiter", opts.delimiter,
+                             struct ("choices", {{",", "\t", ";", "auto"}}));
+  missingRule = dagk.check_option ("read_records", "missing", opts.missing,
+                                   struct ("choices", {{"error", "drop", "keep"}}));
   coding = given_coding (opts, missingRule);
   ## Memory the read needs per byte of file, at most (the text, its field table and the keys).
   kBytesPerByte = 40;
@@ -296,20 +290,13 @@ function coding = given_coding (opts, missingRule)
       dagk.fail (caller, "levels", "the levels of column %d name a value twice", j);
     endif
   endfor
-  extra = opts.extra;
-  if (! (ischar (extra) && any (strcmpi (extra, {"error", "drop"}))))
-    dagk.fail (caller, "option_value", "\"extra\" must be \"error\" or \"drop\", not %s",
-               dagk.value_text (extra));
-  endif
+  extra = dagk.check_option (caller, "extra", opts.extra, struct ("choices", {{"error", "drop"}}));
   if (isempty (names) && strcmpi (extra, "drop"))
     dagk.fail (caller, "not_for_method",
                "\"extra\" needs the column names (\"names\" or \"network\") to tell extra columns");
   endif
-  unknown = opts.unknown;
-  if (! (ischar (unknown) && any (strcmpi (unknown, {"error", "missing"}))))
-    dagk.fail (caller, "option_value", "\"unknown\" must be \"error\" or \"missing\", not %s",
-               dagk.value_text (unknown));
-  endif
+  unknown = dagk.check_option (caller, "unknown", opts.unknown,
+                               struct ("choices", {{"error", "missing"}}));
   if (strcmpi (unknown, "missing") && strcmp (missingRule, "error"))
     dagk.fail (caller, "conflict",
                "with \"unknown\", \"missing\", the option \"missing\" must be \"drop\" or \"keep\"");

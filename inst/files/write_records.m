@@ -11,7 +11,9 @@
 ## as @code{levels@{j@}@{c@}}; without it, the codes are written as numbers.  A name or value
 ## that holds a delimiter (any of the three), a quote, a line break or blanks at either end is
 ## written in double quotes with its quotes doubled.
-## @var{d} is "," (the default), "\t" or ";".  Lines end with LF.
+## @var{d} is "," (the default), "\t" or ";".  Lines end with LF.  NaN in @var{data} (a
+## missing value, as @code{read_records} gives it with @qcode{"missing"}, @qcode{"keep"}) is
+## written as an empty field, which @code{read_records} reads back as missing.
 ##
 ## The file is written only after every check has passed, into a scratch file beside @var{file}
 ## that replaces it only when all of it reached the disk: a failed write is an error and leaves
@@ -40,10 +42,8 @@ function write_records (file, data, names, levels, varargin)
     levels = [];
   endif
   opts = dagk.parse_options ("write_records", struct ("delimiter", ","), varargin, first);
-  delim = opts.delimiter;
-  if (! ischar (delim) || ! any (strcmp (delim, {",", "\t", ";"})))
-    dagk.fail ("write_records", "delimiter", "\"delimiter\" must be \",\", \"\\t\" or \";\"");
-  endif
+  delim = dagk.check_option ("write_records", "delimiter", opts.delimiter,
+                             struct ("choices", {{",", "\t", ";"}}));
   if (! ischar (file) || ! isrow (file))
     dagk.fail ("write_records", "file", "FILE must be a file name");
   endif
@@ -63,27 +63,35 @@ function write_records (file, data, names, levels, varargin)
     dagk.fail ("write_records", "levels", "LEVELS must be a cell of %d cells of text, one per column", nc);
   endif
   data = double (data);
-  if (! all (data(:) == fix (data(:))))
-    dagk.fail ("write_records", "data", "DATA must hold whole numbers");
+  gap = isnan (data);
+  bad = find (! gap & data != fix (data), 1);
+  if (! isempty (bad))
+    dagk.fail ("write_records", "data", "DATA must hold whole numbers (or NaN for a gap), not %s",
+               dagk.value_text (data(bad)));
   endif
   ## Each column becomes a block of its values padded with zero bytes to one width, one record
   ## per column of the block; the blocks stacked and read record by record, less the padding,
   ## are the text.  No field holds a zero byte (refused below), so none is lost.
   blocks = cell (nc, 1);
   for j = 1:nc
+    known = ! gap(:, j);
+    code = zeros (rows (data), 1);
     if (isempty (levels))
-      [values, ~, code] = unique (data(:, j));
+      [values, ~, code(known)] = unique (data(known, j));
       text = arrayfun (@(x) sprintf ("%d", x), values', "uniformoutput", false);
     else
       check_levels (levels{j}, j);
       text = quoted (levels{j}, delim);
-      code = data(:, j);
-      bad = find (code < 1 | code > numel (text), 1);
+      code(known) = data(known, j);
+      bad = find (known & (code < 1 | code > numel (text)), 1);
       if (! isempty (bad))
         dagk.fail ("write_records", "code", "code %d in record %d of column %d is not within 1..%d",
                    code(bad), bad, j, numel (text));
       endif
     endif
+    ## A gap is an empty field, which read_records reads as a missing value.
+    text{end+1} = "";
+    code(! known) = numel (text);
     ends = ifelse_end (j == nc, delim);
     blocks{j} = padded_block (text, ends, j)(:, code);
   endfor
@@ -176,6 +184,23 @@ function yes = is_whole_number (t)
   yes = ! isempty (digits) && numel (digits) <= 15 && all (digits >= "0" & digits <= "9");
 endfunction
 
+## A gap (NaN, as read_records "missing", "keep" gives it) is written as an empty field and
+## read back as the same gap, with levels or without; a fraction is refused, named.
+%!test
+%! file = [tempname() ".csv"];
+%! unwind_protect
+%!   write_records (file, [1 NaN; 2 1; NaN 2], {"a", "b"}, {{"x", "y"}, {"u", "v"}});
+%!   [data, names, levels] = read_records (file, "missing", "keep");
+%!   assert (data, [1 NaN; 2 1; NaN 2]);
+%!   assert (levels, {{"x", "y"}, {"u", "v"}});
+%!   write_records (file, [3 NaN; 5 7], {"a", "b"});
+%!   assert (fileread (file), "a,b\n3,\n5,7\n");
+%! unwind_protect_cleanup
+%!   if (exist (file, "file"))
+%!     delete (file);
+%!   endif
+%! end_unwind_protect
+%!error <write_records: DATA must hold whole numbers \(or NaN for a gap\), not 1.5> write_records ("x.csv", [1 1.5], {"a", "b"})
 %!test
 %! file = [tempname() ".csv"];
 %! write_records (file, [1 2; 2 1], {"a", "b c"}, {{" x", "y"}, {"p,q", "r"}});

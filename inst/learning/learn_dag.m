@@ -60,6 +60,23 @@
 ## above 2 s); @code{false} silences it.
 ## @end table
 ##
+## Every method takes @qcode{"arity"}, @qcode{"method"}, @qcode{"score"}, @qcode{"ess"},
+## @qcode{"max_parents"}, @qcode{"blacklist"}, @qcode{"whitelist"}, @qcode{"candidates"} and
+## @qcode{"verbose"}; besides them:
+## @table @asis
+## @item @qcode{"hill-climb"}
+## @qcode{"start"}, @qcode{"restarts"}, @qcode{"seed"}, @qcode{"perturb"};
+## @item @qcode{"tabu"}, @qcode{"hybrid"}
+## those and @qcode{"tabu_length"}, @qcode{"tabu_steps"};
+## @item @qcode{"exact"}
+## none;
+## @item @qcode{"ges"}
+## @qcode{"tabu_length"}, @qcode{"tabu_steps"}.
+## @end table
+## An option that the method does not use is refused by name (identifier
+## @code{dagkernels:learn_dag:not_for_method}), never ignored.  Option names may spell "_" as
+## "-" (@qcode{"tabu-steps"}), in any case.
+##
 ## The search scores only what its moves need.  For each node it keeps the score of its family
 ## and of every family one edge away; a move changes one node's parents (two for a reversal), and
 ## only those nodes are scored again, in one @code{familyScores} call, or taken from a cache of
@@ -102,10 +119,13 @@ function [dag, info] = learn_dag (data, varargin)
     print_usage ();
   endif
   clock0 = tic ();
+  ## Every option of some method; each method's own are in the table of dagk.method_options,
+  ## and one it does not use is refused by name at the dispatch below.
   allowed = {"arity", "method", "score", "ess", "max_parents", "blacklist", "whitelist", ...
              "start", "restarts", "seed", "perturb", "tabu_length", "tabu_steps", "verbose", ...
              "candidates"};
-  [data, opts] = dagk.learn_options ("learn_dag", data, allowed, varargin{:});
+  [data, opts, given] = dagk.learn_options ("learn_dag", data, allowed, varargin{:});
+  dagk.method_options ("learn_dag", opts.method, fieldnames (given)');
   [N, n] = size (data);
   ## Records times the families of the first round: above this the work takes seconds.
   kLongWork = 1e8;
@@ -125,7 +145,7 @@ function [dag, info] = learn_dag (data, varargin)
   info.time.check = toc (clock0);
   progress (opts, "checked %d records x %d variables", clock0, N, n);
   ## Candidate pairs, given or found by the hybrid method's skeleton, become blacklisted pairs.
-  [opts, candidates, polishBlacklist] = dagk.pc_candidates ("learn_dag", data, opts, varargin);
+  [opts, candidates, polishBlacklist] = dagk.pc_candidates ("learn_dag", data, opts, given);
   if (! isempty (candidates))
     info.candidates = candidates;
   endif
@@ -135,11 +155,7 @@ function [dag, info] = learn_dag (data, varargin)
     return;
   endif
   if (strcmp (opts.method, "ges"))
-    if (! isempty (opts.start) || opts.restarts > 0)
-      dagk.fail ("learn_dag", "not_for_ges",
-                 "\"start\" and \"restarts\" do not apply to the \"ges\" method, which starts from the whitelist's class");
-    endif
-    [info.cpdag, ges] = dagk.ges_search (data, opts, varargin(1:2:end));
+    [info.cpdag, ges] = dagk.ges_search (data, opts, fieldnames (given));
     dag = ges.dag;
     info.score = ges.score;
     info.node_scores = ges.node_scores;
@@ -617,11 +633,13 @@ endfunction
 %!error <learn_dag: data is text \('records.csv'\), not records.*read_records \('records.csv'\)> learn_dag ("records.csv")
 %!error <learn_dag: data\(2,2\) is NaN, a missing value.*"missing", "drop"> learn_dag ([1 1; 2 NaN])
 %!error <learn_dag: data\(1,2\) is 2147483648; .*2\^31 - 1> learn_dag ([1 2^31])
-%!error <learn_dag: restarts is 1000000000; it must be at most 10000> learn_dag ([1 1; 2 2], "restarts", 1e9)
-%!error <learn_dag: perturb is 1000000000; it must be at most 10000> learn_dag ([1 1; 2 2], "perturb", 1e9)
+%!error <learn_dag: restarts must be a whole number from 0 to 10000, not 1000000000> learn_dag ([1 1; 2 2], "restarts", 1e9)
+%!error <learn_dag: perturb must be a whole number from 0 to 10000, not 1000000000> learn_dag ([1 1; 2 2], "perturb", 1e9)
 %!error <learn_dag: verbose must be true or false \(1 or 0\), not NaN> learn_dag ([1 1; 2 2], "verbose", NaN)
 %!error <learn_dag: method must be> learn_dag ([1 1; 2 2], "method", "anneal")
 %!error <learn_dag: option "maxparents" does not exist> learn_dag ([1 1; 2 2], "maxparents", 2)
+%!error <learn_dag: option "restarts" is not used by the "exact" method; its options are: arity, method, score, ess, max_parents, blacklist, whitelist, candidates, verbose> learn_dag ([1 1; 2 2], "method", "exact", "restarts", 1)
+%!error <learn_dag: option "tabu_steps" is not used by the "hill-climb" method> learn_dag ([1 1; 2 2], "Tabu-Steps", 1)
 %!test
 %! try
 %!   learn_dag ([1 1; 2 NaN]);

@@ -98,9 +98,9 @@ function [C, info] = learn_ges (data, varargin)
   clock0 = tic ();
   allowed = {"arity", "score", "ess", "max_parents", "blacklist", "whitelist", "tabu_length", ...
              "tabu_steps", "verbose"};
-  [data, opts] = dagk.learn_options ("learn_ges", data, allowed, varargin{:});
+  [data, opts, given] = dagk.learn_options ("learn_ges", data, allowed, varargin{:});
   check = toc (clock0);
-  [C, info] = dagk.ges_search (data, opts, varargin(1:2:end));
+  [C, info] = dagk.ges_search (data, opts, fieldnames (given));
   info.time.check = check;
   info.time.total = toc (clock0);
 endfunction

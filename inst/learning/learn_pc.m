@@ -100,40 +100,16 @@ function [C, info] = learn_pc (data, varargin)
   endif
 endfunction
 
+## The defaults of the options not given (dagk.learn_options has checked those given).
 function opts = check_options (opts)
   if (isempty (opts.alpha))
     opts.alpha = 0.05;
   endif
-  a = opts.alpha;
-  if (! (isnumeric (a) && isscalar (a) && isreal (a) && a > 0 && a < 1))
-    dagk.fail ("learn_pc", "alpha", "alpha must be a number strictly between 0 and 1%s",
-               value_text (a));
-  endif
-  opts.alpha = double (a);
   if (isempty (opts.test))
     opts.test = "g2";
   endif
-  if (! (ischar (opts.test) && any (strcmpi (opts.test, {"g2", "x2"}))))
-    dagk.fail ("learn_pc", "unknown_test", "test must be \"g2\" or \"x2\"%s", value_text (opts.test));
-  endif
-  opts.test = lower (opts.test);
   if (isempty (opts.max_cond))
     opts.max_cond = Inf;
-  endif
-  m = opts.max_cond;
-  if (! (isnumeric (m) && isscalar (m) && isreal (m) && m >= 0 && (isinf (m) || m == fix (m))))
-    dagk.fail ("learn_pc", "max_cond", "max_cond must be a whole number of at least 0, or Inf");
-  endif
-  opts.max_cond = double (m);
-endfunction
-
-function t = value_text (v)
-  if (ischar (v) && (isrow (v) || isempty (v)))
-    t = sprintf (", not \"%s\"", v);
-  elseif (isnumeric (v) && isscalar (v) && isreal (v))
-    t = sprintf (", not %g", v);
-  else
-    t = "";
   endif
 endfunction
 
@@ -203,18 +179,18 @@ endfunction
 %!error <alpha must be a number strictly between 0 and 1, not 0> learn_pc ([1 2; 2 1], "alpha", 0)
 %!error <alpha must be a number strictly between 0 and 1, not 1.5> learn_pc ([1 2; 2 1], "alpha", 1.5)
 %!error <test must be "g2" or "x2", not "fisher"> learn_pc ([1 2; 2 1], "test", "fisher")
-%!error <max_cond must be a whole number> learn_pc ([1 2; 2 1], "max_cond", -1)
+%!error <max_cond must be a whole number of at least 0, or Inf, not -1> learn_pc ([1 2; 2 1], "max_cond", -1)
 %!error <option "beta" does not exist> learn_pc ([1 2; 2 1], "beta", 1)
 %!test
 %! try
 %!   learn_pc ([1 2; 2 1], "alpha", NaN);
 %! catch err
-%!   assert (err.identifier, "dagkernels:learn_pc:alpha");
+%!   assert (err.identifier, "dagkernels:learn_pc:option_value");
 %! end_try_catch
 %! try
 %!   learn_pc ([1 2; 2 1], "test", 3);
 %! catch err
-%!   assert (err.identifier, "dagkernels:learn_pc:unknown_test");
+%!   assert (err.identifier, "dagkernels:learn_pc:option_value");
 %! end_try_catch
 
 %!demo

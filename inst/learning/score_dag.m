@@ -40,9 +40,9 @@ function [total, perNode] = score_dag (dag, data, varargin)
                                      varargin{:});
   n = columns (data);
   if (! ((isnumeric (dag) || islogical (dag)) && isequal (size (dag), [n, n])))
-    dagk.fail ("score_dag", "dag_size",
+    dagk.fail ("score_dag", "size",
                "dag must be %d x %d (one row and column per column of data), not %s", n, n,
-               mat2str (size (dag)));
+               dagk.value_text (dag));
   endif
   dag = logical (dag);
   cycle = dagk.find_cycle (dag);

@@ -29,7 +29,9 @@
 ## @dots{}).  @qcode{"ess"} (default 1) is also the prior of the fitted tables;
 ## @qcode{"arity"} (default: each column's largest value in the whole of @var{data}) is the
 ## number of states of every fold's network, so that a held-out value never seen in training
-## gets the probability the prior gives it.
+## gets the probability the prior gives it.  Each is checked here, by @code{learn_dag}'s rules
+## and its table of the options each method uses: a refusal carries this function's identifier
+## (@code{dagkernels:cv_loglik:<reason>}) and lists this function's options.
 ## @end table
 ##
 ## @var{res} holds @code{loglik} (the mean log-likelihood per record over all held-out
@@ -55,21 +57,16 @@ function res = cv_loglik (data, varargin)
   clock0 = tic ();
   caller = "cv_loglik";
   defaults = struct ("folds", 10, "seed", 1, "verbose", []);
-  [own, learnArgs, arity] = dagk.boot_options (caller, data, defaults, varargin);
+  [own, learnArgs, arity, ~, learn] = dagk.boot_options (caller, data, defaults, varargin);
   [N, n] = size (data);
   k = own.folds;
-  if (! (isnumeric (k) && isscalar (k) && isreal (k) && k == fix (k) && k >= 2 && k <= N))
-    dagk.fail (caller, "folds", "folds must be a whole number from 2 to %d (the records)", N);
+  if (k > N)
+    ## The default, on fewer records than folds: the same refusal as a given one.
+    dagk.check_option (caller, "folds", k, struct ("most", N));
   endif
-  k = double (k);
   seed = own.seed;
   verbose = own.verbose;
-  ess = 1;
-  for a = 1:2:numel (learnArgs)
-    if (strcmpi (learnArgs{a}, "ess"))
-      ess = learnArgs{a + 1};
-    endif
-  endfor
+  ess = learn.ess;
 
   folds = deal_folds (N, k, seed);
   dags = false (n, n, k);
@@ -97,7 +94,11 @@ function res = cv_loglik (data, varargin)
   for f = 1:k
     train = data(folds != f, :);
     if (isempty (opts))
-      dags(:, :, f) = learn_dag (train, learnArgs{:}, "arity", arity, "seed", seed,
+      seedArgs = {};
+      if (learn.seeded)
+        seedArgs = {"seed", seed};
+      endif
+      dags(:, :, f) = learn_dag (train, learnArgs{:}, "arity", arity, seedArgs{:},
                                  "verbose", false);
     endif
     net = fit_cpts (dags(:, :, f), train, "arity", arity, "ess", ess);
@@ -158,11 +159,11 @@ endfunction
 %! assert (a.loglik, b.loglik);
 %! assert (sort (a.fold_size), [5 6 6 6]);
 %! assert (sum (a.fold_loglik .* a.fold_size) / 23, a.loglik, 1e-12);
-%!error <cv_loglik: folds must be a whole number from 2 to 3> cv_loglik ([1 2; 2 1; 1 1], "folds", 4)
+%!error <cv_loglik: folds must be a whole number from 2 to 3 \(the records\), not 4> cv_loglik ([1 2; 2 1; 1 1], "folds", 4)
 %!error <cv_loglik: folds must be a whole number from 2 to 3> cv_loglik ([1 2; 2 1; 1 1], "folds", 1.5)
-%!error <cv_loglik: seed must be a whole number> cv_loglik ([1 2; 2 1; 1 1], "folds", 2, "seed", 0.5)
+%!error <cv_loglik: seed must be a finite whole number, not 0.5> cv_loglik ([1 2; 2 1; 1 1], "folds", 2, "seed", 0.5)
 %!error <cv_loglik: data\(2,1\) is 0> cv_loglik ([1 2; 0 1; 1 1], "folds", 2)
-%!error <learn_dag: option "nonsense" does not exist> cv_loglik ([1 2; 2 1; 1 1], "folds", 2, "nonsense", 1)
+%!error <cv_loglik: option "nonsense" does not exist; the options are: folds, seed, verbose, arity,> cv_loglik ([1 2; 2 1; 1 1], "folds", 2, "nonsense", 1)
 
 %!demo
 %! ## Five-fold held-out log-likelihood per record of a chain's records, learned with BDeu and

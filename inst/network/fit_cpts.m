@@ -62,18 +62,28 @@ function [net, trace] = fit_cpts (dag, data, varargin)
     print_usage ();
   endif
   trace = [];
-  if (any (strcmpi ("missing", varargin(1:2:end))))
+  ## The options of both fits; "iterations" and "tolerance" are EM's alone.
+  [opts, given] = dagk.parse_options ("fit_cpts", struct ("ess", 1, "names", [], "states", [],
+                                                          "arity", [], "missing", [],
+                                                          "iterations", [], "tolerance", []),
+                                      varargin, 3);
+  if (isfield (given, "missing"))
     [net, trace] = dagk.fit_em (dag, data, varargin{:});
     return;
   endif
+  for f = {"iterations", "tolerance"}
+    if (isfield (given, f{1}))
+      dagk.fail ("fit_cpts", "not_for_method",
+                 "option \"%s\" is not used by the fit of complete records; it goes with \"missing\", \"em\"",
+                 f{1});
+    endif
+  endfor
   if (! (isnumeric (data) || islogical (data)) || ! isreal (data) || ndims (data) != 2
       || issparse (data))
     dagk.fail ("fit_cpts", "data_class", "DATA must be a real matrix, records x variables");
   endif
   n = columns (data);
   dag = check_dag (dag, n);
-  opts = dagk.parse_options ("fit_cpts", struct ("ess", 1, "names", [], "states", [], "arity", []),
-                             varargin, 3);
   [ess, names, states, arity] = check_options (opts, data, n);
   cpt = bdeu_tables (dag, data, arity, ess, names);
   net = struct ("names", {names}, "states", {states}, "dag", dag, "cpt", {cpt});
@@ -99,21 +109,16 @@ function [ess, names, states, arity] = check_options (opts, data, n)
   ## State names are made for at most this many states of a variable: more would take longer to
   ## name than any table of theirs takes to fit (a variable of 1e7 states, say, is an identifier).
   kMostStates = 2^20;
-  ess = opts.ess;
-  if (! isnumeric (ess) || ! isscalar (ess) || ! isreal (ess) || ! (ess > 0) || ! isfinite (ess))
-    dagk.fail ("fit_cpts", "ess", "\"ess\" must be a positive scalar");
-  endif
-  ess = double (ess);
-  if (! isempty (opts.names) && (! iscell (opts.names) || numel (opts.names) != n))
-    dagk.fail ("fit_cpts", "names", "\"names\" must be a cell of %d names", n);
+  context = struct ("n", n);
+  ess = dagk.check_option ("fit_cpts", "ess", opts.ess);
+  if (! isempty (opts.names))
+    dagk.check_option ("fit_cpts", "names", opts.names, context);
   endif
   names = dagk.node_names ("fit_cpts", opts.names, n, "\"names\"");
   states = opts.states;
   arity = opts.arity;
   if (! isempty (states))
-    if (! iscell (states) || numel (states) != n || ! all (cellfun ("iscellstr", states)))
-      dagk.fail ("fit_cpts", "states", "\"states\" must be a cell of %d cells of state names", n);
-    endif
+    dagk.check_option ("fit_cpts", "states", states, context);
     states = cellfun (@(s) s(:)', states(:)', "uniformoutput", false);
     given = cellfun ("numel", states);
     if (! isempty (arity) && ! isequal (double (arity(:)'), given))
@@ -122,14 +127,16 @@ function [ess, names, states, arity] = check_options (opts, data, n)
     arity = given;
   endif
   if (! isempty (arity))
+    ## The rule of dagk.check_records, which needs records: here on none as well.
     if (! isnumeric (arity) || ! isreal (arity) || numel (arity) != n)
-      dagk.fail ("fit_cpts", "arity", "\"arity\" must hold %d whole numbers of at least 1", n);
+      dagk.fail ("fit_cpts", "arity", "arity has %d elements; data has %d columns, one arity each",
+                 numel (arity), n);
     endif
-    bad = find (! (arity(:)' >= 1 & arity(:)' == fix (arity(:)') & isfinite (arity(:)')), 1);
+    bad = find (! (arity(:)' >= 1 & arity(:)' == fix (arity(:)') & arity(:)' < 2^31), 1);
     if (! isempty (bad))
       dagk.fail ("fit_cpts", "arity",
-                 "\"arity\" must hold %d whole numbers of at least 1; arity(%d) is %g", n, bad,
-                 arity(bad));
+                 "arity(%d) is %s; an arity must be a whole number from 1 to 2^31 - 1", bad,
+                 dagk.value_text (arity(bad)));
     endif
     arity = double (arity(:)');
   endif
@@ -167,6 +174,9 @@ function cpt = bdeu_tables (dag, data, arity, ess, names)
     config = dagk.config_index (data(:, pa), arity(pa));
     counts = accumarray ([double(data(:, i)), config], 1, [r, q]);
     table = (counts + ess / (r * q)) ./ (sum (counts, 1) + ess / q);
+    ## A configuration of the parents no record has: uniform for any ess, also where ess / (r q)
+    ## rounds to 0 (a tiny ess) and the formula would give 0 / 0.
+    table(:, sum (counts, 1) == 0) = 1 / r;
     cpt{i} = reshape (table, [r, arity(pa), 1]);
   endfor
 endfunction
@@ -191,9 +201,15 @@ endfunction
 %! assert (size (net.cpt{2}), [3 2]);
 %!error <fit_cpts: DAG has a cycle: 1 -. 2 -. 1> fit_cpts ([0 1; 1 0], [1 1])
 %!error <fit_cpts: NAMES\{1\} and NAMES\{2\} are both 'a'|"names"\{1\} and "names"\{2\} are both 'a'> fit_cpts ([0 1; 0 0], [1 1], "names", {"a", "a"})
-%!error <fit_cpts: "arity" must hold 2 whole numbers of at least 1; arity\(2\) is Inf> fit_cpts ([0 1; 0 0], [1 1], "arity", [2 Inf])
+%!error <fit_cpts: arity\(2\) is Inf; an arity must be a whole number from 1 to 2\^31 - 1> fit_cpts ([0 1; 0 0], [1 1], "arity", [2 Inf])
 %!error <fit_cpts: variable 'X2' has 10000000 states> fit_cpts ([0 1; 0 0], [1 1e7; 2 1])
 %!error <fit_cpts: option "size" does not exist> fit_cpts ([0 1; 0 0], [1 1], "size", 1)
+%!error <fit_cpts: option "tolerance" is not used by the fit of complete records> fit_cpts ([0 1; 0 0], [1 1], "tolerance", 1)
+## The smallest ess: a parent configuration no record has keeps a uniform column (not 0 / 0).
+%!test
+%! net = fit_cpts ([0 1; 0 0], [1 1; 1 2], "arity", [2 2], "ess", 5e-324);
+%! assert (net.cpt{2}, [0.5 0.5; 0.5 0.5]);
+%! assert (net.cpt{1}, [1; 0]);
 %!test
 %! try
 %!   fit_cpts ([0 1; 0 0], [1 0.5]);

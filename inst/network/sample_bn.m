@@ -13,7 +13,7 @@
 ## record picks the state from that column's cumulative sums (for many states, by one sort of
 ## the records among the sums, so that the time does not grow with the states per record).
 ##
-## With @var{seed} (a real scalar), the same network, size and seed always give the same records.
+## With @var{seed} (a finite whole number), the same network, size and seed always give the same records.
 ## The uniform generator's state is saved, set from @var{seed} for the draw, and put back
 ## afterwards (also when the call fails or is interrupted), so that the caller's own stream of
 ## @code{rand} continues as if @code{sample_bn} had not been called; @code{randn} and the other
@@ -57,9 +57,7 @@ function data = sample_bn (net, nRecords, seed)
                nRecords, n, need / 2^30, free / 2^30);
   endif
   if (nargin == 3)
-    if (! isnumeric (seed) || ! isscalar (seed) || ! isreal (seed) || ! isfinite (seed))
-      dagk.fail ("sample_bn", "seed", "SEED must be a finite real scalar");
-    endif
+    seed = dagk.check_option ("sample_bn", "seed", seed);
     saved = rand ("state");
     restore = onCleanup (@() rand ("state", saved));
     rand ("state", double (seed));
@@ -145,7 +143,7 @@ endfunction
 %! assert (d(:, 2), 1 + sum (u2' >= cum(1:r-1, p), 1)');
 %!error <sample_bn: NRECORDS must be a whole number> sample_bn (net, -1)
 %!error <sample_bn: 1e\+09 records of 2 variables need about|sample_bn: 1000000000 records of 2 variables need about> sample_bn (net, 1e9)
-%!error <sample_bn: SEED must be a finite real scalar> sample_bn (net, 1, NaN)
+%!error <sample_bn: seed must be a finite whole number, not NaN> sample_bn (net, 1, NaN)
 
 %!demo
 %! ## Rain makes the grass wet: the share of wet grass on rainy days comes out near 0.9.

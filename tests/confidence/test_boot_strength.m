@@ -20,8 +20,18 @@
 ## learn_dag on replicate r's resample, with the whole data's arity and the replicate's seed.
 %!function [dag, score] = replicate_dag (data, seed, r, args)
 %!  [index, learnSeed] = dagk.boot_resample (rows (data), seed, r);
-%!  [dag, info] = learn_dag (data(index, :), args{:}, "arity", max (data, [], 1),
-%!                           "seed", learnSeed, "verbose", false);
+%!  ## As boot_strength does: the seed goes on only to a method that takes one.
+%!  k = find (strcmp (args(1:2:end), "method"));
+%!  method = "hill-climb";
+%!  if (! isempty (k))
+%!    method = args{2 * k(end)};
+%!  endif
+%!  seedArgs = {};
+%!  if (any (strcmp ("seed", dagk.method_options ("learn_dag", method))))
+%!    seedArgs = {"seed", learnSeed};
+%!  endif
+%!  [dag, info] = learn_dag (data(index, :), args{:}, "arity", max (data, [], 1), seedArgs{:},
+%!                           "verbose", false);
 %!  score = info.score;
 %!endfunction
 
@@ -124,25 +134,34 @@
 
 %!test
 %! assert_refused (@() boot_strength ([1 2; 2 1], "replicates", -1),
-%!                 "boot_strength: replicates must be a positive whole number, not -1");
+%!                 "boot_strength: replicates must be a whole number of at least 1, not -1");
 %! assert_refused (@() boot_strength ([1 2; 2 1], "replicates", [2 3]),
-%!                 "boot_strength: replicates must be a positive whole number, not a double of size [1 2]");
+%!                 "boot_strength: replicates must be a whole number of at least 1, not a double of size 1x2");
 %! assert_refused (@() boot_strength ([1 2; 2 1], "replicates", Inf),
-%!                 "boot_strength: replicates must be a positive whole number, not Inf");
+%!                 "boot_strength: replicates must be a whole number of at least 1, not Inf");
 %! assert_refused (@() boot_strength ([1 2; 2 1], "seed", 1.5),
-%!                 "boot_strength: seed must be a whole number");
+%!                 "boot_strength: seed must be a finite whole number, not 1.5");
 %! assert_refused (@() boot_strength ([1 2; 2 1], "verbose", "yes"),
-%!                 "boot_strength: verbose must be true or false");
+%!                 "boot_strength: verbose must be true or false (1 or 0), not \"yes\"");
 %! assert_refused (@() boot_strength ([1 2; 2 1], "replicates"),
 %!                 "boot_strength: options come in name, value pairs", "part");
 %! assert_refused (@() boot_strength ([1 2; 2 1], "replicates", 1, "nonsense", 2),
-%!                 "learn_dag: option \"nonsense\" does not exist", "part");
+%!                 ["boot_strength: option \"nonsense\" does not exist; the options are: ", ...
+%!                  "replicates, seed, verbose, arity, method, score, ess, max_parents, ", ...
+%!                  "blacklist, whitelist, candidates, start, restarts, perturb, tabu_length, ", ...
+%!                  "tabu_steps"]);
+%! assert_refused (@() boot_strength ([1 2; 2 1], "replicates", 1, "method", "exact", "restarts", 2),
+%!                 ["boot_strength: option \"restarts\" is not used by the \"exact\" method; ", ...
+%!                  "its options are: replicates, seed, verbose, arity, method, score, ess, ", ...
+%!                  "max_parents, blacklist, whitelist, candidates"]);
+%! assert_refused (@() boot_strength ([1 2; 2 1], "replicates", 1, "candidates", [1 NaN; 0 0]),
+%!                 "boot_strength: candidates must be a 2 x 2 logical matrix", "part");
 %! assert_refused (@() boot_strength ([1 2; 2 1], "method", "exact", "replicates", 1, "whitelist", true (2)),
 %!                 "boot_strength: the whitelist requires the edge 1 -> 1, a loop on one node");
 %! try
 %!   boot_strength ([1 2; 2 1], "replicates", 0);
 %! catch err
-%!   assert (err.identifier, "dagkernels:boot_strength:replicates");
+%!   assert (err.identifier, "dagkernels:boot_strength:option_value");
 %! end_try_catch
 %!error <boot_strength: 1000000 replicates of 50 x 50 graphs need 2.5 GB> boot_strength (ones (2, 50), "replicates", 1e6)
 

@@ -75,5 +75,5 @@
 %! assert (compare_graphs (D, E, "cpdag", true).shd, 0);
 %! assert (compare_graphs (D, E).shd, 1);
 
-%!error <dag has a cycle: 1 -. 2 -. 3 -. 1> compare_graphs (logical ([0 1 0; 0 0 1; 1 0 0]), false (3), "cpdag", true)
+%!error <compare_graphs: reference has a cycle, so it has no class \("cpdag"\): 1 -. 2 -. 3 -. 1> compare_graphs (logical ([0 1 0; 0 0 1; 1 0 0]), false (3), "cpdag", true)
 %!error <cpdag must be true or false> compare_graphs (false (2), false (2), "cpdag", "yes")

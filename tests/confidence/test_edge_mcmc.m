@@ -181,19 +181,20 @@
 %! wl = false (4); wl(1, 2) = true;
 %! cand = true (4) & ! eye (4); cand(1, 2) = false;
 %! cases = {
-%!   {"chains", 0},          "chains",     "chains must be a positive whole number"
-%!   {"chains", 1.5},        "chains",     "chains must be a positive whole number"
-%!   {"iterations", -1},     "iterations", "iterations must be a positive whole number"
-%!   {"iterations", 10, "burn_in", 10}, "burn_in", "burn_in is 10; it must be below the 10 iterations"
-%!   {"thin", 0},            "thin",       "thin must be a positive whole number"
-%!   {"candidates", true(3)}, "candidates", "candidates must be a 4 x 4 logical matrix"
+%!   {"chains", 0},          "option_value", "chains must be a whole number from 1 to 4096, not 0"
+%!   {"chains", 1.5},        "option_value", "chains must be a whole number from 1 to 4096, not 1.5"
+%!   {"chains", 4097},       "option_value", "chains must be a whole number from 1 to 4096, not 4097"
+%!   {"iterations", -1},     "option_value", "iterations must be a whole number from 1 to 2147483647, not -1"
+%!   {"iterations", 10, "burn_in", 10}, "option_value", "burn_in is 10; it must be below the 10 iterations"
+%!   {"thin", 0},            "option_value", "thin must be a whole number of at least 1, not 0"
+%!   {"candidates", true(3)}, "option_value", "candidates must be a 4 x 4 logical matrix"
 %!   {"candidates", eye(4) > 0}, "candidates", "candidates(1,1) is set"
 %!   {"candidates", cand, "whitelist", wl}, "candidates", "the whitelisted edge 1 -> 2 is not among the candidates"
-%!   {"candidates", -1},     "candidates", "candidates must be a whole number K >= 0"
-%!   {"samples", 10^9},      "samples",    "samples is 1000000000; the chains sample"
-%!   {"family_posteriors", true, "iterations", 10}, "sampler_option", "family_posteriors comes with the exact path only"
-%!   {"method", "exact", "chains", 2}, "sampler_option", "chains applies to the sampler only"
-%!   {"method", "sampled"},  "method",     "method must be \"auto\", \"exact\" or \"mcmc\""
+%!   {"candidates", -1},     "option_value", "candidates must be a 4 x 4 logical matrix (one row and column per variable), or a whole number of at least 0 (candidates per node), not -1"
+%!   {"samples", 10^9},      "option_value", "samples is 1000000000; the chains sample"
+%!   {"family_posteriors", true, "iterations", 10}, "not_for_method", "option \"family_posteriors\" is not used by the \"mcmc\" method"
+%!   {"method", "exact", "chains", 2}, "not_for_method", "option \"chains\" is not used by the \"exact\" method"
+%!   {"method", "sampled"},  "option_value", "method must be \"auto\", \"exact\" or \"mcmc\", not \"sampled\""
 %! };
 %! for k = 1:rows (cases)
 %!   refused (@() edge_posteriors (data, "method", "mcmc", "verbose", false, cases{k, 1}{:}),

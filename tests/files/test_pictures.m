@@ -128,7 +128,7 @@
 %! fail ("plot_dag (ones (2, 3), {'a', 'b'}, f)", "DAG must be a square matrix");
 %! fail ("plot_dag (zeros (2), {'a'}, f)", "NAMES must be a cell of 2 names");
 %! fail ("plot_dag (zeros (2), [], fullfile (folder, 'x.pdf'))", "must end in .dot, .gv, .png or .svg, not '.pdf'");
-%! fail ("plot_dag (zeros (2), [], f, 'weights', ones (3))", "\"weights\" must be a real 2 x 2 matrix");
+%! fail ("plot_dag (zeros (2), [], f, 'weights', ones (3))", "weights must be a real 2 x 2 matrix, not a double of size 3x3");
 %! fail ("plot_dag (zeros (2), [], f, 'colour', 1)", 'option "colour" does not exist');
 %! fail ("plot_dag (zeros (2), [], fullfile (folder, 'no', 'such', 'x.dot'))", "cannot open");
 %! fail ("plot_posteriors (ones (2, 3), [], f)", "POST must be a non-empty square real matrix");

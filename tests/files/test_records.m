@@ -166,8 +166,8 @@
 %!   msg = read_error (cases{c, 1});
 %!   assert (! isempty (strfind (msg, cases{c, 2})), sprintf ("case %d: '%s'", c, msg));
 %! endfor
-%! assert (read_error ("a\n1\n", "delimiter", "|"), "read_records: \"delimiter\" must be \",\", \"\\t\", \";\" or \"auto\"");
-%! assert (read_error ("a\n1\n", "missing", "maybe"), "read_records: \"missing\" must be \"error\", \"drop\" or \"keep\"");
+%! assert (read_error ("a\n1\n", "delimiter", "|"), "read_records: delimiter must be \",\", \"\\t\", \";\" or \"auto\", not \"|\"");
+%! assert (read_error ("a\n1\n", "missing", "maybe"), "read_records: missing must be \"error\", \"drop\" or \"keep\", not \"maybe\"");
 %! assert (read_error ("a\n1\n", "colour", 1), 'read_records: option "colour" does not exist; the options are: delimiter, missing, levels, names, network, extra, unknown');
 %! assert (read_error ("a\n1\n", "missing"), "read_records: options come in name, value pairs; 1 arguments follow the fixed ones");
 

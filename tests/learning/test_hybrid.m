@@ -71,8 +71,8 @@
 %!   learn_dag (d, "candidates", true (2));
 %!   error ("not refused");
 %! catch err
-%!   assert (err.identifier, "dagkernels:learn_dag:candidates");
-%!   assert (err.message, "learn_dag: candidates must be a 3 x 3 logical matrix (one row and column per variable), not 2 x 2");
+%!   assert (err.identifier, "dagkernels:learn_dag:option_value");
+%!   assert (err.message, "learn_dag: candidates must be a 3 x 3 logical matrix (one row and column per variable), or a whole number of at least 0 (candidates per node), not a logical of size 2x2");
 %! end_try_catch
 %! W = false (3);  W(1, 2) = true;
 %! C = true (3);  C(1, 2) = C(2, 1) = false;
@@ -80,5 +80,11 @@
 %!                 "learn_dag: the whitelist has the edge 1 -> 2, which the candidates exclude");
 %! assert_refused (@() learn_dag (d, "candidates", C, "start", W),
 %!                 "learn_dag: the start graph has the edge 1 -> 2, which the candidates exclude");
-%! assert_refused (@() learn_dag (d, "candidates", [0 NaN 0; 0 0 0; 0 0 0]), "learn_dag: candidates holds NaN");
+%! assert_refused (@() learn_dag (d, "candidates", [0 NaN 0; 0 0 0; 0 0 0]), "learn_dag: candidates must be a 3 x 3 logical matrix (one row and column per variable), or a whole number of at least 0 (candidates per node), not a double of size 3x3");
+%! ## Complex entries and a vector are no graph; a number K takes each node's K candidate
+%! ## parents (the sampler's choice), which with K = n - 1 leaves every pair.
+%! assert_refused (@() learn_dag (d, "candidates", complex (true (3))), "learn_dag: candidates must be a 3 x 3 logical matrix (one row and column per variable), or a whole number of at least 0 (candidates per node), not a double of size 3x3");
+%! assert_refused (@() learn_dag (d, "candidates", [1 2]), "learn_dag: candidates must be a 3 x 3 logical matrix (one row and column per variable), or a whole number of at least 0 (candidates per node), not a double of size 1x2");
+%! assert_refused (@() learn_dag (d, "candidates", 1i), "learn_dag: candidates must be a 3 x 3 logical matrix (one row and column per variable), or a whole number of at least 0 (candidates per node), not the complex number 0+1i");
+%! assert (learn_dag (d, "candidates", 2), learn_dag (d));
 %! assert_refused (@() learn_dag (d, "candidates", {1}), "learn_dag: candidates must be a 3 x 3 logical matrix", "part");

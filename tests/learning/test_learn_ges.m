@@ -182,9 +182,12 @@
 %! assert_refused (@() learn_ges ([1 0; 2 1]), "learn_ges: data(1,2) is 0; values must be whole numbers 1..arity");
 %! assert_refused (@() learn_ges ([1 2; 2 1], "whitelist", logical ([0 1; 1 0])), "learn_ges: the whitelist has a cycle: 1 -> 2 -> 1");
 %! assert_refused (@() learn_ges ([1 2; 2 1], "whitelist", logical ([0 1; 0 0]), "blacklist", logical ([0 1; 0 0])), "learn_ges: the edge 1 -> 2 is both required (whitelist) and forbidden (blacklist)");
-%! assert_refused (@() learn_ges ([1 2; 2 1], "max_parents", -1), "learn_ges: max_parents must be a whole number of at least 0, or Inf");
+%! assert_refused (@() learn_ges ([1 2; 2 1], "max_parents", -1), "learn_ges: max_parents must be a whole number of at least 0, or Inf, not -1");
 %! assert_refused (@() learn_ges ([1 2; 2 1], "score"), "learn_ges: options come in name, value pairs; 1 arguments follow the fixed ones");
-%! assert_refused (@() learn_dag ([1 2; 2 1], "method", "greedy"), "learn_dag: method must be \"hill-climb\", \"tabu\", \"exact\", \"ges\" or \"hybrid\"");
-%! assert_refused ({@() learn_dag ([1 2; 2 1], "method", "ges", "start", false (2)),
-%!                 @() learn_dag ([1 2; 2 1], "method", "ges", "restarts", 2)},
-%!                "learn_dag: \"start\" and \"restarts\" do not apply to the \"ges\" method, which starts from the whitelist's class");
+%! assert_refused (@() learn_dag ([1 2; 2 1], "method", "greedy"), "learn_dag: method must be \"hill-climb\", \"tabu\", \"exact\", \"ges\" or \"hybrid\", not \"greedy\"");
+%! assert_refused (@() learn_dag ([1 2; 2 1], "method", "ges", "start", false (2)),
+%!                 ["learn_dag: option \"start\" is not used by the \"ges\" method; its options are: ", ...
+%!                  "arity, method, score, ess, max_parents, blacklist, whitelist, candidates, ", ...
+%!                  "verbose, tabu_length, tabu_steps"]);
+%! assert_refused (@() learn_dag ([1 2; 2 1], "method", "ges", "restarts", 2),
+%!                 "learn_dag: option \"restarts\" is not used by the \"ges\" method", "part");

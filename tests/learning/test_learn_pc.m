@@ -106,11 +106,11 @@
 %!     learn_pc (d, "alpha", a{1});
 %!     error ("alpha %s was not refused", disp (a{1}));
 %!   catch err
-%!     assert (err.identifier, "dagkernels:learn_pc:alpha");
+%!     assert (err.identifier, "dagkernels:learn_pc:option_value");
 %!   end_try_catch
 %! endfor
 %! assert_refused (@() learn_pc (d, "test", "chi2"), 'learn_pc: test must be "g2" or "x2", not "chi2"');
-%! assert_refused (@() learn_pc (d, "max_cond", 1.5), "learn_pc: max_cond must be a whole number of at least 0, or Inf");
+%! assert_refused (@() learn_pc (d, "max_cond", 1.5), "learn_pc: max_cond must be a whole number of at least 0, or Inf, not 1.5");
 %! assert_refused (@() learn_pc (d, "arity", [2 1]), "arity", "part");
 
 ## The function's own blocks: a collider and a chain sampled with many records, Meek's first

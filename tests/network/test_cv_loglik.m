@@ -57,8 +57,8 @@
 
 %!test
 %! assert_refused (@() cv_loglik ([1 2; 2 1], "folds", 3),
-%!                 "cv_loglik: folds must be a whole number from 2 to 2 (the records)");
+%!                 "cv_loglik: folds must be a whole number from 2 to 2 (the records), not 3");
 %! assert_refused (@() cv_loglik ([1 2; 2 1], "folds", 2, "verbose", [1 1]),
-%!                 "cv_loglik: verbose must be true or false");
+%!                 "cv_loglik: verbose must be true or false (1 or 0), not a double of size 1x2");
 %! assert_refused (@() cv_loglik ([1 2; 2 1], "folds", 2, "score", "nonsense"),
 %!                 "cv_loglik: score must be", "part");

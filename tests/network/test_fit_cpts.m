@@ -65,8 +65,8 @@
 %! fail ("fit_cpts ([0 1; 0 0], [1 2; 2 3], 'arity', [2 2])", "data\\(2,2\\) is 3, outside 1..2");
 %! fail ("fit_cpts ([0 1; 0 0], [1 2; 0.5 1])", "data\\(2,1\\) is 0.5, a fraction");
 %! fail ("fit_cpts ([0 1; 0 0], [1 NaN; 1 1])", "data\\(1,2\\) is NaN, a missing value");
-%! fail ("fit_cpts ([0 1; 0 0], d, 'ess', 0)", "\"ess\" must be a positive scalar");
-%! fail ("fit_cpts ([0 1; 0 0], d, 'names', {'a'})", "\"names\" must be a cell of 2 names");
+%! fail ("fit_cpts ([0 1; 0 0], d, 'ess', 0)", "ess must be a positive finite number, not 0");
+%! fail ("fit_cpts ([0 1; 0 0], d, 'names', {'a'})", "names must be a cell of 2 names, not a cell of size 1x1");
 %! fail ("fit_cpts ([0 1; 0 0], d, 'states', {{'a','b'}, {'c'}})", "data\\(1,2\\) is 2, outside 1..1");
 %! fail ("fit_cpts ([0 1; 0 0], d, 'size', 1)", 'option "size" does not exist');
 %! wide = false (4); wide(1:3, 4) = true;

@@ -86,9 +86,9 @@
 %! test = sample_bn (net0, 1000, 5);
 %! assert (log_likelihood (em, test) / log_likelihood (plain, test), 1, 0.01);
 
-%!error id=dagkernels:fit_cpts:bad_option fit_cpts (dag, X, "missing", "drop")
-%!error <"iterations" must be a whole number> fit_cpts (dag, X, "missing", "em", "iterations", 0)
-%!error <"tolerance" must be a finite number> fit_cpts (dag, X, "missing", "em", "tolerance", -1)
+%!error id=dagkernels:fit_cpts:option_value fit_cpts (dag, X, "missing", "drop")
+%!error <fit_cpts: iterations must be a whole number from 1 to 2147483647, not 0> fit_cpts (dag, X, "missing", "em", "iterations", 0)
+%!error <fit_cpts: tolerance must be a finite number of at least 0, not -1> fit_cpts (dag, X, "missing", "em", "tolerance", -1)
 %!error id=dagkernels:fit_cpts:unknown_option fit_cpts (dag, X, "missing", "em", "restarts", 2)
 %!error id=dagkernels:fit_cpts:data_range fit_cpts (dag, [1 1; 3 NaN], "missing", "em", "arity", [2 2])
 %!error <NaN> fit_cpts (dag, [1 NaN; 1 2])
