@@ -7,18 +7,18 @@
 ## in the network's order), and levels alone may be [] (no level check).
 ##
 ## Refused, with identifiers dagkernels:<caller>:<reason>: names or levels of the wrong form
-## (records_names, records_levels), a network variable missing from the names (missing_column),
+## (names, levels), a network variable missing from the names (missing_column),
 ## and levels that differ from the variable's states (level_mismatch: another order, with the
 ## read_records call that codes the file by the network's states; or other values).
 function data = match_records (caller, net, data, names, levels)
   if (isempty (names))
     if (! isempty (levels))
-      dagk.fail (caller, "records_levels", "\"levels\" need the records' \"names\" beside them");
+      dagk.fail (caller, "levels", "\"levels\" need the records' \"names\" beside them");
     endif
     return;
   endif
   if (! (iscellstr (names) && isvector (names) && numel (names) == columns (data)))
-    dagk.fail (caller, "records_names",
+    dagk.fail (caller, "names",
                "\"names\" must be a cell of %d column names, one per column of the records",
                columns (data));
   endif
@@ -30,7 +30,7 @@ function data = match_records (caller, net, data, names, levels)
   endif
   if (! isempty (levels))
     if (! (iscell (levels) && numel (levels) == numel (names)))
-      dagk.fail (caller, "records_levels",
+      dagk.fail (caller, "levels",
                  "\"levels\" must be a cell of %d level lists, one per column of the records",
                  numel (names));
     endif
@@ -67,7 +67,7 @@ endfunction
 %! assert (got, [3 1; 1 2]);
 %! assert (dagk.match_records ("f", net, data(:, 1:2), [], []), data(:, 1:2));
 %!error id=dagkernels:f:missing_column dagk.match_records ("f", net, [1 1], {"rain", "wind"}, [])
-%!error id=dagkernels:f:records_names dagk.match_records ("f", net, [1 1], {"rain"}, [])
-%!error id=dagkernels:f:records_levels dagk.match_records ("f", net, [1 1], [], {{"a"}, {"b"}})
+%!error id=dagkernels:f:names dagk.match_records ("f", net, [1 1], {"rain"}, [])
+%!error id=dagkernels:f:levels dagk.match_records ("f", net, [1 1], [], {{"a"}, {"b"}})
 %!error <'rain' as \{yes, no\}, the network as \{no, yes\}: the same states in another order.*read_records \(file, "network", net\)> dagk.match_records ("f", net, [1 1], {"rain", "grass"}, {{"yes", "no"}, {"dry", "wet"}})
 %!error <'grass' as \{dry, wet, soaked\}, the network's states are \{dry, wet\}> dagk.match_records ("f", net, [1 1], {"rain", "grass"}, {{"no", "yes"}, {"dry", "wet", "soaked"}})

@@ -77,7 +77,7 @@ function [dotFile, picture] = plot_dag (dag, names, file, varargin)
   edges = logical (dag != 0);
   loop = find (diag (edges), 1);
   if (! isempty (loop))
-    dagk.fail ("plot_dag", "self_loop",
+    dagk.fail ("plot_dag", "loop",
                "dag(%d,%d) is set: node %d would be its own parent; a graph has a zero diagonal",
                loop, loop, loop);
   endif

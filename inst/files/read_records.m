@@ -265,7 +265,7 @@ function coding = given_coding (opts, missingRule)
     endif
     net = opts.network;
     if (! (isstruct (net) && isscalar (net) && isfield (net, "names") && isfield (net, "states")))
-      dagk.fail (caller, "network", "\"network\" must be a network struct with names and states");
+      dagk.fail (caller, "net", "\"network\" must be a network struct with names and states");
     endif
     names = dagk.node_names (caller, net.names, numel (net.names), "NET.names");
     levels = net.states;
@@ -313,7 +313,7 @@ function [data, names, levels, fieldColumn] = recode (data, fileNames, fileLevel
   c = numel (coding.levels);
   if (isempty (coding.names))
     if (nc != c)
-      dagk.fail (caller, "columns", "the file has %d columns; the levels given are for %d", nc, c);
+      dagk.fail (caller, "size", "the file has %d columns; the levels given are for %d", nc, c);
     endif
     fieldColumn = 1:nc;
     names = fileNames;
@@ -703,7 +703,7 @@ endfunction
 %! cases = {{"levels", levels, "names", names}, "unknown_value", ...
 %!          "record 2 (line 3), column 'sky': the value 'fog' is not among its levels (rain, sun)";
 %!          {"levels", levels, "names", {"sky", "wind"}}, "missing_column", "no column 'wind'";
-%!          {"levels", levels(1)}, "columns", "the file has 2 columns; the levels given are for 1";
+%!          {"levels", levels(1)}, "size", "the file has 2 columns; the levels given are for 1";
 %!          {"levels", levels, "unknown", "missing"}, "conflict", "must be \"drop\" or \"keep\"";
 %!          {"levels", {{"a", "a"}, {"b"}}}, "levels", "name a value twice";
 %!          {"unknown", "missing", "missing", "keep"}, "not_for_method", "only with";
