@@ -155,7 +155,7 @@ function [C, score, list, scored, made] = run_phase (kinds, C, score, data, opts
       endfor
     endfor
     ## Gains below this are rounding: the two directions of one edge, say, score the same.
-    tol = 1e-9 * max (1, abs (score));
+    tol = dagk.score_tolerance (score);
     if (tabu)
       [C2, kk, y, x, gain, lists] = pick_tabu (kinds, lists, C, n, step, lastChanged, opts,
                                                best.score - score + tol);
