@@ -179,10 +179,9 @@ function g = edge_matrix (caller, what, g, n)
 endfunction
 
 function refuse_cycle (caller, what, g)
-  cycle = dagk.find_cycle (g);
+  [cycle, ~, text] = dagk.find_cycle (g);
   if (! isempty (cycle))
-    dagk.fail (caller, "cycle", "%s: %s", what,
-               strjoin (arrayfun (@num2str, cycle, "UniformOutput", false), " -> "));
+    dagk.fail (caller, "cycle", "%s: %s", what, text);
   endif
 endfunction
 

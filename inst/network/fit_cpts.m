@@ -86,10 +86,9 @@ function dag = check_dag (dag, n)
                "DAG must be an n x n matrix of zeros and ones, n = %d columns of DATA", n);
   endif
   dag = logical (full (dag));
-  cycle = dagk.find_cycle (dag);
+  [cycle, ~, text] = dagk.find_cycle (dag);
   if (! isempty (cycle))
-    dagk.fail ("fit_cpts", "cycle", "DAG has a cycle: %s",
-               strjoin (arrayfun (@num2str, cycle, "uniformoutput", false), " -> "));
+    dagk.fail ("fit_cpts", "cycle", "DAG has a cycle: %s", text);
   endif
 endfunction
 
