@@ -236,40 +236,14 @@ function fam = score_families (data, opts, cand, which, fam)
   n = columns (data);
   kMostFamilies = 2^24;
   k = min (opts.max_parents, n - 1);
-  total = 0;
-  for i = which
-    need = find (opts.whitelist(:, i))';
-    free = setdiff (find (cand(:, i))', need);
-    total += sets_up_to (numel (free), k - numel (need));
-  endfor
+  [child, parents, total] = dagk.parent_sets (cand, opts.whitelist, k, which, kMostFamilies);
   if (total > kMostFamilies)
     dagk.fail ("edge_posteriors", "too_many",
                "the candidates give %d parent sets to score, more than %d; lower max_parents or the number of candidates",
                total, kMostFamilies);
   endif
-  width = min (k, max ([sum(cand(:, which), 1), 0]));
-  child = zeros (total, 1);
-  parents = zeros (total, width);
-  at = 0;
-  for i = which
-    need = find (opts.whitelist(:, i))';
-    free = setdiff (find (cand(:, i))', need);
-    for sz = 0:min (k - numel (need), numel (free))
-      if (sz == 0)
-        sets = zeros (1, 0);
-      elseif (numel (free) == 1)
-        sets = free;
-      else
-        sets = nchoosek (free, sz);
-      endif
-      block = [repmat(need, rows (sets), 1), sets];
-      child(at + (1:rows (block))) = i;
-      parents(at + (1:rows (block)), 1:columns (block)) = block;
-      at += rows (block);
-    endfor
-  endfor
   weights = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
-  weights += log_prior (opts.prior, n, sum (parents > 0, 2));
+  weights += dagk.log_prior (opts.prior, n, sum (parents > 0, 2));
   if (isempty (fam))
     fam = struct ("child", child, "parents", parents, "weights", weights);
   else
@@ -279,15 +253,6 @@ function fam = score_families (data, opts, cand, which, fam)
                    [parents, zeros(rows (parents), w - columns (parents))]];
     fam.child = [fam.child(keep); child];
     fam.weights = [fam.weights(keep); weights];
-  endif
-endfunction
-
-## The log prior of a parent set of `sizes` nodes, as the exact path weighs it.
-function p = log_prior (prior, n, sizes)
-  if (strcmpi (prior, "size"))
-    p = -(gammaln (n) - gammaln (sizes + 1) - gammaln (n - sizes));   # -log nchoosek (n - 1, s)
-  else
-    p = zeros (size (sizes));
   endif
 endfunction
 
@@ -387,7 +352,7 @@ function [cand, fam, added] = grow_candidates (data, opts, cand, fam, orders, al
   parents = cell2mat (cellfun (@(p) [p, zeros(rows (p), width - columns (p))], tryParents,
                                "UniformOutput", false));
   w = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
-  w += log_prior (opts.prior, n, sum (parents > 0, 2));
+  w += dagk.log_prior (opts.prior, n, sum (parents > 0, 2));
   ## The parent each tried family adds is its last one; per node and parent the best of its
   ## families against their references.
   last = parents(sub2ind (size (parents), (1:rows (parents))', sum (parents > 0, 2)));

@@ -143,10 +143,7 @@ function [post, info] = edge_posteriors (data, varargin)
 
   [child, parents, masks] = dagk.exact_families ("edge_posteriors", n, opts);
   scores = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
-  if (strcmpi (prior, "size"))
-    sizes = sum (parents > 0, 2);
-    scores -= gammaln (n) - gammaln (sizes + 1) - gammaln (n - sizes);   # log nchoosek (n - 1, s)
-  endif
+  scores += dagk.log_prior (prior, n, sum (parents > 0, 2));
   info.method = "exact";
   info.logZ = [];
   info.families = numel (child);
