@@ -206,28 +206,9 @@ function check_table_memory (caller, n, counts, K)
     dagk.fail (caller, "memory",
                "K = %d candidates per node is more than the %d a candidate table takes", K, kMostBits);
   endif
-  need = 8 * sum (2 .^ counts);
-  free = available_bytes ();
-  if (need > free)
-    dagk.fail (caller, "memory",
-               "the candidate tables of %d nodes with K = %d need %.2f GB (n x 2^K doubles); %.2f GB are available",
-               n, K, need / 1e9, free / 1e9);
-  endif
-endfunction
-
-## Memory the system can give now, less a gigabyte for everything else (Inf where it cannot tell).
-function b = available_bytes ()
-  b = Inf;
-  [fid, msg] = fopen ("/proc/meminfo", "r");
-  if (fid < 0)
-    return;
-  endif
-  text = fread (fid, Inf, "*char")';
-  fclose (fid);
-  tok = regexp (text, 'MemAvailable:\s+(\d+) kB', "tokens", "once");
-  if (! isempty (tok))
-    b = max (0, str2double (tok{1}) * 1024 - 1e9);
-  endif
+  dagk.memory_fits (8 * sum (2 .^ counts), caller,
+                    sprintf ("holding the candidate tables of %d nodes with K = %d (n x 2^K doubles)",
+                             n, K));
 endfunction
 
 ## Every family of the nodes `which` within their candidates, with its log weight (score plus
