@@ -1,11 +1,17 @@
-## [post, info] = dagk.mcmc_posteriors (data, opts, verbose)
+## [post, info] = dagk.mcmc_posteriors (data, opts, report)
 ## Edge posteriors sampled by order MCMC (the orderMcmc plug-in) under the order-modular prior of
 ## the exact path, each node's parent sets restricted to its candidates; opts is what
 ## dagk.learn_options returned to edge_posteriors, with its sampler options (chains, iterations,
-## burn_in, thin, seed, candidates, samples) as given or [].
-function [post, info] = mcmc_posteriors (data, opts, verbose)
+## burn_in, thin, seed, candidates, samples) as given or []; report the run's progress lines
+## (dagk.progress_line), or a logical verbose.
+function [post, info] = mcmc_posteriors (data, opts, report)
   caller = "edge_posteriors";
   clock0 = tic ();
+  if (! isstruct (report))
+    report = dagk.progress_line (caller, report);
+  endif
+  report.clock = clock0;
+  verbose = isequal (report.on, true);
   n = columns (data);
   s = sampler_settings (caller, opts, n);
   ## Automatic candidates are grown over short pilot runs while they keep growing, at most this
@@ -56,8 +62,8 @@ function [post, info] = mcmc_posteriors (data, opts, verbose)
   clock = tic ();
   fam = score_families (data, opts, cand, 1:n, []);
   info.time.scores = toc (clock);
-  say (verbose, "candidates: %d per node at most, %d families scored (%.2f s)", max (sum (cand, 1)),
-       numel (fam.child), toc (clock0));
+  dagk.progress_line (report, "candidates: %d per node at most, %d families scored",
+                 max (sum (cand, 1)), numel (fam.child));
 
   ## Pilot runs, for the default choice (a given K is kept): where the best order seen leaves a
   ## node a weighty parent outside its candidates, that parent joins them.
@@ -79,7 +85,7 @@ function [post, info] = mcmc_posteriors (data, opts, verbose)
       if (added == 0)
         break;
       endif
-      say (verbose, "pilot %d: %d candidates added (%.2f s)", round, added, toc (clock0));
+      dagk.progress_line (report, "pilot %d: %d candidates added", round, added);
       cand = grown;
     endfor
   endif
@@ -110,15 +116,8 @@ function [post, info] = mcmc_posteriors (data, opts, verbose)
   info.time.tables = tables + t(1);
   info.time.chains = t(2);
   info.time.total = toc (clock0);
-  say (verbose, "done: largest rhat %.3f, acceptance %.2f (%.2f s)", max ([rhat(:); NaN]),
-       mean (acceptance), info.time.total);
-endfunction
-
-function say (verbose, fmt, varargin)
-  if (verbose)
-    printf (["edge_posteriors: " fmt "\n"], varargin{:});
-    fflush (stdout);
-  endif
+  dagk.progress_line (report, "done: largest rhat %.3f, acceptance %.2f", max ([rhat(:); NaN]),
+                 mean (acceptance));
 endfunction
 
 ## The sampler's options with their defaults, checked.

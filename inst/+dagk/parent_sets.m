@@ -11,7 +11,8 @@ function [child, parents, total] = parent_sets (allowed, required, k, which, mos
   widest = 0;
   for i = which
     [need, free] = candidates (i, allowed, required);
-    total += sum (arrayfun (@(s) nchoosek (numel (free), s), 0:min (k - numel (need), numel (free))));
+    sizes = 0:min (k - numel (need), numel (free));
+    total += sum (arrayfun (@(s) nchoosek (numel (free), s), sizes));
     widest = max (widest, numel (need) + numel (free));
   endfor
   if (total > most)

@@ -126,12 +126,9 @@ function [post, info] = edge_posteriors (data, varargin)
                "%s applies to the sampler only (\"method\", \"mcmc\"), not to the exact path",
                given{1});
   endif
-  ## Progress lines only for a run of more than this many seconds.
-  kLongSeconds = 2;
-  verbose = opts.verbose;
-  if (isempty (verbose))
-    verbose = dagk.exact_seconds (N, n, opts.max_parents) > kLongSeconds;
-  endif
+  report = dagk.progress_line ("edge_posteriors", opts.verbose,
+                          dagk.exact_seconds (N, n, opts.max_parents));
+  report.clock = clock0;
   prior = opts.prior;
   if (isempty (prior))
     prior = "size";
@@ -148,13 +145,9 @@ function [post, info] = edge_posteriors (data, varargin)
   info.logZ = [];
   info.families = numel (child);
   info.time.scores = toc (clock0);
-  if (verbose)
-    printf ("edge_posteriors: scored %d families of %d variables (%.2f s)\n", numel (child), n,
-            info.time.scores);
-    fflush (stdout);
-  endif
+  dagk.progress_line (report, "scored %d families of %d variables", numel (child), n);
 
-  [post, info.logZ, famPost, t] = orderPosteriors (n, child, masks, scores, verbose);
+  [post, info.logZ, famPost, t] = orderPosteriors (n, child, masks, scores, report.on);
   info.time.transforms = t(1);
   info.time.forward = t(2);
   info.time.backward = t(3);
@@ -168,10 +161,7 @@ function [post, info] = edge_posteriors (data, varargin)
       info.family_posteriors(i).posterior = famPost(mine);
     endfor
   endif
-  if (verbose)
-    printf ("edge_posteriors: done (%.2f s)\n", info.time.total);
-    fflush (stdout);
-  endif
+  dagk.progress_line (report, "done");
 endfunction
 
 ## The "method" option, taken out before the learning options are read (learn_options knows the
@@ -231,11 +221,8 @@ function [post, info] = mcmc_path (data, opts, n)
   endif
   ## The sampler's runs take seconds from this many variables on.
   kLongRun = 30;
-  verbose = opts.verbose;
-  if (isempty (verbose))
-    verbose = n >= kLongRun;
-  endif
-  [post, info] = dagk.mcmc_posteriors (data, opts, verbose);
+  report = dagk.progress_line ("edge_posteriors", opts.verbose, n >= kLongRun);
+  [post, info] = dagk.mcmc_posteriors (data, opts, report);
 endfunction
 
 %!test
