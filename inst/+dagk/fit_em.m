@@ -57,7 +57,7 @@ function [net, trace] = fit_em (dag, data, varargin)
     rest(end+1:end+2) = {"arity", top};
   endif
   [net, arity, ess] = dagk.fit_inputs (dag, zeros (0, n), rest);
-  net.cpt = dagk.bdeu_tables (no_counts (net.dag, arity), arity, ess);
+  net.cpt = dagk.bdeu_tables (dagk.family_counts (net.dag, zeros (0, n), arity), arity, ess);
   model = dagk.bn_model (net, caller);
   X = dagk.bn_records (data, model.arity, caller);
   if (rows (X) == 0)
@@ -65,14 +65,7 @@ function [net, trace] = fit_em (dag, data, varargin)
     return;
   endif
 
-  start = cell (1, n);
-  for i = 1:n
-    fam = [i, find(model.dag(:, i))'];
-    sizes = model.arity(fam);
-    whole = X(all (! isnan (X(:, fam)), 2), fam);
-    start{i} = reshape (accumarray (tupleToLinear (sizes, whole), 1, [prod(sizes), 1]),
-                        [sizes, 1]);
-  endfor
+  start = dagk.family_counts (model.dag, X, model.arity);
   model.cpt = dagk.bdeu_tables (start, model.arity, ess);
   ## Room for this many iterations' trace at first, doubled whenever it fills.
   kFirstRoom = 128;
@@ -90,15 +83,6 @@ function [net, trace] = fit_em (dag, data, varargin)
   endfor
   trace = trace(1:k);
   net.cpt = model.cpt;
-endfunction
-
-## Zero counts for every family, shaped as its table.
-function counts = no_counts (dag, arity)
-  n = numel (arity);
-  counts = cell (1, n);
-  for i = 1:n
-    counts{i} = zeros ([arity(i), arity(dag(:, i)), 1]);
-  endfor
 endfunction
 
 ## The prior's part of what EM raises: sum over every entry of every table of ess / (r q) times

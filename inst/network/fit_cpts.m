@@ -75,22 +75,8 @@ function [net, trace] = fit_cpts (dag, data, varargin)
     dagk.fail ("fit_cpts", "data_class", "DATA must be a real matrix, records x variables");
   endif
   [net, arity, ess] = dagk.fit_inputs (dag, data, varargin);
-  net.cpt = dagk.bdeu_tables (family_counts (net.dag, data, arity), arity, ess);
+  net.cpt = dagk.bdeu_tables (dagk.family_counts (net.dag, data, arity), arity, ess);
 endfunction
-
-## The counts of every family, counts{i}(k, c): records with state k of node i under the
-## configuration c of its parents, shaped as its table.
-function counts = family_counts (dag, data, arity)
-  n = columns (data);
-  counts = cell (1, n);
-  for i = 1:n
-    pa = find (dag(:, i))';
-    config = dagk.config_index (data(:, pa), arity(pa));
-    counts{i} = reshape (accumarray ([double(data(:, i)), config], 1, [arity(i), prod(arity(pa))]),
-                         [arity(i), arity(pa), 1]);
-  endfor
-endfunction
-
 
 %!shared truth
 %! truth.names = {"rain", "grass"};
