@@ -63,9 +63,9 @@ function order = check_bn (net, caller)
                  names{i}, total(find (abs (total - 1) > 1e-6, 1)));
     endif
   endfor
-  [cycle, order] = dagk.find_cycle (dag);
+  [cycle, order, text] = dagk.find_cycle (dag, names);
   if (! isempty (cycle))
-    dagk.fail (caller, "cycle", "NET.dag has a cycle: %s", strjoin (names(cycle), " -> "));
+    dagk.fail (caller, "cycle", "NET.dag has a cycle: %s", text);
   endif
 endfunction
 

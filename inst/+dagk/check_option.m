@@ -7,7 +7,8 @@
 ##            states)
 ##   choices  the caller's choices, for the options whose values name them (method, missing,
 ##            delimiter, extra, unknown)
-##   most     the largest folds (the number of records)
+##   most     the largest folds (the number of records), or the largest iterations where a
+##            caller caps them below the rule's (EM)
 ##
 ## The rules (option: what it takes):
 ##   seed                             a finite whole number
@@ -19,7 +20,7 @@
 ##   replicates, thin                 a whole number of at least 1
 ##   chains                           a whole number from 1 to 4096
 ##   bins                             a whole number from 1 to 2147483647
-##   iterations                       a whole number from 1 to 2147483647
+##   iterations                       a whole number from 1 to 2147483647 (or the caller's cap)
 ##   folds                            a whole number from 2 to the number of records
 ##   alpha                            a number strictly between 0 and 1
 ##   tolerance                        a finite number of at least 0
@@ -65,7 +66,11 @@ function v = check_option (caller, name, v, context)
     case "bins"
       [ok, want] = bounded (v, 1, kMostIterations);
     case "iterations"
-      [ok, want] = bounded (v, 1, kMostIterations);
+      most = kMostIterations;
+      if (isfield (context, "most"))
+        most = context.most;          # a caller whose iterations cost more (EM) caps them lower
+      endif
+      [ok, want] = bounded (v, 1, most);
     case "folds"
       [ok, want] = bounded (v, 2, context.most);
       want = sprintf ("%s (the records)", want);

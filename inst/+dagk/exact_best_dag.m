@@ -9,17 +9,14 @@
 ## stages: scores, transforms, sinks).
 function [dag, info] = exact_best_dag (data, opts)
   n = columns (data);
-  verbose = ! isempty (opts.verbose) && opts.verbose;
+  report = dagk.progress_line ("learn_dag", opts.verbose, false);
   clock = tic ();
   [child, parents, masks] = dagk.exact_families ("learn_dag", n, opts);
   scores = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
   info.families = numel (child);
   info.time.scores = toc (clock);
-  if (verbose)
-    printf ("exact: scored %d families (%.2f s)\n", numel (child), info.time.scores);
-    fflush (stdout);
-  endif
-  [chosen, info.score, t] = bestDag (n, child, masks, scores, verbose);
+  dagk.progress_line (report, clock, "exact: scored %d families", numel (child));
+  [chosen, info.score, t] = bestDag (n, child, masks, scores, report.on);
   info.time.transforms = t(1);
   info.time.sinks = t(2);
   dag = false (n);

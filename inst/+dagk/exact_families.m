@@ -1,8 +1,8 @@
 ## [child, parents, masks] = dagk.exact_families (caller, n, opts)
-## Every family the exact learners weigh: for each node, each parent set of at most
-## opts.max_parents nodes that holds all of its whitelisted parents and none of its blacklisted
-## ones. Node by node, sets by size, and sets of one size in the order of nchoosek. child is
-## m x 1; parents m x k node numbers (0: no parent); masks m x 1, bit j - 1 for parent j.
+## Every family the exact learners weigh (dagk.parent_sets): for each node, each parent set of
+## at most opts.max_parents nodes that holds all of its whitelisted parents and none of its
+## blacklisted ones. Node by node, sets by size, and sets of one size in the order of nchoosek.
+## child is m x 1; parents m x k node numbers (0: no parent); masks m x 1, bit j - 1 for parent j.
 function [child, parents, masks] = exact_families (caller, n, opts)
   ## Masks of 32 bits, and tables of 2^(n-1) rows per node.
   kMostNodes = 30;
@@ -13,51 +13,16 @@ function [child, parents, masks] = exact_families (caller, n, opts)
   k = min (opts.max_parents, n - 1);
   ## A list beyond this many families would take minutes to score and gigabytes to hold.
   kMostFamilies = 2^25;
-  total = 0;
-  for i = 1:n
-    [need, free] = candidates (i, n, opts);
-    room = k - numel (need);
-    total += sum (arrayfun (@(s) nchoosek (numel (free), s), 0:min (room, numel (free))));
-  endfor
+  [child, parents, total] = dagk.parent_sets (! opts.blacklist, opts.whitelist, k, 1:n,
+                                              kMostFamilies);
   if (total > kMostFamilies)
     dagk.fail (caller, "too_many_families",
                "%d variables with max_parents %s give %d parent sets to score, more than %d; lower max_parents",
                n, dagk.value_text (opts.max_parents), total, kMostFamilies);
   endif
-  child = zeros (total, 1);
-  parents = zeros (total, max (k, 0));
-  at = 0;
-  for i = 1:n
-    [need, free] = candidates (i, n, opts);
-    room = k - numel (need);
-    for s = 0:min (room, numel (free))
-      sets = sets_of (free, s);
-      rowsHere = rows (sets);
-      block = [repmat(need, rowsHere, 1), sets];
-      child(at + (1:rowsHere)) = i;
-      parents(at + (1:rowsHere), 1:columns (block)) = block;
-      at += rowsHere;
-    endfor
-  endfor
+  ## Every node's sets take k columns, even where the lists leave none of them so many parents.
+  parents(:, end + 1:max (k, 0)) = 0;
   masks = sum ((parents > 0) .* 2 .^ max (parents - 1, 0), 2);
-endfunction
-
-## The parents node i must have (whitelist) and those it may have besides.
-function [need, free] = candidates (i, n, opts)
-  need = find (opts.whitelist(:, i))';
-  free = setdiff (find (! opts.blacklist(:, i))', [i, need]);
-endfunction
-
-## The s-element subsets of the row vector v, one per row, in nchoosek order (nchoosek itself
-## takes a scalar v for a count).
-function sets = sets_of (v, s)
-  if (s == 0)
-    sets = zeros (1, 0);
-  elseif (isscalar (v))
-    sets = v;
-  else
-    sets = nchoosek (v, s);
-  endif
 endfunction
 
 ## Every family of 3 nodes with at most 2 parents, in the listed order; then the constraints.

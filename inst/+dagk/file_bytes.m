@@ -23,12 +23,8 @@ function bytes = file_bytes (caller, file, perByte)
                "'%s' is not a regular file (a pipe, device or socket); a file name is expected", file);
   endif
   need = perByte * max (info.size, 1);
-  [fits, free] = dagk.memory_fits (need);
-  if (! fits)
-    dagk.fail (caller, "too_large",
-               "'%s' holds %s; reading it needs about %s of memory and %s is available", file,
-               amount (info.size), amount (need), amount (free));
-  endif
+  dagk.memory_fits (need, caller, sprintf ("reading '%s' (%s)", file, amount (info.size)),
+                    "too_large");
   [fid, msg] = fopen (file, "r");
   if (fid < 0)
     dagk.fail (caller, "cannot_open", "cannot open '%s': %s", file, msg);
@@ -41,11 +37,12 @@ function bytes = file_bytes (caller, file, perByte)
   endif
 endfunction
 
+## A file's size in the units of the memory figures (1 GB = 1e9 bytes).
 function t = amount (b)
-  if (b >= 2^30)
-    t = sprintf ("%.1f GB", b / 2^30);
-  elseif (b >= 2^20)
-    t = sprintf ("%.1f MB", b / 2^20);
+  if (b >= 1e9)
+    t = sprintf ("%.1f GB", b / 1e9);
+  elseif (b >= 1e6)
+    t = sprintf ("%.1f MB", b / 1e6);
   else
     t = sprintf ("%d bytes", b);
   endif
@@ -67,7 +64,7 @@ endfunction
 %!   dagk.file_bytes ("read_records", f, 1e30);
 %! catch err
 %!   assert (err.identifier, "dagkernels:read_records:too_large");
-%!   assert (! isempty (strfind (err.message, "needs about")));
+%!   assert (! isempty (regexp (err.message, "^read_records: reading '.*' \\(3 bytes\\) takes [\\d.]+ GB of memory; the system can give")), err.message);
 %! end_try_catch
 %! assert (numel (fopen ("all")), before);
 %! delete (f);

@@ -1,14 +1,16 @@
-## [cycle, order] = dagk.find_cycle (g)
+## [cycle, order, text] = dagk.find_cycle (g, names)
 ## The package's one acyclicity check. cycle is a directed cycle of the graph g (n x n, g(i, j)
 ## nonzero for i -> j) as a list of nodes, the first repeated at the end, or [] when g is
 ## acyclic; order is then a topological order of the nodes (parents first; [] with a cycle).
+## text is the cycle as messages show it, "1 -> 2 -> 1", or with the nodes' names when the cell
+## names is given, "a -> b -> a" ("" when g is acyclic).
 ##
 ## Kahn's rule on lists of children: one pass over the edges after one find over g, so the cost
 ## is that of reading g and not n times it (the search for the smallest ready node scans a
 ## logical row, fast even where it rescans). A node that Kahn's rule never frees has a parent
 ## among the nodes never freed, so walking from one of them to such a parent must come back to
 ## a node already seen; the walk runs against the edges and is reversed at the end.
-function [cycle, order] = find_cycle (g)
+function [cycle, order, text] = find_cycle (g, names)
   n = rows (g);
   [from, to] = find (g);
   from = from(:);
@@ -48,6 +50,7 @@ function [cycle, order] = find_cycle (g)
   if (tail == n)
     cycle = [];
     order = queue;
+    text = "";
     return;
   endif
   order = [];
@@ -65,11 +68,23 @@ function [cycle, order] = find_cycle (g)
     v = p(find (left(p), 1));
   endwhile
   cycle = fliplr ([walk(seen(v):end), v]);
+  if (nargin < 2)
+    names = arrayfun (@(v) sprintf ("%d", v), 1:n, "uniformoutput", false);
+  endif
+  text = strjoin (names(cycle), " -> ");
 endfunction
 
 %!assert (dagk.find_cycle (false (3)), [])
 %!assert (dagk.find_cycle (logical ([0 1 0; 0 0 1; 1 0 0])), [1 2 3 1])
 %!assert (dagk.find_cycle (logical ([0 0; 0 1])), [2 2])
+%!test
+%! g = logical ([0 1 0; 0 0 1; 1 0 0]);
+%! [~, ~, text] = dagk.find_cycle (g);
+%! assert (text, "1 -> 2 -> 3 -> 1");
+%! [~, ~, text] = dagk.find_cycle (g, {"a", "b", "c"});
+%! assert (text, "a -> b -> c -> a");
+%! [~, ~, text] = dagk.find_cycle (false (2), {"a", "b"});
+%! assert (text, "");
 %!test
 %! [c, order] = dagk.find_cycle (logical ([0 0 1; 1 0 0; 0 0 0]));
 %! assert (c, []);

@@ -3,17 +3,27 @@
 ## expectation-maximization. Each iteration takes, for every family, the expected counts under
 ## the current tables, each record's gaps filled by their exact posterior (dagk.bn_sweep: one
 ## elimination per pattern of gaps or per batch of rare patterns), and makes the tables from
-## them as fit_cpts does from counts: the posterior mean under the BDeu prior. The first tables
-## come from the records in which each family is complete. trace(k) is the log-likelihood of the
-## records under the tables of iteration k; the loop stops after "iterations" or once the
-## log-likelihood changes by at most "tolerance" times its size.
+## them as fit_cpts does from counts (dagk.bdeu_tables): the posterior mean under the BDeu
+## prior. The first tables come from the records in which each family is complete.
+##
+## The posterior mean (N + a) / (sum N + r a), a = ess / (r q), is the table that maximizes
+## sum (N + a) log cpt, so each iteration raises the log-likelihood plus sum a log cpt over every
+## entry of every table (the log density, less its constant, of the Dirichlet prior whose mode
+## is that mean) and can lower the log-likelihood alone. trace(k) is that objective under the
+## tables iteration k starts from; the loop stops after "iterations" (at most kMostIterations)
+## or once it changes by at most "tolerance" times its size. The trace grows as the iterations
+## run, so a large "iterations" costs nothing until they are run.
 function [net, trace] = fit_em (dag, data, varargin)
   caller = "fit_cpts";
+  ## Far past where EM settles (child's 20 variables with a fifth of the values missing: 9
+  ## iterations at the default tolerance); the cap keeps a mistyped count from running for hours.
+  kMostIterations = 10000;
   defaults = struct ("missing", "em", "iterations", 100, "tolerance", 1e-6, "ess", 1,
                      "names", [], "states", [], "arity", []);
   [opts, given] = dagk.parse_options (caller, defaults, varargin, 3);
   dagk.check_option (caller, "missing", opts.missing, struct ("choices", {{"em"}}));
-  it = dagk.check_option (caller, "iterations", opts.iterations);
+  it = dagk.check_option (caller, "iterations", opts.iterations,
+                          struct ("most", kMostIterations));
   tol = dagk.check_option (caller, "tolerance", opts.tolerance);
   if (! (isnumeric (data) || islogical (data)) || ! isreal (data) || ndims (data) != 2
       || issparse (data))
@@ -32,7 +42,8 @@ function [net, trace] = fit_em (dag, data, varargin)
     dagk.check_records (caller, known, arityGiven);
   endif
 
-  ## fit_cpts itself checks the DAG, the names, the states and the prior, on no records.
+  ## The DAG, the names, the states and the prior are checked as fit_cpts checks them, on no
+  ## records; the tables start uniform, those of no records.
   rest = {};
   for f = {"ess", "names", "states", "arity"}
     if (isfield (given, f{1}))
@@ -46,29 +57,27 @@ function [net, trace] = fit_em (dag, data, varargin)
     endif
     rest(end+1:end+2) = {"arity", top};
   endif
-  net = fit_cpts (dag, zeros (0, n), rest{:});
+  [net, arity, ess] = dagk.fit_inputs (dag, zeros (0, n), rest);
+  net.cpt = dagk.bdeu_tables (dagk.family_counts (net.dag, zeros (0, n), arity), arity, ess);
   model = dagk.bn_model (net, caller);
   X = dagk.bn_records (data, model.arity, caller);
-  ess = opts.ess;
   if (rows (X) == 0)
     trace = 0;          # no records: the tables fit_cpts makes of none, uniform
     return;
   endif
 
-  start = cell (1, n);
-  for i = 1:n
-    fam = [i, find(model.dag(:, i))'];
-    sizes = model.arity(fam);
-    whole = X(all (! isnan (X(:, fam)), 2), fam);
-    start{i} = reshape (accumarray (tupleToLinear (sizes, whole), 1, [prod(sizes), 1]),
-                        [sizes, 1]);
-  endfor
-  model.cpt = tables (start, model.arity, ess);
-  trace = zeros (1, it);
+  start = dagk.family_counts (model.dag, X, model.arity);
+  model.cpt = dagk.bdeu_tables (start, model.arity, ess);
+  ## Room for this many iterations' trace at first, doubled whenever it fills.
+  kFirstRoom = 128;
+  trace = zeros (1, min (it, kFirstRoom));
   for k = 1:it
     out = dagk.bn_sweep (model, X, [], true);
-    trace(k) = sum (out.logp);
-    model.cpt = tables (out.counts, model.arity, ess);
+    if (k > numel (trace))
+      trace(min (it, 2 * numel (trace))) = 0;
+    endif
+    trace(k) = sum (out.logp) + prior_part (model.cpt, ess);
+    model.cpt = dagk.bdeu_tables (out.counts, model.arity, ess);
     if (k > 1 && abs (trace(k) - trace(k-1)) <= tol * abs (trace(k)))
       break;
     endif
@@ -77,17 +86,12 @@ function [net, trace] = fit_em (dag, data, varargin)
   net.cpt = model.cpt;
 endfunction
 
-## BDeu posterior-mean tables from (expected) counts, as fit_cpts makes them.
-function cpt = tables (counts, arity, ess)
-  cpt = counts;
-  for i = 1:numel (counts)
-    c = counts{i};
-    r = arity(i);
-    q = numel (c) / r;
-    c = reshape (c, r, q);
-    t = (c + ess / (r * q)) ./ (sum (c, 1) + ess / q);
-    t(:, sum (c, 1) == 0) = 1 / r;      # as fit_cpts: uniform, also where ess / (r q) is 0
-    cpt{i} = reshape (t, size (counts{i}));
+## The prior's part of what EM raises: sum over every entry of every table of ess / (r q) times
+## its log.
+function p = prior_part (cpt, ess)
+  p = 0;
+  for i = 1:numel (cpt)
+    p += ess / numel (cpt{i}) * sum (log (cpt{i}(:)));
   endfor
 endfunction
 
@@ -97,7 +101,10 @@ endfunction
 %! [net, trace] = fit_cpts ([0 1; 0 0], X, "missing", "em", "iterations", 1);
 %! assert (net.cpt{1}, [4.375; 2.625] / 7, 1e-15);
 %! assert (net.cpt{2}, [0.6 1/7; 0.4 6/7], 1e-15);
-%! assert (trace, sum (log ([1.75 1.75 2.25 2.25 2 3.5] / 6)), 1e-13);
+%! ## The log-likelihood under the start, P(A) = [3.5 2.5] / 6 and P(B | A) = [.5 .1; .5 .9],
+%! ## plus ess / (r q) times the log of each entry.
+%! prior = (log (3.5 / 6) + log (2.5 / 6)) / 2 + (2 * log (0.5) + log (0.1) + log (0.9)) / 4;
+%! assert (trace, sum (log ([1.75 1.75 2.25 2.25 2 3.5] / 6)) + prior, 1e-13);
 %!test
 %! [net, trace] = fit_cpts ([0 1; 0 0], zeros (0, 2), "missing", "em", "arity", [2 3]);
 %! assert (net.cpt, {[0.5; 0.5], ones(3, 2) / 3});

@@ -28,11 +28,9 @@ function [C, info] = ges_search (data, opts, given)
     opts.tabu_steps = kTabuSteps;
   endif
   [N, n] = size (data);
-  if (isempty (opts.verbose))
-    ## Records times pairs of variables: above this the search takes seconds.
-    kLongWork = 1e8;
-    opts.verbose = N * n * n > kLongWork;
-  endif
+  ## Records times pairs of variables: above this the search takes seconds.
+  kLongWork = 1e8;
+  report = dagk.progress_line ("ges", opts.verbose, N * n * n > kLongWork);
   C = cpdag (opts.whitelist);
   score = sum (dagk.family_scores_of (pdag_to_dag (C), data, opts));
   info = struct ("score", [], "node_scores", [], "dag", [], "moves", struct ("insert", 0,
@@ -57,8 +55,8 @@ function [C, info] = ges_search (data, opts, given)
       info.move_list = [info.move_list; list];
       info.families_scored += scored;
       info.time.(phases{p, 2}) += toc (clock1);
-      progress (opts, "round %d, %s phase: %d moves, score %.8g", clock1, round, phases{p, 2},
-                rows (list), score);
+      dagk.progress_line (report, clock1, "round %d, %s phase: %d moves, score %.8g", round,
+                     phases{p, 2}, rows (list), score);
     endfor
     turned = rows (list) > 0;
     improved = false;
@@ -75,8 +73,8 @@ function [C, info] = ges_search (data, opts, given)
       info.move_list = [info.move_list; list];
       info.families_scored += scored;
       info.time.tabu += toc (clock1);
-      progress (opts, "round %d, tabu phase: %d moves kept, score %.8g", clock1, round,
-                rows (list), score);
+      dagk.progress_line (report, clock1, "round %d, tabu phase: %d moves kept, score %.8g",
+                     round, rows (list), score);
     endif
     if (! turned && ! improved)
       break;
@@ -87,13 +85,6 @@ function [C, info] = ges_search (data, opts, given)
   info.score = sum (info.node_scores);
   info.dag = dag;
   info.time.total = toc (clock0);
-endfunction
-
-function progress (opts, fmt, since, varargin)
-  if (opts.verbose)
-    printf (["ges: " fmt " (%.2f s)\n"], varargin{:}, toc (since));
-    fflush (stdout);
-  endif
 endfunction
 
 ## A DAG of the class that directs the whitelist's edges as required and avoids the
@@ -156,7 +147,7 @@ function [C, score, list, scored, made] = run_phase (kinds, C, score, data, opts
       endfor
     endfor
     ## Gains below this are rounding: the two directions of one edge, say, score the same.
-    tol = 1e-9 * max (1, abs (score));
+    tol = dagk.score_tolerance (score);
     if (tabu)
       [C2, kk, y, x, gain, lists] = pick_tabu (kinds, lists, C, n, step, lastChanged, opts,
                                                best.score - score + tol);

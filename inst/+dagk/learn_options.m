@@ -146,10 +146,9 @@ function v = take (given, name, default)
 endfunction
 
 function refuse_cycle (caller, what, g)
-  cycle = dagk.find_cycle (g);
+  [cycle, ~, text] = dagk.find_cycle (g);
   if (! isempty (cycle))
-    dagk.fail (caller, "cycle", "%s: %s", what,
-               strjoin (arrayfun (@num2str, cycle, "UniformOutput", false), " -> "));
+    dagk.fail (caller, "cycle", "%s: %s", what, text);
   endif
 endfunction
 

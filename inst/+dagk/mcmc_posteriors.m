@@ -1,11 +1,17 @@
-## [post, info] = dagk.mcmc_posteriors (data, opts, verbose)
+## [post, info] = dagk.mcmc_posteriors (data, opts, report)
 ## Edge posteriors sampled by order MCMC (the orderMcmc plug-in) under the order-modular prior of
 ## the exact path, each node's parent sets restricted to its candidates; opts is what
 ## dagk.learn_options returned to edge_posteriors, with its sampler options (chains, iterations,
-## burn_in, thin, seed, candidates, samples) as given or [].
-function [post, info] = mcmc_posteriors (data, opts, verbose)
+## burn_in, thin, seed, candidates, samples) as given or []; report the run's progress lines
+## (dagk.progress_line), or a logical verbose.
+function [post, info] = mcmc_posteriors (data, opts, report)
   caller = "edge_posteriors";
   clock0 = tic ();
+  if (! isstruct (report))
+    report = dagk.progress_line (caller, report);
+  endif
+  report.clock = clock0;
+  verbose = isequal (report.on, true);
   n = columns (data);
   s = sampler_settings (caller, opts, n);
   ## Automatic candidates are grown over short pilot runs while they keep growing, at most this
@@ -46,8 +52,8 @@ function [post, info] = mcmc_posteriors (data, opts, verbose)
   clock = tic ();
   fam = score_families (data, opts, cand, 1:n, []);
   info.time.scores = toc (clock);
-  say (verbose, "candidates: %d per node at most, %d families scored (%.2f s)", max (sum (cand, 1)),
-       numel (fam.child), toc (clock0));
+  dagk.progress_line (report, "candidates: %d per node at most, %d families scored",
+                 max (sum (cand, 1)), numel (fam.child));
 
   ## Pilot runs, for the default choice (a given K is kept): where the best order seen leaves a
   ## node a weighty parent outside its candidates, that parent joins them.
@@ -69,7 +75,7 @@ function [post, info] = mcmc_posteriors (data, opts, verbose)
       if (added == 0)
         break;
       endif
-      say (verbose, "pilot %d: %d candidates added (%.2f s)", round, added, toc (clock0));
+      dagk.progress_line (report, "pilot %d: %d candidates added", round, added);
       cand = grown;
     endfor
   endif
@@ -100,15 +106,8 @@ function [post, info] = mcmc_posteriors (data, opts, verbose)
   info.time.tables = tables + t(1);
   info.time.chains = t(2);
   info.time.total = toc (clock0);
-  say (verbose, "done: largest rhat %.3f, acceptance %.2f (%.2f s)", max ([rhat(:); NaN]),
-       mean (acceptance), info.time.total);
-endfunction
-
-function say (verbose, fmt, varargin)
-  if (verbose)
-    printf (["edge_posteriors: " fmt "\n"], varargin{:});
-    fflush (stdout);
-  endif
+  dagk.progress_line (report, "done: largest rhat %.3f, acceptance %.2f", max ([rhat(:); NaN]),
+                 mean (acceptance));
 endfunction
 
 ## The sampler's options with their defaults, checked.
@@ -182,28 +181,9 @@ function check_table_memory (caller, n, counts, K)
     dagk.fail (caller, "memory",
                "K = %d candidates per node is more than the %d a candidate table takes", K, kMostBits);
   endif
-  need = 8 * sum (2 .^ counts);
-  free = available_bytes ();
-  if (need > free)
-    dagk.fail (caller, "memory",
-               "the candidate tables of %d nodes with K = %d need %.2f GB (n x 2^K doubles); %.2f GB are available",
-               n, K, need / 1e9, free / 1e9);
-  endif
-endfunction
-
-## Memory the system can give now, less a gigabyte for everything else (Inf where it cannot tell).
-function b = available_bytes ()
-  b = Inf;
-  [fid, msg] = fopen ("/proc/meminfo", "r");
-  if (fid < 0)
-    return;
-  endif
-  text = fread (fid, Inf, "*char")';
-  fclose (fid);
-  tok = regexp (text, 'MemAvailable:\s+(\d+) kB', "tokens", "once");
-  if (! isempty (tok))
-    b = max (0, str2double (tok{1}) * 1024 - 1e9);
-  endif
+  dagk.memory_fits (8 * sum (2 .^ counts), caller,
+                    sprintf ("holding the candidate tables of %d nodes with K = %d (n x 2^K doubles)",
+                             n, K));
 endfunction
 
 ## Every family of the nodes `which` within their candidates, with its log weight (score plus
@@ -212,40 +192,14 @@ function fam = score_families (data, opts, cand, which, fam)
   n = columns (data);
   kMostFamilies = 2^24;
   k = min (opts.max_parents, n - 1);
-  total = 0;
-  for i = which
-    need = find (opts.whitelist(:, i))';
-    free = setdiff (find (cand(:, i))', need);
-    total += sets_up_to (numel (free), k - numel (need));
-  endfor
+  [child, parents, total] = dagk.parent_sets (cand, opts.whitelist, k, which, kMostFamilies);
   if (total > kMostFamilies)
     dagk.fail ("edge_posteriors", "too_many_families",
                "the candidates give %d parent sets to score, more than %d; lower max_parents or the number of candidates",
                total, kMostFamilies);
   endif
-  width = min (k, max ([sum(cand(:, which), 1), 0]));
-  child = zeros (total, 1);
-  parents = zeros (total, width);
-  at = 0;
-  for i = which
-    need = find (opts.whitelist(:, i))';
-    free = setdiff (find (cand(:, i))', need);
-    for sz = 0:min (k - numel (need), numel (free))
-      if (sz == 0)
-        sets = zeros (1, 0);
-      elseif (numel (free) == 1)
-        sets = free;
-      else
-        sets = nchoosek (free, sz);
-      endif
-      block = [repmat(need, rows (sets), 1), sets];
-      child(at + (1:rows (block))) = i;
-      parents(at + (1:rows (block)), 1:columns (block)) = block;
-      at += rows (block);
-    endfor
-  endfor
   weights = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
-  weights += log_prior (opts.prior, n, sum (parents > 0, 2));
+  weights += dagk.log_prior (opts.prior, n, sum (parents > 0, 2));
   if (isempty (fam))
     fam = struct ("child", child, "parents", parents, "weights", weights);
   else
@@ -255,15 +209,6 @@ function fam = score_families (data, opts, cand, which, fam)
                    [parents, zeros(rows (parents), w - columns (parents))]];
     fam.child = [fam.child(keep); child];
     fam.weights = [fam.weights(keep); weights];
-  endif
-endfunction
-
-## The log prior of a parent set of `sizes` nodes, as the exact path weighs it.
-function p = log_prior (prior, n, sizes)
-  if (strcmpi (prior, "size"))
-    p = -(gammaln (n) - gammaln (sizes + 1) - gammaln (n - sizes));   # -log nchoosek (n - 1, s)
-  else
-    p = zeros (size (sizes));
   endif
 endfunction
 
@@ -363,7 +308,7 @@ function [cand, fam, added] = grow_candidates (data, opts, cand, fam, orders, al
   parents = cell2mat (cellfun (@(p) [p, zeros(rows (p), width - columns (p))], tryParents,
                                "UniformOutput", false));
   w = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
-  w += log_prior (opts.prior, n, sum (parents > 0, 2));
+  w += dagk.log_prior (opts.prior, n, sum (parents > 0, 2));
   ## The parent each tried family adds is its last one; per node and parent the best of its
   ## families against their references.
   last = parents(sub2ind (size (parents), (1:rows (parents))', sum (parents > 0, 2)));

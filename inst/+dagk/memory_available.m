@@ -1,25 +1,21 @@
 ## bytes = dagk.memory_available ()
-## Bytes that this process may still ask for: the system's available memory (MemAvailable) or,
-## when the process has an address-space limit, what is left under it, whichever is smaller, less
-## a reserve for the interpreter itself. Inf where the system does not say (no /proc).
+## What this process can be given now, as the plug-ins tell it (host/memory.h): the system's
+## available memory (MemAvailable) within what is left under the process's address-space limit
+## (`ulimit -v`), whichever is smaller; Inf where neither can be told (no /proc). The reserve
+## for the rest of the system is dagk.memory_fits's to take off.
 function bytes = memory_available ()
-  ## Left for the session to go on after a refusal or a large result.
-  kReserve = 256 * 2^20;
   bytes = Inf;
-  info = proc_file ("/proc/meminfo");
-  v = field_kb (info, "MemAvailable:");
+  v = field_kb (proc_file ("/proc/meminfo"), "MemAvailable:");
   if (! isempty (v))
     bytes = v * 1024;
   endif
-  limits = proc_file ("/proc/self/limits");
-  tok = regexp (limits, 'Max address space\s+(\d+)', "tokens", "once");
+  tok = regexp (proc_file ("/proc/self/limits"), 'Max address space\s+(\d+)', "tokens", "once");
   if (! isempty (tok))
     used = field_kb (proc_file ("/proc/self/status"), "VmSize:");
     if (! isempty (used))
-      bytes = min (bytes, str2double (tok{1}) - used * 1024);
+      bytes = min (bytes, max (str2double (tok{1}) - used * 1024, 0));
     endif
   endif
-  bytes = max (bytes - kReserve, 0);
 endfunction
 
 function txt = proc_file (name)

@@ -1,15 +1,28 @@
 ## [fits, free] = dagk.memory_fits (need)
-## Whether work that needs `need` bytes may go ahead: the package's side of the plug-ins' memory
-## policy (host/memory.h). Work of at most 64 MiB is never refused, as there: its allocations
-## succeed even when the system is short of the reserve, and refusing a read of a few hundred
-## bytes would only stop a user's script for nothing (a sanitizer build, whose shadow memory counts
-## as address space used, or a tight `ulimit -v` can leave dagk.memory_available at 0). Larger
-## work must fit in dagk.memory_available (), which `free` gives for the caller's message.
-function [fits, free] = memory_fits (need)
-  ## The same figure as kNeverRefused in host/memory.h.
+## dagk.memory_fits (need, caller, work, reason)
+## The package's side of the plug-ins' one memory policy (host/memory.h), with the same figures:
+## work that needs `need` bytes fits when it is at most 64 MiB (never refused: its allocations
+## succeed even when the system is short of the reserve, and refusing a few kilobytes would only
+## stop a user's script for nothing) or when it and a reserve of 1 GB for the rest of the system
+## fit in dagk.memory_available (), which `free` gives; where the system cannot tell, the work
+## goes ahead. With a caller, work that does not fit is refused through dagk.fail with the
+## plug-ins' message, work saying what the memory is for ("drawing 10 records of 2 variables"),
+## and the identifier dagkernels:<caller>:<reason> (reason "memory" unless given).
+function [fits, free] = memory_fits (need, caller, work, reason)
+  ## The same figures as kNeverRefused and kMemoryReserve in host/memory.h.
   kNeverRefused = 64 * 2^20;
+  kReserve = 1e9;
   free = dagk.memory_available ();
-  fits = need <= kNeverRefused || need <= free;
+  fits = need <= kNeverRefused || need + kReserve <= free;
+  if (nargin > 1 && ! fits)
+    if (nargin < 4)
+      reason = "memory";
+    endif
+    kGB = 1e9;
+    dagk.fail (caller, reason,
+               "%s takes %.2f GB of memory; the system can give %.2f GB, less %.0f GB kept for the rest of the system",
+               work, need / kGB, free / kGB, kReserve / kGB);
+  endif
 endfunction
 
 %!test
@@ -18,3 +31,8 @@ endfunction
 %! [fits, free] = dagk.memory_fits (1e30);
 %! assert (! fits);
 %! assert (free >= 0 && free < 1e30);
+%! dagk.memory_fits (1e6, "f", "reading");
+%!error <f: holding a terabyte takes 1000.00 GB of memory; the system can give [\d.]+ GB, less 1 GB kept for the rest of the system$>
+%! dagk.memory_fits (1e12, "f", "holding a terabyte");
+%!error id=dagkernels:f:too_large dagk.memory_fits (1e30, "f", "holding", "too_large")
+%!error id=dagkernels:f:memory dagk.memory_fits (1e30, "f", "holding")

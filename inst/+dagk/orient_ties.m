@@ -6,7 +6,7 @@
 ## edge gives a graph with the same independences, and under a score-equivalent score (BDeu, BIC)
 ## the same score (Chickering, 1995). Each pass reverses the first covered edge (in column order)
 ## that points from a higher-numbered node to a lower one, that the blacklist and whitelist
-## allow, and whose reversal changes the score by no more than rounding (tol, relative 1e-9 of the
+## allow, and whose reversal changes the score by no more than rounding (dagk.score_tolerance of the
 ## total); each reversal removes one edge that points down the numbering, so the passes end. No
 ## cycle can appear: a covered edge is reversible (the same rule). perNode (1 x n, the family
 ## scores of dag) is updated; turned counts the reversals.
@@ -39,7 +39,7 @@ function [dag, perNode, turned] = orient_ties (dag, data, opts, perNode)
     endfor
     s = familyScores (data, opts.arity, [pa; ch], P, opts.score, opts.ess);
     change = s(1:m) + s(m + 1:end) - perNode(pa)' - perNode(ch)';
-    tol = 1e-9 * max (1, abs (sum (perNode)));
+    tol = dagk.score_tolerance (sum (perNode));
     e = find (abs (change) <= tol, 1);
     if (isempty (e))
       return;

@@ -25,7 +25,7 @@ function [A, sep] = pc_skeleton (data, arity, alpha, test, maxCond, verbose, cal
   sepP = {};
   perLevel = zeros (1, 0);
   level = 0;
-  clock0 = tic ();
+  report = dagk.progress_line (caller, verbose, false);
   while (level <= maxCond)
     adj = A;
     deg = sum (adj, 2)';
@@ -71,11 +71,8 @@ function [A, sep] = pc_skeleton (data, arity, alpha, test, maxCond, verbose, cal
       endif
     endfor
     perLevel(end+1) = levelTests;
-    if (verbose)
-      printf ("%s: sets of %d: %d tests, %d edges left (%.2f s)\n", caller, level, levelTests,
-              nnz (A) / 2, toc (clock0));
-      fflush (stdout);
-    endif
+    dagk.progress_line (report, "sets of %d: %d tests, %d edges left", level, levelTests,
+                        nnz (A) / 2);
     level += 1;
   endwhile
   width = 2 + max ([0, cellfun(@columns, sepRows) - 2]);

@@ -113,40 +113,33 @@ function [strength, direction, info] = boot_strength (data, varargin)
   info = struct ("dags", dags, "scores", scores, "families", families, "time", toc (clock0));
 endfunction
 
-## Progress lines: progress ("start", verbose, R, clock0) before the first replicate, then
-## progress (done, left, steps) as replicates finish (left and steps: replicates still searching
-## side by side, and their steps so far). A line is printed from the start with verbose true,
-## never with false, and by default once the run has taken kQuiet seconds; at most one every
-## kEvery seconds, and always the last.
+## Progress lines (dagk.progress_line): progress ("start", verbose, R, clock0) before the first
+## replicate, then progress (done, left, steps) as replicates finish (left and steps: replicates
+## still searching side by side, and their steps so far). A line is printed from the start with
+## verbose true, never with false, and by default once the run has taken 5 seconds; at most one
+## every kEvery seconds, and always the last.
 function progress (done, varargin)
-  kQuiet = 5;
   kEvery = 5;
-  persistent state;
+  persistent report R;
   if (ischar (done))
-    state = struct ("verbose", varargin{1}, "R", varargin{2}, "clock", varargin{3},
-                    "last", -Inf);
-    return;
-  endif
-  t = toc (state.clock);
-  if (isequal (state.verbose, false) || (isempty (state.verbose) && t < kQuiet))
+    report = dagk.progress_line ("boot_strength", varargin{1}, [], kEvery);
+    R = varargin{2};
+    report.clock = varargin{3};
     return;
   endif
   left = 0;
   if (! isempty (varargin))
     left = varargin{1};
   endif
-  finished = done == state.R && left == 0;
-  if (! finished && t - state.last < kEvery)
-    return;
+  if (done == R && left == 0)
+    report.every = 0;
   endif
-  state.last = t;
   if (left == 0)
-    printf ("boot_strength: %d of %d replicates learnt (%.1f s)\n", done, state.R, t);
+    report = dagk.progress_line (report, "%d of %d replicates learnt", done, R);
   else
-    printf ("boot_strength: %d of %d replicates learnt, %d more searching (step %d, %.1f s)\n",
-            done, state.R, left, varargin{2}, t);
+    report = dagk.progress_line (report, "%d of %d replicates learnt, %d more searching, at step %d",
+                            done, R, left, varargin{2});
   endif
-  fflush (stdout);
 endfunction
 
 %!demo

@@ -34,9 +34,8 @@ function C = cpdag (dag)
   n = rows (G);
   [order, layer] = topological_order (G);
   if (numel (order) < n)
-    cycle = dagk.find_cycle (G);
-    dagk.fail ("cpdag", "cycle", "dag has a cycle: %s",
-               strjoin (arrayfun (@num2str, cycle, "UniformOutput", false), " -> "));
+    [~, ~, text] = dagk.find_cycle (G);
+    dagk.fail ("cpdag", "cycle", "dag has a cycle: %s", text);
   endif
   pos = zeros (n, 1);
   pos(order) = 1:n;

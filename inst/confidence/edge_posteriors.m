@@ -130,32 +130,22 @@ function [post, info] = edge_posteriors (data, varargin)
     [post, info] = mcmc_path (data, opts, n);
     return;
   endif
-  ## Progress lines only for a run of more than this many seconds.
-  kLongSeconds = 2;
-  verbose = opts.verbose;
-  if (isempty (verbose))
-    verbose = dagk.exact_seconds (N, n, opts.max_parents) > kLongSeconds;
-  endif
+  report = dagk.progress_line ("edge_posteriors", opts.verbose,
+                          dagk.exact_seconds (N, n, opts.max_parents));
+  report.clock = clock0;
   prior = opts.prior;
   wantFamilies = opts.family_posteriors;
 
   [child, parents, masks] = dagk.exact_families ("edge_posteriors", n, opts);
   scores = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
-  if (strcmpi (prior, "size"))
-    sizes = sum (parents > 0, 2);
-    scores -= gammaln (n) - gammaln (sizes + 1) - gammaln (n - sizes);   # log nchoosek (n - 1, s)
-  endif
+  scores += dagk.log_prior (prior, n, sum (parents > 0, 2));
   info.method = "exact";
   info.logZ = [];
   info.families = numel (child);
   info.time.scores = toc (clock0);
-  if (verbose)
-    printf ("edge_posteriors: scored %d families of %d variables (%.2f s)\n", numel (child), n,
-            info.time.scores);
-    fflush (stdout);
-  endif
+  dagk.progress_line (report, "scored %d families of %d variables", numel (child), n);
 
-  [post, info.logZ, famPost, t] = orderPosteriors (n, child, masks, scores, verbose);
+  [post, info.logZ, famPost, t] = orderPosteriors (n, child, masks, scores, report.on);
   info.time.transforms = t(1);
   info.time.forward = t(2);
   info.time.backward = t(3);
@@ -169,10 +159,7 @@ function [post, info] = edge_posteriors (data, varargin)
       info.family_posteriors(i).posterior = famPost(mine);
     endfor
   endif
-  if (verbose)
-    printf ("edge_posteriors: done (%.2f s)\n", info.time.total);
-    fflush (stdout);
-  endif
+  dagk.progress_line (report, "done");
 endfunction
 
 ## "auto": the sampler when one of its own options is given (or beyond the exact sizes), the
@@ -198,11 +185,8 @@ endfunction
 function [post, info] = mcmc_path (data, opts, n)
   ## The sampler's runs take seconds from this many variables on.
   kLongRun = 30;
-  verbose = opts.verbose;
-  if (isempty (verbose))
-    verbose = n >= kLongRun;
-  endif
-  [post, info] = dagk.mcmc_posteriors (data, opts, verbose);
+  report = dagk.progress_line ("edge_posteriors", opts.verbose, n >= kLongRun);
+  [post, info] = dagk.mcmc_posteriors (data, opts, report);
 endfunction
 
 %!test

@@ -559,11 +559,11 @@ function net = assemble (vars, blocks)
     dagk.fail ("read_bif", "malformed", "line %d: variable '%s' has no probability block", vars(without).line, ...
            names{without});
   endif
-  cycle = dagk.find_cycle (dag);
+  [cycle, ~, text] = dagk.find_cycle (dag, names);
   if (! isempty (cycle))
     cyc = cycle(1);
     dagk.fail ("read_bif", "cycle", "line %d: the network has a cycle through '%s': %s",
-               blocks(blockOf(cyc)).line, names{cyc}, strjoin (names(cycle), " -> "));
+               blocks(blockOf(cyc)).line, names{cyc}, text);
   endif
   net = struct ("names", {names}, "states", {states}, "dag", dag, "cpt", {cpt});
 endfunction

@@ -255,10 +255,7 @@ endfunction
 
 ## One line of progress: what was done, and the seconds since `since`.
 function progress (opts, fmt, since, varargin)
-  if (opts.verbose)
-    printf (["learn_dag: " fmt " (%.2f s)\n"], varargin{:}, toc (since));
-    fflush (stdout);
-  endif
+  dagk.progress_line (dagk.progress_line ("learn_dag", opts.verbose), since, fmt, varargin{:});
 endfunction
 
 ## A duration as a reader takes it in: "40 s", "12 min", "3.5 h".

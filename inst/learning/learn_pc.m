@@ -69,15 +69,14 @@ function [C, info] = learn_pc (data, varargin)
   opts = check_options (opts);
   ## Records times variables squared: above this the tests take seconds.
   kLongWork = 1e8;
-  if (isempty (opts.verbose))
-    opts.verbose = N * n * n > kLongWork;
-  endif
+  report = dagk.progress_line ("learn_pc", opts.verbose, N * n * n > kLongWork);
+  report.clock = clock0;
   info = struct ();
   info.time.check = toc (clock0);
 
   clock1 = tic ();
   [A, sep] = dagk.pc_skeleton (data, opts.arity, opts.alpha, opts.test, opts.max_cond,
-                               opts.verbose, "learn_pc");
+                               report.on, "learn_pc");
   info.time.skeleton = toc (clock1);
 
   clock1 = tic ();
@@ -93,11 +92,8 @@ function [C, info] = learn_pc (data, varargin)
   info.ambiguous = orient.ambiguous;
   info.conflicts = orient.conflicts;
   info.time.total = toc (clock0);
-  if (opts.verbose)
-    printf ("learn_pc: %d tests, %d edges (%d directed), %d v-structures (%.2f s)\n", info.tests,
-            nnz (C | C') / 2, nnz (C & ! C'), info.v_structures, info.time.total);
-    fflush (stdout);
-  endif
+  dagk.progress_line (report, "%d tests, %d edges (%d directed), %d v-structures", info.tests,
+                 nnz (C | C') / 2, nnz (C & ! C'), info.v_structures);
 endfunction
 
 ## The defaults of the options not given (dagk.learn_options has checked those given).

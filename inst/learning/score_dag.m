@@ -45,10 +45,9 @@ function [total, perNode] = score_dag (dag, data, varargin)
                dagk.value_text (dag));
   endif
   dag = logical (dag);
-  cycle = dagk.find_cycle (dag);
+  [cycle, ~, text] = dagk.find_cycle (dag);
   if (! isempty (cycle))
-    dagk.fail ("score_dag", "cycle", "dag has a cycle: %s",
-               strjoin (arrayfun (@num2str, cycle, "UniformOutput", false), " -> "));
+    dagk.fail ("score_dag", "cycle", "dag has a cycle: %s", text);
   endif
   perNode = dagk.family_scores_of (dag, data, opts);
   total = sum (perNode);

@@ -73,7 +73,8 @@ function res = cv_loglik (data, varargin)
   total = zeros (1, k);
   held = accumarray (folds, 1, [k, 1])';
   ## Quiet runs stay quiet; long ones say how far they have come.
-  kQuiet = 5;
+  report = dagk.progress_line (caller, verbose);
+  report.clock = clock0;
   ## Folds whose training records are as many are learnt side by side when they can be (a
   ## training sample of each, as boot_strength's resamples); otherwise learn_dag once per fold.
   [opts, group] = dagk.boot_plan (caller, data, learnArgs, arity, k);
@@ -103,11 +104,7 @@ function res = cv_loglik (data, varargin)
     endif
     net = fit_cpts (dags(:, :, f), train, "arity", arity, "ess", ess);
     total(f) = log_likelihood (net, data(folds == f, :));
-    if (isequal (verbose, true) || (isempty (verbose) && toc (clock0) >= kQuiet))
-      printf ("cv_loglik: fold %d of %d, %.4f per record (%.1f s)\n", f, k,
-              total(f) / held(f), toc (clock0));
-      fflush (stdout);
-    endif
+    dagk.progress_line (report, "fold %d of %d, %.4f per record", f, k, total(f) / held(f));
   endfor
   res = struct ("loglik", sum (total) / N, "fold_loglik", total ./ held, "fold_size", held,
                 "folds", folds, "dags", dags, "time", toc (clock0));

@@ -35,12 +35,16 @@
 ## (expectation-maximization): each iteration fills the gaps of every record by their exact
 ## posterior under the current tables (one variable elimination per pattern of gaps, or per
 ## batch of records with rare patterns) and makes the tables from the expected counts with the
-## prior above.  It starts from the records in which each family is complete.  @var{trace}
-## holds the log-likelihood of the records under the tables of each iteration.
+## prior above.  It starts from the records in which each family is complete.  Those tables
+## maximize the expected log-likelihood plus the sum over every table entry of ess / (r q)
+## times its log (the log density, less its constant, of the Dirichlet prior whose mode is the
+## posterior mean), so each iteration raises the log-likelihood plus that sum, while the
+## log-likelihood alone can fall.  @var{trace} holds the log-likelihood of the records plus
+## that sum under the tables each iteration starts from; it never falls.
 ## @item "iterations"
-## with "missing": at most this many iterations (default 100).
+## with "missing": at most this many iterations, a whole number from 1 to 10000 (default 100).
 ## @item "tolerance"
-## with "missing": stop once the log-likelihood changes by at most this much times its size
+## with "missing": stop once @var{trace} changes by at most this much times its size
 ## (default 1e-6).
 ## @end table
 ##
@@ -82,103 +86,8 @@ function [net, trace] = fit_cpts (dag, data, varargin)
       || issparse (data))
     dagk.fail ("fit_cpts", "data_class", "DATA must be a real matrix, records x variables");
   endif
-  n = columns (data);
-  dag = check_dag (dag, n);
-  [ess, names, states, arity] = check_options (opts, data, n);
-  cpt = bdeu_tables (dag, data, arity, ess, names);
-  net = struct ("names", {names}, "states", {states}, "dag", dag, "cpt", {cpt});
-endfunction
-
-function dag = check_dag (dag, n)
-  if (! (islogical (dag) || isnumeric (dag)) || ! isequal (size (dag), [n n])
-      || ! all (dag(:) == 0 | dag(:) == 1))
-    dagk.fail ("fit_cpts", "dag",
-               "DAG must be an n x n matrix of zeros and ones, n = %d columns of DATA", n);
-  endif
-  dag = logical (full (dag));
-  cycle = dagk.find_cycle (dag);
-  if (! isempty (cycle))
-    dagk.fail ("fit_cpts", "cycle", "DAG has a cycle: %s",
-               strjoin (arrayfun (@num2str, cycle, "uniformoutput", false), " -> "));
-  endif
-endfunction
-
-## The options checked, the records checked against the arities (the one records check), and
-## the state names made where none were given.
-function [ess, names, states, arity] = check_options (opts, data, n)
-  ## State names are made for at most this many states of a variable: more would take longer to
-  ## name than any table of theirs takes to fit (a variable of 1e7 states, say, is an identifier).
-  kMostStates = 2^20;
-  context = struct ("n", n);
-  ess = dagk.check_option ("fit_cpts", "ess", opts.ess);
-  if (! isempty (opts.names))
-    dagk.check_option ("fit_cpts", "names", opts.names, context);
-  endif
-  names = dagk.node_names ("fit_cpts", opts.names, n, "\"names\"");
-  states = opts.states;
-  arity = opts.arity;
-  if (! isempty (states))
-    dagk.check_option ("fit_cpts", "states", states, context);
-    states = cellfun (@(s) s(:)', states(:)', "uniformoutput", false);
-    given = cellfun ("numel", states);
-    if (! isempty (arity) && ! isequal (double (arity(:)'), given))
-      dagk.fail ("fit_cpts", "arity", "\"arity\" and \"states\" disagree");
-    endif
-    arity = given;
-  endif
-  if (! isempty (arity))
-    ## The rule of dagk.check_records, which needs records: here on none as well.
-    if (! isnumeric (arity) || ! isreal (arity) || numel (arity) != n)
-      dagk.fail ("fit_cpts", "arity", "arity has %d elements; data has %d columns, one arity each",
-                 numel (arity), n);
-    endif
-    bad = find (! (arity(:)' >= 1 & arity(:)' == fix (arity(:)') & arity(:)' < 2^31), 1);
-    if (! isempty (bad))
-      dagk.fail ("fit_cpts", "arity",
-                 "arity(%d) is %s; an arity must be a whole number from 1 to 2^31 - 1", bad,
-                 dagk.value_text (arity(bad)));
-    endif
-    arity = double (arity(:)');
-  endif
-  if (rows (data) > 0)
-    arity = dagk.check_records ("fit_cpts", data, arity);
-  elseif (isempty (arity))
-    arity = ones (1, n);
-  endif
-  if (isempty (states))
-    big = find (arity > kMostStates, 1);
-    if (! isempty (big))
-      dagk.fail ("fit_cpts", "too_many_states",
-                 "variable '%s' has %d states, more than the %d fit_cpts gives names to; give its state names with \"states\", or fewer states",
-                 names{big}, arity(big), kMostStates);
-    endif
-    states = arrayfun (@number_names, arity, "uniformoutput", false);
-  endif
-endfunction
-
-## "1", "2", ... "r", in one sprintf.
-function s = number_names (r)
-  text = sprintf ("%d\n", 1:r);
-  ends = find (text == "\n");
-  s = mat2cell (text(text != "\n"), 1, diff ([0, ends]) - 1);
-endfunction
-
-## The BDeu posterior-mean table of every node from the counts of its family.
-function cpt = bdeu_tables (dag, data, arity, ess, names)
-  n = columns (data);
-  cpt = cell (1, n);
-  for i = 1:n
-    pa = find (dag(:, i))';
-    r = arity(i);
-    q = dagk.table_columns ("fit_cpts", names{i}, r, arity(pa));
-    config = dagk.config_index (data(:, pa), arity(pa));
-    counts = accumarray ([double(data(:, i)), config], 1, [r, q]);
-    table = (counts + ess / (r * q)) ./ (sum (counts, 1) + ess / q);
-    ## A configuration of the parents no record has: uniform for any ess, also where ess / (r q)
-    ## rounds to 0 (a tiny ess) and the formula would give 0 / 0.
-    table(:, sum (counts, 1) == 0) = 1 / r;
-    cpt{i} = reshape (table, [r, arity(pa), 1]);
-  endfor
+  [net, arity, ess] = dagk.fit_inputs (dag, data, varargin);
+  net.cpt = dagk.bdeu_tables (dagk.family_counts (net.dag, data, arity), arity, ess);
 endfunction
 
 %!shared truth

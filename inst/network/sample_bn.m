@@ -50,12 +50,8 @@ function data = sample_bn (net, nRecords, seed)
   ## doubles per record besides the result's n.
   kWorkPerRecord = 8;
   need = 8 * nRecords * (n + kWorkPerRecord);
-  [fits, free] = dagk.memory_fits (need);
-  if (! fits)
-    dagk.fail ("sample_bn", "too_large",
-               "%d records of %d variables need about %.1f GB of memory; %.1f GB is available",
-               nRecords, n, need / 2^30, free / 2^30);
-  endif
+  dagk.memory_fits (need, "sample_bn", sprintf ("drawing %d records of %d variables", nRecords, n),
+                    "too_large");
   if (nargin == 3)
     seed = dagk.check_option ("sample_bn", "seed", seed);
     saved = rand ("state");
@@ -142,7 +138,7 @@ endfunction
 %! assert (d(:, 1), p);
 %! assert (d(:, 2), 1 + sum (u2' >= cum(1:r-1, p), 1)');
 %!error <sample_bn: NRECORDS must be a whole number> sample_bn (net, -1)
-%!error <sample_bn: 1e\+09 records of 2 variables need about|sample_bn: 1000000000 records of 2 variables need about> sample_bn (net, 1e9)
+%!error <sample_bn: drawing 1000000000 records of 2 variables takes [\d.]+ GB of memory> sample_bn (net, 1e9)
 %!error <sample_bn: seed must be a finite whole number, not NaN> sample_bn (net, 1, NaN)
 
 %!demo

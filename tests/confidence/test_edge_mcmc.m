@@ -205,6 +205,6 @@
 %!test
 %! data = 1 + (rand (20, 40) < 0.5);
 %! refused (@() edge_posteriors (data, "method", "mcmc", "candidates", 29), "memory",
-%!          "with K = 29 need 171.80 GB (n x 2^K doubles)");
+%!          "with K = 29 (n x 2^K doubles) takes 171.80 GB of memory");
 %! refused (@() edge_posteriors (data, "method", "mcmc", "candidates", 35), "memory",
 %!          "more than the 30");

@@ -106,7 +106,7 @@
 %! kPrompt = 5;
 %! t = tic ();
 %! fail ("fit_cpts ([0 1; 0 0], [1 1e7; 2 1])", "10000000 states");
-%! fail ("sample_bn (net (2), 1e9)", "need about");
+%! fail ("sample_bn (net (2), 1e9)", "1000000000 records of 2 variables takes");
 %! assert (toc (t) < kPrompt);
 %! confirm_recursive_rmdir (false);
 %! rmdir (folder, "s");

@@ -105,7 +105,7 @@
 %! out = child ("-v 1500000", sprintf (["try, read_records ('%s'); disp ('read'); catch e, disp (e.message); end\n", ...
 %!                                      "disp (numel (fopen ('all'))); x = zeros (1, 1e6); disp ('alive')"], big));
 %! delete (big);
-%! assert (! isempty (strfind (out, "reading it needs about")), out);
+%! assert (! isempty (regexp (out, "reading '[^']*big.csv' \\([\\d.]+ MB\\) takes [\\d.]+ GB of memory")), out);
 %! assert (! isempty (regexp (out, "\\n0\\nalive")), out);
 
 ## write_records then read_records gives back any names and levels write_records accepts:

@@ -1,5 +1,6 @@
 ## fit_cpts (..., "missing", "em"): one iteration worked by hand on two nodes, the fit on records
-## without gaps, expected counts against enumeration, the likelihood never falling, refusals.
+## without gaps, expected counts against enumeration, the traced objective (log-likelihood plus
+## the prior's sum) never falling, the cap on iterations, refusals.
 
 %!shared dag, X
 %! dag = logical ([0 1; 0 0]);
@@ -13,7 +14,8 @@
 %! assert (net.cpt{1}, [4.375; 2.625] / 7, 1e-15);
 %! assert (net.cpt{2}, [0.6 1/7; 0.4 6/7], 1e-15);
 %! start = [3.5 * 0.5, 3.5 * 0.5, 2.5 * 0.9, 2.5 * 0.9, 3.5 * 0.5 + 2.5 * 0.1, 3.5] / 6;
-%! assert (trace, sum (log (start)), 1e-13);
+%! prior = (log (3.5 / 6) + log (2.5 / 6)) / 2 + (2 * log (0.5) + log (0.1) + log (0.9)) / 4;
+%! assert (trace, sum (log (start)) + prior, 1e-13);
 %!test
 %! ## To convergence: the tables are a fixed point of one more iteration.
 %! [net, trace] = fit_cpts (dag, X, "missing", "em", "tolerance", 0, "iterations", 200);
@@ -38,7 +40,8 @@
 %! for i = 1:8
 %!   assert (em.cpt{i}, plain.cpt{i}, 1e-14);
 %! endfor
-%! assert (trace(2), log_likelihood (plain, data), 1e-9 * abs (trace(2)));
+%! prior = sum (cellfun (@(t) 3 / numel (t) * sum (log (t(:))), plain.cpt));
+%! assert (trace(2), log_likelihood (plain, data) + prior, 1e-9 * abs (trace(2)));
 
 ## The expected counts of every family against enumeration of each record's gaps.
 %!test
@@ -86,8 +89,44 @@
 %! test = sample_bn (net0, 1000, 5);
 %! assert (log_likelihood (em, test) / log_likelihood (plain, test), 1, 0.01);
 
+## What EM raises, over random networks, records, gaps and priors: the trace never falls (the
+## log-likelihood alone falls in runs like these), and an entry is the log-likelihood of the
+## records plus sum ess / (r q) log cpt under the tables that iteration starts from, as
+## log_likelihood tells it of the tables that one iteration fewer returns.
+%!test
+%! kRounding = 1e-12;
+%! cases = [3 2 0.1 10; 4 3 1 25; 5 2 5 40; 6 3 20 60; 4 2 0.5 15; 5 3 2 70];   # n, arity, ess, N
+%! for c = 1:rows (cases)
+%!   for seed = 1:2
+%!     [n, r, ess, N] = num2cell (cases(c, :)){:};
+%!     net = random_network (n, 2, r, 10 * c + seed, "zeros", 1/6);
+%!     for i = 1:n
+%!       net.cpt{i} = (net.cpt{i} + 0.05) ./ sum (net.cpt{i} + 0.05, 1);
+%!     endfor
+%!     Y = sample_bn (net, N, seed);
+%!     rand ("state", 100 * c + seed);
+%!     Y(rand (size (Y)) < 0.2 + 0.1 * seed) = NaN;
+%!     args = {"missing", "em", "arity", repmat(r, 1, n), "ess", ess, "tolerance", 0};
+%!     [~, trace] = fit_cpts (net.dag, Y, args{:}, "iterations", 30);
+%!     what = sprintf ("case %d, seed %d", c, seed);
+%!     assert (all (diff (trace) >= -kRounding * abs (trace(2:end))), what);
+%!     m = max (1, min (numel (trace) - 1, 1 + mod (seed * c, 5)));
+%!     before = fit_cpts (net.dag, Y, args{:}, "iterations", m);
+%!     prior = sum (cellfun (@(t) ess / numel (t) * sum (log (t(:))), before.cpt));
+%!     want = log_likelihood (before, Y) + prior;
+%!     assert (abs (trace(m + 1) - want) <= 1e-9 * abs (want), "%s: %.12g, not %.12g", what,
+%!             trace(m + 1), want);
+%!   endfor
+%! endfor
+
+## A large count of iterations costs only the iterations run, and the count is capped.
+%!test
+%! t = tic ();
+%! [~, trace] = fit_cpts (dag, X, "missing", "em", "iterations", 10000, "tolerance", 0);
+%! assert (numel (trace) < 10000 && toc (t) < 30);
+%!error <fit_cpts: iterations must be a whole number from 1 to 10000, not 1000000000> fit_cpts (dag, X, "missing", "em", "iterations", 1e9)
 %!error id=dagkernels:fit_cpts:option_value fit_cpts (dag, X, "missing", "drop")
-%!error <fit_cpts: iterations must be a whole number from 1 to 2147483647, not 0> fit_cpts (dag, X, "missing", "em", "iterations", 0)
+%!error <fit_cpts: iterations must be a whole number from 1 to 10000, not 0> fit_cpts (dag, X, "missing", "em", "iterations", 0)
 %!error <fit_cpts: tolerance must be a finite number of at least 0, not -1> fit_cpts (dag, X, "missing", "em", "tolerance", -1)
 %!error id=dagkernels:fit_cpts:unknown_option fit_cpts (dag, X, "missing", "em", "restarts", 2)
 %!error id=dagkernels:fit_cpts:data_range fit_cpts (dag, [1 1; 3 NaN], "missing", "em", "arity", [2 2])
