@@ -5,7 +5,7 @@
 ## parse needs per byte of file, default 1) must fit in what the system can give (dagk.memory_fits:
 ## up to 64 MiB always does): otherwise the call is refused with the figures. The file is closed
 ## on every path.
-## Identifiers dagkernels:<caller>:<reason>: not_found, folder, not_regular, too_large, cannot_open,
+## Identifiers dagkernels:<caller>:<reason>: not_found, folder, not_regular, memory, cannot_open,
 ## short_read.
 function bytes = file_bytes (caller, file, perByte)
   if (nargin < 3)
@@ -23,8 +23,7 @@ function bytes = file_bytes (caller, file, perByte)
                "'%s' is not a regular file (a pipe, device or socket); a file name is expected", file);
   endif
   need = perByte * max (info.size, 1);
-  dagk.memory_fits (need, caller, sprintf ("reading '%s' (%s)", file, amount (info.size)),
-                    "too_large");
+  dagk.memory_fits (need, caller, sprintf ("reading '%s' (%s)", file, amount (info.size)));
   [fid, msg] = fopen (file, "r");
   if (fid < 0)
     dagk.fail (caller, "cannot_open", "cannot open '%s': %s", file, msg);
@@ -63,7 +62,7 @@ endfunction
 %! try
 %!   dagk.file_bytes ("read_records", f, 1e30);
 %! catch err
-%!   assert (err.identifier, "dagkernels:read_records:too_large");
+%!   assert (err.identifier, "dagkernels:read_records:memory");
 %!   assert (! isempty (regexp (err.message, "^read_records: reading '.*' \\(3 bytes\\) takes [\\d.]+ GB of memory; the system can give")), err.message);
 %! end_try_catch
 %! assert (numel (fopen ("all")), before);

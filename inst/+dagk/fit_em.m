@@ -116,5 +116,5 @@ endfunction
 %! ## The smallest ess: a parent configuration that no record reaches keeps a uniform column.
 %! net = fit_cpts ([0 1; 0 0], [1 1; 1 NaN; 1 2], "arity", [2 2], "ess", 5e-324, "missing", "em");
 %! assert (net.cpt{2}(:, 2), [0.5; 0.5]);
-%!error <fit_cpts: iterations must be a whole number from 1 to 2147483647, not 1.5> fit_cpts ([0 1; 0 0], [1 1], "missing", "em", "iterations", 1.5)
+%!error <fit_cpts: iterations must be a whole number from 1 to 10000, not 1.5> fit_cpts ([0 1; 0 0], [1 1], "missing", "em", "iterations", 1.5)
 %!error <data\(1,2\) is 3, outside 1..2> fit_cpts ([0 1; 0 0], [1 3], "missing", "em", "arity", [2 2])

@@ -50,8 +50,7 @@ function data = sample_bn (net, nRecords, seed)
   ## doubles per record besides the result's n.
   kWorkPerRecord = 8;
   need = 8 * nRecords * (n + kWorkPerRecord);
-  dagk.memory_fits (need, "sample_bn", sprintf ("drawing %d records of %d variables", nRecords, n),
-                    "too_large");
+  dagk.memory_fits (need, "sample_bn", sprintf ("drawing %d records of %d variables", nRecords, n));
   if (nargin == 3)
     seed = dagk.check_option ("sample_bn", "seed", seed);
     saved = rand ("state");

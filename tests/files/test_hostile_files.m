@@ -185,6 +185,6 @@
 %!test
 %! assert (strfind (message_of (@() fit_cpts ([0 1; 0 0], [1 1], "arity", [2 Inf])), "arity(2) is Inf") > 0);
 %! assert (strfind (message_of (@() fit_cpts ([0 1; 0 0], [1 1], "names", {"a", "a"})), "dagkernels:fit_cpts:repeated_name") == 1);
-%! assert (strfind (message_of (@() sample_bn (net, 1e9)), "dagkernels:sample_bn:too_large") == 1);
+%! assert (strfind (message_of (@() sample_bn (net, 1e9)), "dagkernels:sample_bn:memory") == 1);
 %! confirm_recursive_rmdir (false);
 %! rmdir (folder, "s");

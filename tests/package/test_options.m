@@ -59,7 +59,8 @@
 %!   "prior",       "flat",  "\"size\" or \"uniform\", not \"flat\"", {"edge_posteriors"}
 %!   "family_posteriors", 2, "true or false (1 or 0), not 2", {"edge_posteriors"}
 %!   "chains",      0,       "a whole number from 1 to 4096, not 0", {"edge_posteriors"}
-%!   "iterations",  0,       "a whole number from 1 to 2147483647, not 0", {"edge_posteriors", "fit_em"}
+%!   "iterations",  0,       "a whole number from 1 to 2147483647, not 0", {"edge_posteriors"}
+%!   "iterations",  0,       "a whole number from 1 to 10000, not 0", {"fit_em"}
 %!   "burn_in",     -1,      "a whole number of at least 0, not -1", {"edge_posteriors"}
 %!   "thin",        0,       "a whole number of at least 1, not 0", {"edge_posteriors"}
 %!   "samples",     -1,      "a whole number of at least 0, not -1", {"edge_posteriors"}
