@@ -25,11 +25,13 @@
 ## than two outputs (@code{nargin}, @code{nargout}); tables that are not a cell of full real
 ## double arrays (@code{class}), or not of the sizes their nodes' states and parents make
 ## (@code{size}), or that hold a value that is not a probability or a column whose sum is not 1
-## (@code{value}); a @var{dag} that is not n x n (@code{size}) of zeros and ones (@code{value}),
+## (@code{value}); a complex @var{dag}, @var{evidence} or @var{target} (@code{complex}); a
+## @var{dag} that is not n x n (@code{size}) of zeros and ones (@code{value}),
 ## or has a cycle (@code{cycle}); evidence that is not n values (@code{size}), each NaN or a
 ## state (@code{value}); a target that is not a node, is repeated or is observed
 ## (@code{value}); a table of more than 2^27 entries that the elimination would make
-## (@code{toolarge}, with the memory it would take, before anything is made).
+## (@code{toolarge}, with the memory it would take, before anything is made); work that would
+## not fit in the memory the system can give (@code{memory}, the one policy of the plug-ins).
 ##
 ## @example
 ## tables = @{[0.2; 0.8], [0.9 0.3; 0.1 0.7]@};     # rain -> wet grass

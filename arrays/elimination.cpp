@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "host/interrupt.h"
@@ -247,6 +248,21 @@ EliminationPlan planElimination(const EliminationInput& in) {
     interruptPoint();
   }
   return plan;
+}
+
+uint64_t eliminationBytes(const EliminationInput& in, const EliminationPlan& plan) {
+  double entries = 2 * plan.largest;
+  double keep = 1;
+  for (int32_t j = 0; j < in.nTarget; ++j) keep *= in.arity[in.target[j]];
+  entries += 2 * keep;
+  for (int32_t i = 0; i < in.n; ++i) {
+    if (!plan.relevant[i]) continue;
+    double cells = in.arity[i];
+    for (int32_t p = in.parentStart[i]; p < in.parentStart[i + 1]; ++p) cells *= in.arity[in.parentList[p]];
+    entries += cells;
+  }
+  const double bytes = entries * sizeof(double);
+  return bytes < 1.8e19 ? static_cast<uint64_t>(bytes) : UINT64_MAX;
 }
 
 double runElimination(const EliminationInput& in, const EliminationPlan& plan, double* joint) {

@@ -35,6 +35,12 @@ struct EliminationPlan {
 // interaction graph of the relevant tables once the observed variables are sliced out.
 EliminationPlan planElimination(const EliminationInput& in);
 
+// Bytes a run of the plan takes at most: the tables sliced by the evidence (at most the relevant
+// tables' own entries), the largest product twice (it and the messages waiting beside it) and
+// the joint of the targets twice (its unit table and the final product); saturates at
+// UINT64_MAX. The entry unit sizes a run by it through the memory policy.
+uint64_t eliminationBytes(const EliminationInput& in, const EliminationPlan& plan);
+
 // Runs a plan whose largest table the caller accepted. joint receives prod(arity(target))
 // entries, the lowest-numbered target fastest, summing to 1; the result is log P(evidence),
 // -infinity when the evidence is impossible (joint is then all zeros). Every message is

@@ -147,6 +147,12 @@ inline void requireDenseNumeric(const mxArray* a, const char* what) {
   if (!isDenseNumeric(a)) failf("class", "%s must be a numeric array, not of class %s", what, mxGetClassName(a));
 }
 
+// Numbers read by value: a complex array's imaginary part would be dropped without a word.
+inline void requireRealNumeric(const mxArray* a, const char* what) {
+  requireDenseNumeric(a, what);
+  if (mxIsComplex(a)) failf("complex", "%s must be real, not complex", what);
+}
+
 // Element i of data of class `id`, converted by value to double.
 inline double valueOf(const void* d, mxClassID id, size_t i) {
   switch (id) {
@@ -209,6 +215,33 @@ inline double firstValue(const mxArray* a, const char* what) {
   requireDenseNumeric(a, what);
   if (mxIsEmpty(a)) failf("size", "%s must not be empty", what);
   return valueAt(a, 0);
+}
+
+// The one reader of an argument that stands for one number: a real numeric or logical array of
+// exactly one element. A vector would leave all but its first element unread without a word, and
+// a complex number its imaginary part.
+inline double scalarValue(const mxArray* a, const char* what) {
+  requireRealNumeric(a, what);
+  if (mxGetNumberOfElements(a) != 1)
+    failf("size", "%s must be one number, not an array of %zu x %zu", what, mxGetM(a), mxGetN(a));
+  return valueAt(a, 0);
+}
+
+// The one reader of the node numbers in argument lists (children, parents, tests' pairs and
+// sets, targets): v must be a node number 1..n, or 0 for none where `noneAllowed`; returns it
+// 0-based (-1 for none). The refusal names the element what(row) of a list, or what(row,col) of
+// a matrix when col > 0 (both 1-based).
+inline int32_t nodeNumber(double v, int32_t n, bool noneAllowed, const char* what, size_t row,
+                          size_t col) {
+  if (!isWholeIn(v, noneAllowed ? 0.0 : 1.0, n)) {
+    const char* none = noneAllowed ? " or 0 for none" : "";
+    if (col > 0)
+      failf("value", "%s(%zu,%zu) is %s; it must be a node number 1..%d%s", what, row, col,
+            numberText(v).c_str(), n, none);
+    failf("value", "%s(%zu) is %s; it must be a node number 1..%d%s", what, row,
+          numberText(v).c_str(), n, none);
+  }
+  return static_cast<int32_t>(v) - 1;
 }
 
 // Sizes and counts the plug-ins hand to 32-bit index arithmetic, refused when they exceed it.

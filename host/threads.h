@@ -6,8 +6,9 @@
 // (the process is out of threads or address space) only costs speed, where an OpenMP runtime
 // ends the whole process. Every form here gives the same results for any thread count.
 //
-// Interruption: workers ask interruptRequested() between pieces of work and stop taking more;
-// the calling thread throws Interrupted only after every worker has joined.
+// Interruption and failure: one protocol (WorkerStop) for every form here and every kernel that
+// runs workers of its own. Workers ask it between pieces of work and stop taking more; the
+// calling thread throws Interrupted, or what a worker threw, only after every worker has joined.
 //
 // Call these from the thread that runs the kernel, not from inside one another's work: every
 // call starts up to threadCount() threads of its own.
@@ -73,6 +74,52 @@ inline int threadCount(int requested) {
   return asked > 0 ? std::min(asked, cores) : cores;
 }
 
+// How a call's workers stop together and how their end reaches the calling thread. A worker
+// asks stopAsked() between pieces of work and takes no more once it is true: another worker
+// failed or saw an interrupt, or the host asks now. A worker's piece runs under run(), which
+// keeps the first exception any worker throws and stops the others. Once every worker has
+// joined, the calling thread calls finish(): it rethrows that exception, or throws Interrupted
+// when the call was interrupted.
+class WorkerStop {
+ public:
+  bool stopAsked() {
+    if (stopped()) return true;
+    if (interruptRequested()) {
+      stop();
+      return true;
+    }
+    return false;
+  }
+  // Without asking the host: for a worker's inner loops between its looks at the host.
+  bool stopped() const { return stop_.load(std::memory_order_relaxed); }
+  void stop() { stop_.store(true, std::memory_order_relaxed); }
+
+  // Runs piece(); false when it threw, its exception kept when it is the call's first.
+  template <class Fn>
+  bool run(Fn&& piece) noexcept {
+    try {
+      piece();
+      return true;
+    } catch (...) {
+      if (!failed_.exchange(true)) failure_ = std::current_exception();
+      stop();
+      return false;
+    }
+  }
+
+  // For the calling thread, once every worker has joined.
+  void finish() const {
+    if (failure_) std::rethrow_exception(failure_);
+    interruptPoint();
+    if (stopped()) throw Interrupted{};
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> failed_{false};
+  std::exception_ptr failure_;
+};
+
 // Runs work(w) for w = 0 .. k-1, worker 0 on the calling thread and the others on threads started
 // here, k at most `threads`; returns k. Fewer run when the system refuses more threads, so `work`
 // must finish the job with any number of workers. `work` must not throw.
@@ -104,46 +151,35 @@ inline int parallelWorkers(size_t n, size_t grain, int threads = 0) {
 // Calls fn(worker, lo, hi) over [0, n) in pieces of `grain` elements (the last one longer), on at
 // most parallelWorkers(n, grain, threads) workers, 0 <= worker < that count; the pieces go to
 // whichever worker is free, so fn must treat every element alone (or gather per worker what does
-// not depend on the order, like counts or a maximum). Between pieces the workers ask whether the
-// call was interrupted; fn may ask too and return early. Throws Interrupted, or what fn threw,
-// once every worker has stopped.
+// not depend on the order, like counts or a maximum). Between pieces the workers ask the stop
+// (the caller's `shared` one, which fn may ask within a piece, or one of the call's own); fn may
+// return early once it is set. Throws Interrupted, or what fn threw, once every worker has
+// stopped (WorkerStop::finish).
 template <class Fn>
-void parallelForWorker(size_t n, size_t grain, int threads, Fn fn) {
+void parallelForWorker(size_t n, size_t grain, int threads, Fn fn, WorkerStop* shared = nullptr) {
   grain = std::max<size_t>(grain, 1);
   const size_t pieces = std::max<size_t>(n / grain, 1);
   const int workers = parallelWorkers(n, grain, threads);
   std::atomic<size_t> next{0};
-  std::atomic<bool> stop{false};
-  std::exception_ptr failure;
-  std::atomic<bool> failed{false};
+  WorkerStop own;
+  WorkerStop& stop = shared != nullptr ? *shared : own;
   runWorkers(workers, [&](int w) {
     for (;;) {
-      if (stop.load(std::memory_order_relaxed)) return;
-      if (interruptRequested()) {
-        stop.store(true, std::memory_order_relaxed);
-        return;
-      }
+      if (stop.stopAsked()) return;
       const size_t p = next.fetch_add(1, std::memory_order_relaxed);
       if (p >= pieces) return;
       const size_t lo = p * grain;
       const size_t hi = p + 1 == pieces ? n : lo + grain;
-      try {
-        fn(w, lo, hi);
-      } catch (...) {
-        if (!failed.exchange(true)) failure = std::current_exception();
-        stop.store(true, std::memory_order_relaxed);
-        return;
-      }
+      if (!stop.run([&] { fn(w, lo, hi); })) return;
     }
   });
-  if (failure) std::rethrow_exception(failure);
-  interruptPoint();
+  stop.finish();
 }
 
 // Calls fn(lo, hi) over [0, n) in pieces of at least `grain` elements, as parallelForWorker does.
 template <class Fn>
-void parallelFor(size_t n, size_t grain, Fn fn, int threads = 0) {
-  parallelForWorker(n, grain, threads, [&fn](int, size_t lo, size_t hi) { fn(lo, hi); });
+void parallelFor(size_t n, size_t grain, Fn fn, int threads = 0, WorkerStop* shared = nullptr) {
+  parallelForWorker(n, grain, threads, [&fn](int, size_t lo, size_t hi) { fn(lo, hi); }, shared);
 }
 
 // ---- the subset-block scheduler ---------------------------------------------------------------
@@ -169,7 +205,7 @@ inline void pauseCore() {
 // Runs block(h) for every h < 2^highBits (highBits <= 30) on up to `threads` workers (0: the
 // default count), each block after the blocks it reads. block may return early once
 // interruptRequested() is true; the scheduler then stops handing out blocks and throws
-// Interrupted when every worker has stopped. block must not throw.
+// Interrupted, or what a block threw, when every worker has stopped.
 template <class Fn>
 void runSubsetBlocks(int32_t highBits, int threads, Fn block) {
   const uint32_t blocks = uint32_t{1} << highBits;
@@ -194,15 +230,12 @@ void runSubsetBlocks(int32_t highBits, int threads, Fn block) {
   }
   queue[0].store(1, std::memory_order_relaxed);  // block 0, the only one that needs none
   std::atomic<uint32_t> queued{1}, taken{0};
-  std::atomic<bool> stop{false};
+  WorkerStop stop;
   // The block queued at `slot`, or none (-1) once the call is interrupted.
   auto waitFor = [&](uint32_t slot) -> int64_t {
     for (int spins = 0;;) {
       if (const uint32_t v = queue[slot].load(std::memory_order_acquire)) return int64_t{v} - 1;
-      if (stop.load(std::memory_order_relaxed) || interruptRequested()) {
-        stop.store(true, std::memory_order_relaxed);
-        return -1;
-      }
+      if (stop.stopAsked()) return -1;
       if (spins < kSpinsBeforeNap) {
         ++spins;
         pauseCore();
@@ -214,16 +247,13 @@ void runSubsetBlocks(int32_t highBits, int threads, Fn block) {
   // Any number of workers finishes the queue, so a thread that cannot be started only costs speed.
   runWorkers(use, [&](int) {
     for (;;) {
-      if (stop.load(std::memory_order_relaxed) || interruptRequested()) {
-        stop.store(true, std::memory_order_relaxed);
-        return;
-      }
+      if (stop.stopAsked()) return;
       const uint32_t slot = taken.fetch_add(1, std::memory_order_relaxed);
       if (slot >= blocks) return;
       const int64_t got = waitFor(slot);
       if (got < 0) return;
       const uint32_t h = static_cast<uint32_t>(got);
-      block(h);
+      if (!stop.run([&] { block(h); })) return;
       // The last block to finish among a superset's needs queues it; acq_rel carries every one
       // of their writes to the thread that takes it.
       for (uint32_t free = (blocks - 1) & ~h; free != 0; free &= free - 1) {
@@ -234,7 +264,7 @@ void runSubsetBlocks(int32_t highBits, int threads, Fn block) {
       }
     }
   });
-  interruptPoint();
+  stop.finish();
 }
 
 }  // namespace dagk

@@ -1,6 +1,7 @@
 // The argument checks the order-space entry units share (entry units only: includes the MEX
-// header): the table of forwardOrderSums and backwardOrderSums, and the family lists, memory
-// check and progress lines of the exact kernels (orderPosteriors, bestDag).
+// header): the table of forwardOrderSums and backwardOrderSums, the family lists, memory check
+// and progress lines of the exact kernels (orderPosteriors, bestDag), and the problem and
+// settings of the order sampler (orderMcmc).
 #pragma once
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
@@ -18,6 +20,7 @@
 #include "host/mexinterrupt.h"
 #include "ordersums/families.h"
 #include "ordersums/familyposteriors.h"
+#include "ordersums/ordersampler.h"
 #include "ordersums/subsetsums.h"
 
 namespace dagk {
@@ -60,7 +63,7 @@ inline void readFamilies(const mxArray* nodesArg, const mxArray* childArg,
                          const mxArray* parentsArg, const mxArray* weightArg, const char* weights,
                          uint64_t (*tableBytes)(int32_t), const char* work, FamilyArgs* out) {
   const double nValue = firstValue(nodesArg, "nNodes");
-  if (!(nValue >= 0 && nValue <= kMaxExactNodes) || nValue != std::floor(nValue))
+  if (!isWholeIn(nValue, 0, kMaxExactNodes))
     failf("value", "nNodes must be a whole number from 0 to %d, not %s", kMaxExactNodes,
           numberText(nValue).c_str());
   const int32_t n = static_cast<int32_t>(nValue);
@@ -86,18 +89,16 @@ inline void readFamilies(const mxArray* nodesArg, const mxArray* childArg,
   const ValueReader childValue(childArg), parentValue(parentsArg), weightValue(weightArg);
   for (size_t k = 0; k < m; ++k) {
     pollInterrupt(k);
-    const double c = childValue[k];
-    if (!(c >= 1 && c <= n) || c != std::floor(c))
-      failf("value", "child(%zu) is %s; node numbers run from 1 to %d", k + 1, numberText(c).c_str(), n);
+    const int32_t c = nodeNumber(childValue[k], n, false, "child", k + 1, 0);
     const double p = parentValue[k];
-    if (!(p >= 0 && p <= maxMask) || p != std::floor(p))
+    if (!isWholeIn(p, 0, maxMask))
       failf("value", "parents(%zu) is %s; a parent set is a node mask from 0 to 2^%d - 1", k + 1,
             numberText(p).c_str(), n);
     const double w = weightValue[k];
     if (std::isnan(w) || w == HUGE_VAL)
       failf("value", "%s(%zu) is %s; a family's log weight must be finite or -Inf", weights, k + 1,
             numberText(w).c_str());
-    out->child[k] = static_cast<int32_t>(c) - 1;
+    out->child[k] = c;
     out->parents[k] = static_cast<uint32_t>(p);
     out->weight[k] = w;
     if (out->parents[k] & (1u << out->child[k]))
@@ -141,11 +142,160 @@ inline void printProgress(const char* line) {
   mexEvalString("fflush (stdout);");
 }
 
-// True when the optional argument at `slot` is given and true.
+// True when the optional argument at `slot` is given and true: one real number, not NaN.
 inline bool optionalFlag(int nrhs, const mxArray* prhs[], int slot, const char* what) {
   const mxArray* a = argOrNull(nrhs, prhs, slot);
   if (a == nullptr || mxIsEmpty(a)) return false;
-  return firstValue(a, what) != 0;
+  const double v = scalarValue(a, what);
+  if (std::isnan(v)) failf("value", "%s must be true or false, not NaN", what);
+  return v != 0;
+}
+
+// A whole number in least..most at `slot`, or `fallback` when the slot is absent (or empty, where
+// `emptyIsDefault`).
+inline int32_t wholeNumberArg(int nrhs, const mxArray* prhs[], int slot, const char* what,
+                              double least, double most, int32_t fallback, bool emptyIsDefault) {
+  const mxArray* a = argOrNull(nrhs, prhs, slot);
+  if (a == nullptr || (emptyIsDefault && mxIsEmpty(a))) return fallback;
+  const double v = scalarValue(a, what);
+  if (!isWholeIn(v, least, most))
+    failf("value", "%s must be a whole number from %s to %s, not %s", what, numberText(least).c_str(),
+          numberText(most).c_str(), numberText(v).c_str());
+  return static_cast<int32_t>(v);
+}
+
+// ---- orderMcmc ---------------------------------------------------------------------------------
+
+// Per family of the sampler: its copies read here, its index by child and its place in weight
+// order.
+constexpr uint64_t kMcmcBytesPerFamily = 40;
+
+// The sampler's problem as the kernel takes it: per node its candidates and its families as masks
+// over them.
+struct McmcArgs {
+  std::vector<int32_t> candidateCount, candidates, familyCount;
+  std::vector<uint32_t> familyMask;
+  std::vector<double> familyWeight;
+  McmcProblem view;
+};
+
+// candidates (n x n, candidates(j, i) set when j may be a parent of i), child (node numbers),
+// parents (a row of node numbers per family, 0 for none, or a vector of one parent per family)
+// and weights (finite or -Inf). The list's memory is checked before it is read.
+inline void readMcmcProblem(const mxArray* candArg, const mxArray* childArg, const mxArray* parentsArg,
+                            const mxArray* weightArg, McmcArgs* out) {
+  requireRealNumeric(candArg, "candidates");
+  if (mxGetNumberOfDimensions(candArg) != 2 || mxGetM(candArg) != mxGetN(candArg) ||
+      mxGetM(candArg) == 0)
+    fail("size", "candidates must be an n x n matrix, n >= 1: candidates(j, i) true when j may be "
+         "a parent of i");
+  const int32_t n = rows32(candArg, "candidates");
+  const size_t nn = static_cast<size_t>(n);
+  out->candidateCount.assign(nn, 0);
+  for (size_t i = 0; i < nn; ++i)
+    for (size_t j = 0; j < nn; ++j) {
+      const double v = valueAt(candArg, j + nn * i);
+      if (std::isnan(v)) failf("value", "candidates(%zu,%zu) is NaN", j + 1, i + 1);
+      if (v == 0) continue;
+      if (i == j) failf("value", "candidates(%zu,%zu) is set: a node cannot be its own parent", j + 1, i + 1);
+      if (++out->candidateCount[i] > kMaxCandidateBits)
+        failf("toolarge", "node %zu has more than %d candidate parents", i + 1, kMaxCandidateBits);
+      out->candidates.push_back(static_cast<int32_t>(j));
+    }
+
+  requireRealNumeric(childArg, "child");
+  requireRealNumeric(parentsArg, "parents");
+  requireRealNumeric(weightArg, "weights");
+  const size_t m = static_cast<size_t>(numel32(childArg, "child"));
+  requireMemory(bytesOf(m, kMcmcBytesPerFamily), "reading the family list");
+  // A vector of m elements is one parent per family, whichever way it lies.
+  const bool vector = mxGetNumberOfDimensions(parentsArg) == 2 && mxGetNumberOfElements(parentsArg) == m &&
+                      (mxGetM(parentsArg) == 1 || mxGetN(parentsArg) == 1);
+  const size_t width = mxIsEmpty(parentsArg) ? 0 : vector ? 1 : mxGetN(parentsArg);
+  if ((width > 0 && !vector && mxGetM(parentsArg) != m) || mxGetNumberOfElements(weightArg) != m)
+    failf("size", "child, the rows of parents and weights must count the families alike; they "
+          "have %zu, %zu and %zu",
+          m, width > 0 && !vector ? mxGetM(parentsArg) : m, mxGetNumberOfElements(weightArg));
+  std::vector<size_t> byChild(m);
+  std::vector<int32_t> childOf(m);
+  out->familyCount.assign(nn, 0);
+  for (size_t f = 0; f < m; ++f) {
+    childOf[f] = nodeNumber(valueAt(childArg, f), n, false, "child", f + 1, 0);
+    const double w = valueAt(weightArg, f);
+    if (std::isnan(w) || w == HUGE_VAL)
+      failf("value", "weights(%zu) is %s; a family's log weight must be finite or -Inf", f + 1,
+            numberText(w).c_str());
+    ++out->familyCount[childOf[f]];
+  }
+  // Families grouped by child, each node's in list order.
+  std::vector<size_t> start(nn + 1, 0);
+  for (size_t i = 0; i < nn; ++i) start[i + 1] = start[i] + out->familyCount[i];
+  {
+    std::vector<size_t> at(start.begin(), start.end() - 1);
+    for (size_t f = 0; f < m; ++f) byChild[at[childOf[f]]++] = f;
+  }
+  out->familyMask.assign(m, 0);
+  out->familyWeight.assign(m, 0);
+  std::vector<int32_t> slot(nn, -1);
+  size_t candAt = 0;
+  for (size_t i = 0; i < nn; ++i) {
+    const int32_t K = out->candidateCount[i];
+    for (int32_t k = 0; k < K; ++k) slot[out->candidates[candAt + k]] = k;
+    std::vector<size_t> seen(K > 20 ? 0 : size_t{1} << K, 0);  // family number + 1 at each mask
+    std::vector<std::pair<uint32_t, size_t>> masks;
+    for (size_t r = start[i]; r < start[i + 1]; ++r) {
+      const size_t f = byChild[r];
+      uint32_t mask = 0;
+      for (size_t col = 0; col < width; ++col) {
+        const int32_t j = nodeNumber(valueAt(parentsArg, f + m * col), n, true, "parents", f + 1, col + 1);
+        if (j < 0) continue;
+        if (slot[j] < 0)
+          failf("candidate", "parents(%zu,%zu) is node %d, which is not a candidate parent of node %zu",
+                f + 1, col + 1, j + 1, i + 1);
+        const uint32_t bit = uint32_t{1} << slot[j];
+        if (mask & bit) failf("value", "parents(%zu,:) lists node %d twice", f + 1, j + 1);
+        mask |= bit;
+      }
+      out->familyMask[r] = mask;
+      out->familyWeight[r] = valueAt(weightArg, f);
+      if (!seen.empty()) {
+        if (seen[mask] != 0)
+          failf("duplicate", "families %zu and %zu are the same: node %zu with the same parent set",
+                seen[mask], f + 1, i + 1);
+        seen[mask] = f + 1;
+      } else {
+        masks.emplace_back(mask, f);
+      }
+    }
+    std::sort(masks.begin(), masks.end());
+    for (size_t k = 1; k < masks.size(); ++k)
+      if (masks[k].first == masks[k - 1].first)
+        failf("duplicate", "families %zu and %zu are the same: node %zu with the same parent set",
+              std::min(masks[k].second, masks[k - 1].second) + 1,
+              std::max(masks[k].second, masks[k - 1].second) + 1, i + 1);
+    for (int32_t k = 0; k < K; ++k) slot[out->candidates[candAt + k]] = -1;
+    candAt += static_cast<size_t>(K);
+  }
+  out->view.nNodes = n;
+  out->view.candidateCount = out->candidateCount.data();
+  out->view.candidates = out->candidates.data();
+  out->view.familyCount = out->familyCount.data();
+  out->view.familyMask = out->familyMask.data();
+  out->view.familyWeight = out->familyWeight.data();
+}
+
+// The seed's 64 bits as the random streams take them: one finite number; whole seeds map to
+// themselves. `fallback` when the slot is absent or empty.
+inline uint64_t readSeed(int nrhs, const mxArray* prhs[], int slot, uint64_t fallback) {
+  const mxArray* a = argOrNull(nrhs, prhs, slot);
+  if (a == nullptr || mxIsEmpty(a)) return fallback;
+  const double seed = scalarValue(a, "seed");
+  if (!std::isfinite(seed)) failf("value", "seed must be a finite number, not %s", numberText(seed).c_str());
+  if (seed == std::floor(seed) && std::fabs(seed) < 9007199254740992.0)
+    return static_cast<uint64_t>(static_cast<int64_t>(seed));
+  uint64_t bits;
+  std::memcpy(&bits, &seed, sizeof bits);
+  return bits;
 }
 
 }  // namespace dagk

@@ -62,14 +62,17 @@
 ## the best chain's order.
 ##
 ## Errors (identifier @code{dagkernels:orderMcmc:<reason>}): "candidates must be an n x n
-## matrix ..." and "child, the rows of parents and weights must count the families alike ..."
-## (@code{size}); "candidates(j,i) is set: a node cannot be its own parent", "child(f) is ...",
-## "weights(f) is NaN ...", "chains must be a whole number from 1 to 4096 ...", "... iterations
+## matrix ...", "child, the rows of parents and weights must count the families alike ..." and
+## "chains must be one number ..." (likewise the other settings) (@code{size}); complex numbers
+## (@code{complex}); "candidates(j,i) is set: a node cannot be its own parent", "child(f) is ...",
+## "weights(f) is NaN ...", "chains must be a whole number from 1 to 4096 ...", "verbose must be
+## true or false, not NaN", "... iterations
 ## after a burn-in of ..., thinned by ..., leave no sample" (@code{value}); "node i has more than
 ## 30 candidate parents" (@code{toolarge}); "parents(f,c) is node j, which is not a candidate
 ## parent of node i" (@code{candidate}); "families f and g are the same ..." (@code{duplicate});
 ## "node i has no parent set of finite weight" and "the parents that some nodes cannot do without
-## form a cycle ..." (@code{nodag}); "order MCMC over n nodes ... takes ... GB of memory ..."
+## form a cycle ..." and "every order leaves some node without a parent set of finite weight
+## ..." (@code{nodag}); "order MCMC over n nodes ... takes ... GB of memory ..."
 ## (@code{memory}); Ctrl-C (@code{interrupted}).
 ##
 ## @example

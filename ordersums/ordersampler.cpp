@@ -172,6 +172,35 @@ void randomStart(const Tables& t, const std::vector<std::vector<int32_t>>& requi
   refreshAll(t, c);
 }
 
+// A random order of nonzero weight, or false when there is none: Kahn's sort over "has a set of
+// finite weight among the candidates placed so far", picking among the ready nodes at random (the
+// lowest, without rng). A node once ready stays ready, since its table can only grow with the
+// mask, so the sort places every node exactly when some order has a nonzero weight: the first
+// node of such an order that is not yet placed is always ready.
+bool weightyOrder(const Tables& t, Random* rng, ChainState* c) {
+  const int32_t n = t.n;
+  std::vector<char> placed(static_cast<size_t>(n), 0);
+  std::vector<int32_t> ready;
+  for (int32_t p = 0; p < n; ++p) {
+    ready.clear();
+    for (int32_t v = 0; v < n; ++v) {
+      if (placed[v]) continue;
+      const int32_t* cand = t.cand + t.candStart[v];
+      uint32_t m = 0;
+      for (int32_t k = 0; k < t.candCount[v]; ++k)
+        if (placed[cand[k]]) m |= uint32_t{1} << k;
+      if (t.table(v)[m] != kLogZero) ready.push_back(v);
+    }
+    if (ready.empty()) return false;
+    const int32_t v = rng != nullptr ? ready[rng->below(static_cast<uint32_t>(ready.size()))] : ready[0];
+    placed[v] = 1;
+    c->order[p] = v;
+    c->place[v] = p;
+  }
+  refreshAll(t, c);
+  return true;
+}
+
 // Adds the sampled order's terms: per edge j -> i its probability given the order, 1 minus the
 // share of i's weight on the sets without j, and a DAG drawn from each node's allowed sets.
 void recordSample(const Tables& t, ChainState* c, Random* rng, uint8_t* dagOut) {
@@ -239,6 +268,13 @@ void startChain(const Tables& t, const McmcSettings& s, int32_t chainNo,
   c->rng = Random(s.seed, static_cast<uint64_t>(chainNo));
   randomStart(t, requiredBy, requiredCount, &c->rng, c);
   c->score = orderScore(*c);
+  // The required parents first still leave orders of weight zero where a node needs one of
+  // several candidates: such a start is replaced by one of nonzero weight, so that no sample is
+  // of an order the posterior gives no weight (the problem has one: orderMcmc checked).
+  if (c->score == kLogZero) {
+    weightyOrder(t, &c->rng, c);
+    c->score = orderScore(*c);
+  }
   c->best = c->score;
   std::copy(c->order.begin(), c->order.end(), out->bestOrder + static_cast<size_t>(t.n) * chainNo);
 }
@@ -246,7 +282,7 @@ void startChain(const Tables& t, const McmcSettings& s, int32_t chainNo,
 // Iterations [from, to) of chain chainNo; false when it was stopped.
 bool runChain(const Tables& t, const McmcSettings& s, int32_t chainNo, int32_t from, int32_t to,
               const ChainPlan& plan, ChainState* c, McmcResult* out, Snapshot* snap,
-              std::atomic<int64_t>* done, std::atomic<bool>* stop,
+              std::atomic<int64_t>* done, WorkerStop* stop,
               const std::function<void()>& tick) {
   const int32_t n = t.n;
   Random& rng = c->rng;
@@ -264,10 +300,7 @@ bool runChain(const Tables& t, const McmcSettings& s, int32_t chainNo, int32_t f
     if (++uncounted == kCheckEvery) {
       done->fetch_add(uncounted, std::memory_order_relaxed);
       uncounted = 0;
-      if (stop->load(std::memory_order_relaxed) || interruptRequested()) {
-        stop->store(true, std::memory_order_relaxed);
-        return false;
-      }
+      if (stop->stopAsked()) return false;
       if (tick) tick();
     }
     if (n >= 2) {
@@ -342,11 +375,15 @@ bool runChain(const Tables& t, const McmcSettings& s, int32_t chainNo, int32_t f
       }
       ++proposed;
       // A uniform draw for every proposal keeps the stream's use independent of the weights'
-      // last bits; a move to weight 0 (-Inf) is never taken.
+      // last bits; a move to weight 0 (-Inf) is never taken from an order of weight, and a move
+      // from an order of weight 0 always is (its ratio counts as 1), the score then summed
+      // afresh, since -Inf plus a change is no score. Chains start from orders of weight, so
+      // the second guards the rule only.
       const double u = rng.uniform();
-      if (delta >= 0 || (delta > kLogZero && std::log(u) < delta)) {
+      const bool fromZero = score == kLogZero;
+      if (fromZero || delta >= 0 || (delta > kLogZero && std::log(u) < delta)) {
         ++accepted;
-        score += delta;
+        score = fromZero ? orderScore(*c) : score + delta;
         if (score > best) {
           best = score;
           std::copy(c->order.begin(), c->order.end(), bestOrder);
@@ -523,6 +560,14 @@ void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
     if (sorted < n)
       throw McmcError("the parents that some nodes cannot do without form a cycle, so no order "
                       "has a nonzero weight");
+    ChainState probe;
+    probe.order.assign(n, 0);
+    probe.place.assign(n, 0);
+    probe.mask.assign(n, 0);
+    probe.local.assign(n, 0);
+    if (!weightyOrder(t, nullptr, &probe))
+      throw McmcError("every order leaves some node without a parent set of finite weight among "
+                      "the nodes before it, so no order has a nonzero weight");
   }
 
   // Everything the chains write is allocated here, before any thread starts.
@@ -554,7 +599,7 @@ void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
   out->seconds[0] = std::chrono::duration<double>(t1 - t0).count();
 
   std::atomic<int64_t> done{0};
-  std::atomic<bool> stop{false};
+  WorkerStop stop;
   const int64_t total = static_cast<int64_t>(s.iterations) * chains;
   auto lastReport = Clock::now();
   std::vector<double> means(progress ? static_cast<size_t>(chains) * n2 : 0);
@@ -584,8 +629,6 @@ void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
   auto runPhase = [&](int phase) {
     std::atomic<int32_t> nextChain{0};
     std::atomic<int32_t> finished{0};
-    std::exception_ptr failure;
-    std::atomic<bool> failed{false};
     auto work = [&](int w) {
       const std::function<void()> tick = (w == 0 && progress)
                                              ? std::function<void()>([&] { report(false); })
@@ -602,26 +645,15 @@ void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
       }
       // The calling thread keeps the progress line going while the other chains finish.
       if (w == 0)
-        while (finished.load(std::memory_order_acquire) < chains &&
-               !stop.load(std::memory_order_relaxed)) {
-          if (interruptRequested()) stop.store(true, std::memory_order_relaxed);
+        while (finished.load(std::memory_order_acquire) < chains && !stop.stopAsked()) {
           if (progress) report(false);
           std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     };
-    runWorkers(workers, [&](int w) {
-      // A worker must not throw: what one throws (the progress line's host call, say) stops the
-      // others and ends the call once all have joined.
-      try {
-        work(w);
-      } catch (...) {
-        if (!failed.exchange(true)) failure = std::current_exception();
-        stop.store(true, std::memory_order_relaxed);
-      }
-    });
-    if (failure) std::rethrow_exception(failure);
-    interruptPoint();
-    if (stop.load()) throw Interrupted{};
+    // What a worker throws (the progress line's host call, say) stops the others and ends the
+    // call once all have joined.
+    runWorkers(workers, [&](int w) { stop.run([&] { work(w); }); });
+    stop.finish();
   };
   runPhase(0);
   if (s.burnIn > 0 && chains > 1) {

@@ -82,28 +82,26 @@ void transform(const Step& step, double* x, int32_t m, bool super, int threads) 
   const int32_t highBits = m - blockBits;
   const size_t blockSize = size_t{1} << blockBits;
   const size_t blocks = size_t{1} << highBits;
-  std::atomic<bool> stopped{false};
+  WorkerStop stop;
   // One block's items take 2^(blockBits-1) * blockBits steps: a few milliseconds.
   parallelFor(
       blocks, 1,
       [&](size_t lo, size_t hi) {
-        for (size_t k = lo; k < hi && !stopped.load(std::memory_order_relaxed); ++k)
+        for (size_t k = lo; k < hi && !stop.stopped(); ++k)
           for (int32_t b = 0; b < blockBits; ++b)
-            if (!runItem(step, x, k * blockSize, 1, 1, blockBits, b, super)) stopped = true;
+            if (!runItem(step, x, k * blockSize, 1, 1, blockBits, b, super)) stop.stop();
       },
-      threads);
-  interruptPoint();
+      threads, &stop);
   if (highBits == 0) return;
   const size_t width = std::min(blockSize, kStripWidth);
   parallelFor(
       blockSize / width, 1,
       [&](size_t lo, size_t hi) {
-        for (size_t k = lo; k < hi && !stopped.load(std::memory_order_relaxed); ++k)
+        for (size_t k = lo; k < hi && !stop.stopped(); ++k)
           for (int32_t b = 0; b < highBits; ++b)
-            if (!runItem(step, x, k * width, blockSize, width, highBits, b, super)) stopped = true;
+            if (!runItem(step, x, k * width, blockSize, width, highBits, b, super)) stop.stop();
       },
-      threads);
-  interruptPoint();
+      threads, &stop);
 }
 
 // Superset steps in one parallel loop per item, over the targets (high part, low pattern), a

@@ -23,12 +23,6 @@
 
 namespace dagk {
 
-// Numbers read by value: a complex array's imaginary part would be dropped without a word.
-inline void requireRealNumeric(const mxArray* a, const char* what) {
-  requireDenseNumeric(a, what);
-  if (mxIsComplex(a)) failf("complex", "%s must be real, not complex", what);
-}
-
 // The data matrix (records x variables) and one arity per column, 1 to 2^31 - 1.
 struct ScoreData {
   const mxArray* data = nullptr;
@@ -99,19 +93,6 @@ struct CiTriples : NodeList {
 // statistic and degrees of freedom in the result.
 inline uint64_t tripleBytes(int32_t k) {
   return sizeof(int32_t) * (2 + static_cast<uint64_t>(k)) + 3 * sizeof(double);
-}
-
-// A 1-based node number in 1..n (or 0 when zeroAllowed), returned 0-based (-1 for 0).
-inline int32_t nodeNumber(double v, int32_t n, bool zeroAllowed, const char* what, size_t row,
-                          size_t col) {
-  if (!isWholeIn(v, zeroAllowed ? 0.0 : 1.0, n)) {
-    if (col > 0)
-      failf("value", "%s(%zu,%zu) is %s; it must be a node number 1..%d%s", what, row, col,
-            numberText(v).c_str(), n, zeroAllowed ? " or 0 for none" : "");
-    failf("value", "%s(%zu) is %s; it must be a node number 1..%d", what, row,
-          numberText(v).c_str(), n);
-  }
-  return static_cast<int32_t>(v) - 1;
 }
 
 // The width k of `matrix`, the m x k node matrix (0 for none) beside a list `list` of m items:

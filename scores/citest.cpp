@@ -20,9 +20,6 @@ using scores::kRecordsPerProbe;
 using scores::logGamma;
 using scores::stopAsked;
 
-// Keys of a test's sparse path stay below this, so that key * arity never wraps.
-constexpr uint64_t kKeyRoom = uint64_t{1} << 62;
-
 // Numbered strata may fill a dense table of this many cells (16 MiB a thread) even
 // beyond the dense limit: numbering them costs one pass, sorting the records several.
 constexpr double kStrataCells = double{1 << 22};
@@ -200,17 +197,10 @@ void needRow(const CodedData& d, SetCodes& c) {
 bool needNumber(const CodedData& d, SetCodes& c, Scratch& s, std::atomic<bool>& stop) {
   if (c.haveNumber) return true;
   const size_t nRec = static_cast<size_t>(d.nRecords);
-  s.keys.assign(nRec, 0);
-  uint64_t range = 1;
-  for (int32_t p = 0; p < c.kk; ++p) {
-    if (stopAsked(stop)) return false;
-    const uint64_t a = static_cast<uint64_t>(d.arities[c.set[p]]);
-    if (range > kKeyRoom / a) range = numberKeys(s, nRec, range);
-    const int32_t* col = d.columns[c.set[p]];
-    for (size_t i = 0; i < nRec; ++i) s.keys[i] += range * static_cast<uint64_t>(col[i]);
-    range *= a;
-  }
-  if (stopAsked(stop)) return false;
+  const uint64_t range = scores::configurationKeys(
+      d, c.set, c.kk, s.keys, [&] { return stopAsked(stop); },
+      [&](uint64_t below) { return numberKeys(s, nRec, below); });
+  if (range == 0 || stopAsked(stop)) return false;
   c.nStrata = numberKeys(s, nRec, range);
   c.haveNumber = true;
   return true;

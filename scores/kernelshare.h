@@ -1,6 +1,6 @@
 // What the scores family's kernels share: the reentrant log-gamma, the pace of their looks at
-// the interrupt flag and of their thread chunks, a row of a padded node matrix, and the stop
-// check of a worker. Host-free.
+// the interrupt flag and of their thread chunks, a row of a padded node matrix, and the
+// configuration keys of a set of variables over the records. Host-free.
 #pragma once
 
 #include <algorithm>
@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
-#include "host/interrupt.h"
+#include "host/threads.h"
+#include "scores/localscores.h"
 
 namespace dagk {
 namespace scores {
@@ -46,7 +48,8 @@ inline int32_t sortedRow(const int32_t* padded, size_t m, int32_t k, size_t row,
   return kk;
 }
 
-// True once this call's work is to stop: another worker saw an interrupt, or the host asks now.
+// True once this call's work is to stop, for the tests' workers' flag (the scores' workers ask
+// their WorkerStop, host/threads.h).
 inline bool stopAsked(std::atomic<bool>& stop) {
   if (stop.load(std::memory_order_relaxed)) return true;
   if (interruptRequested()) {
@@ -54,6 +57,32 @@ inline bool stopAsked(std::atomic<bool>& stop) {
     return true;
   }
   return false;
+}
+
+// Keys of configurations stay below this, so that a key times an arity (< 2^31) never wraps.
+constexpr uint64_t kKeyRoom = uint64_t{1} << 62;
+
+// The one builder of configuration keys, for scores and tests alike: each record's configuration
+// of the variables set[0..kk) as a mixed-radix key in keys[0..nRecords), the first variable
+// fastest as in the row encoding. Whenever the next variable would take the keys past kKeyRoom,
+// compact(range) first replaces the keys (all below range) by smaller codes and returns their
+// new range. stopAsked() is asked before each variable; returns the keys' range, or 0 once it
+// said stop.
+template <class StopAsked, class Compact>
+uint64_t configurationKeys(const CodedData& d, const int32_t* set, int32_t kk, std::vector<uint64_t>& keys,
+                           StopAsked&& stopAsked, Compact&& compact) {
+  const size_t nRec = static_cast<size_t>(d.nRecords);
+  keys.assign(nRec, 0);
+  uint64_t range = 1;
+  for (int32_t p = 0; p < kk; ++p) {
+    if (stopAsked()) return 0;
+    const uint64_t a = static_cast<uint64_t>(d.arities[set[p]]);
+    if (range > kKeyRoom / a) range = compact(range);
+    const int32_t* col = d.columns[set[p]];
+    for (size_t i = 0; i < nRec; ++i) keys[i] += range * static_cast<uint64_t>(col[i]);
+    range *= a;
+  }
+  return range;
 }
 
 }  // namespace scores

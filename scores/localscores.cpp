@@ -16,15 +16,12 @@ namespace dagk {
 
 namespace {
 
+using scores::kKeyRoom;
 using scores::kRecordsPerProbe;
 using scores::logGamma;
-using scores::stopAsked;
 
 // Tables the dense path fills in turn (see scoreFamily).
 constexpr size_t kWays = 4;
-
-// Keys of a family's sparse path stay below this, so that key * r + child never wraps.
-constexpr uint64_t kKeyRoom = uint64_t{1} << 62;
 
 // One thread's working memory, kept across the families of its chunk.
 struct Scratch {
@@ -124,7 +121,7 @@ uint64_t rankKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& sorted, si
 // Score of one family; `par` holds its kk parents in increasing order. Returns 0 early (the value
 // is then discarded) when a stop was asked for.
 double scoreFamily(const CodedData& d, int32_t child, const int32_t* par, int32_t kk,
-                   ScoreKind kind, double ess, Scratch& s, std::atomic<bool>& stop) {
+                   ScoreKind kind, double ess, Scratch& s, WorkerStop& stop) {
   const size_t nRec = static_cast<size_t>(d.nRecords);
   const int32_t r = d.arities[child];
   const int32_t* childCodes = d.columns[child];
@@ -169,7 +166,7 @@ double scoreFamily(const CodedData& d, int32_t child, const int32_t* par, int32_
     int32_t* c3 = c2 + nCells;
     const int32_t* cell = s.cells.data();
     for (size_t from = 0; from < nRec; from += kRecordsPerProbe) {
-      if (stopAsked(stop)) return 0.0;
+      if (stop.stopAsked()) return 0.0;
       const size_t to = std::min(nRec, from + kRecordsPerProbe);
       size_t i = from;
       for (; i + kWays <= to; i += kWays) {
@@ -183,23 +180,17 @@ double scoreFamily(const CodedData& d, int32_t child, const int32_t* par, int32_
     for (size_t c = 0; c < nCells; ++c) c0[c] += c1[c] + c2[c] + c3[c];
     for (size_t c = 0; c < nCells; c += static_cast<size_t>(r)) total += term(&s.counts[c], static_cast<size_t>(r));
   } else {
-    // Configurations as mixed-radix keys, first parent fastest as in the row encoding. Keys that
-    // would outgrow the room are replaced by their ranks first; ranks keep the order and stay
-    // below the record count (< 2^31), so a rank times an arity (< 2^31) always fits.
-    s.keys.assign(nRec, 0);
-    uint64_t range = 1;
-    for (int32_t p = 0; p < kk; ++p) {
-      if (stopAsked(stop)) return 0.0;
-      const uint64_t a = static_cast<uint64_t>(d.arities[par[p]]);
-      if (range > kKeyRoom / a) range = rankKeys(s.keys, s.sorted, nRec);
-      const int32_t* col = d.columns[par[p]];
-      for (size_t i = 0; i < nRec; ++i) s.keys[i] += range * static_cast<uint64_t>(col[i]);
-      range *= a;
-    }
+    // Configurations as mixed-radix keys. Keys that would outgrow the room are replaced by their
+    // ranks first; ranks keep the order and stay below the record count (< 2^31), so a rank
+    // times an arity (< 2^31) always fits.
+    const uint64_t range = scores::configurationKeys(
+        d, par, kk, s.keys, [&] { return stop.stopAsked(); },
+        [&](uint64_t) { return rankKeys(s.keys, s.sorted, nRec); });
+    if (range == 0) return 0.0;
     const uint64_t ru = static_cast<uint64_t>(r);
     if (range > kKeyRoom / ru) rankKeys(s.keys, s.sorted, nRec);
     for (size_t i = 0; i < nRec; ++i) s.keys[i] = s.keys[i] * ru + static_cast<uint64_t>(childCodes[i]);
-    if (stopAsked(stop)) return 0.0;
+    if (stop.stopAsked()) return 0.0;
     std::sort(s.keys.begin(), s.keys.end());
     // One configuration's counts are gathered in value order, nonzero ones only.
     size_t i = 0;
@@ -243,17 +234,16 @@ size_t familyScratchBytes(int32_t nRecords, int32_t k) {
 void familyScores(const CodedData& data, const int32_t* child, const int32_t* parents, int32_t m,
                   int32_t k, ScoreKind kind, double ess, double* out, int threads) {
   if (m <= 0) return;
-  std::atomic<bool> stop{false};
+  WorkerStop stop;
   parallelFor(static_cast<size_t>(m), scores::chunkOf(data.nRecords, k + 1), [&](size_t lo, size_t hi) {
     Scratch s;
     std::vector<int32_t> par(static_cast<size_t>(std::max(k, 0)));
     for (size_t f = lo; f < hi; ++f) {
-      if (stopAsked(stop)) return;
+      if (stop.stopAsked()) return;
       const int32_t kk = scores::sortedRow(parents, static_cast<size_t>(m), k, f, par.data());
       out[f] = scoreFamily(data, child[f], par.data(), kk, kind, ess, s, stop);
     }
-  }, threads);
-  if (stop.load()) throw Interrupted{};
+  }, threads, &stop);
 }
 
 }  // namespace dagk

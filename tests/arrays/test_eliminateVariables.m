@@ -60,6 +60,8 @@
 %! refused ("value", tables, dag, ev, [1 1]);
 %! refused ("value", tables, dag, [1 NaN NaN NaN], 1);
 %! refused ("nargin", tables, dag, ev);
+%! refused ("complex", tables, complex (dag), ev, 1);
+%! refused ("complex", tables, dag, complex (ev, 1), 1);
 %! k = 14;
 %! [a, b] = find (triu (true (k), 1));
 %! n = k + numel (a);

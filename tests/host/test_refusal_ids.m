@@ -51,6 +51,13 @@
 %!    "familyScores",      @() familyScores([1; 3], 2, 1, 0, "k2"),               "value"
 %!    "familyScores",      @() familyScores([1; 2], [2 2], 1, 0, "k2"),           "size"
 %!    "familyScores",      @() familyScores([1; 2], 2, 1, 0, "bdeu", -1),         "value"
+%!    "eliminateVariables", @() eliminateVariables({[0.5; 0.5]}, complex(0, 1), NaN, 1), "complex"
+%!    "eliminateVariables", @() eliminateVariables({[0.5; 0.5]}, 0, complex(1, 1), 1), "complex"
+%!    "orderMcmc",         @() orderMcmc(complex(!eye(2)), [1 2], [0 0], [0 0], 1, 10), "complex"
+%!    "orderMcmc",         @() orderMcmc(!eye(2), [1 2], [0 0], complex([0 0], 1), 1, 10), "complex"
+%!    "orderMcmc",         @() orderMcmc(!eye(2), [1 2], [0 0], [0 0], [1 2], 10),   "size"
+%!    "orderMcmc",         @() orderMcmc(!eye(2), [1 2], [0 0], [0 0], 1, 10, 0, 1, [1 2]), "size"
+%!    "orderMcmc",         @() orderMcmc(!eye(2), [1 2], [0 0], [0 0], 1, 10, 0, 1, 1, 0, NaN), "value"
 %!  };
 %!endfunction
 

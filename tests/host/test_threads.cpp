@@ -145,6 +145,22 @@ TEST(SubsetBlocks, AnInterruptEndsTheWaitsToo) {
   }
 }
 
+// A block that throws (out of memory, say) stops the others, and its exception reaches the
+// caller once every worker has joined, as parallelFor's do, rather than ending the process.
+TEST(SubsetBlocks, AnExceptionOfABlockReachesTheCallerAfterTheJoin) {
+  for (int threads : {1, 4, 16}) {
+    std::atomic<int> ran{0};
+    EXPECT_THROW(dagk::runSubsetBlocks(10, threads,
+                                       [&](uint32_t h) {
+                                         ++ran;
+                                         if (h == 37) throw std::runtime_error("block failed");
+                                       }),
+                 std::runtime_error)
+        << threads << " threads";
+    EXPECT_LT(ran.load(), 1024) << threads << " threads";
+  }
+}
+
 TEST(Interrupt, TheAnswerStaysTrueUntilTheNextProbeIsInstalled) {
   TrippedProbe probe(0);
   EXPECT_TRUE(dagk::interruptRequested());

@@ -95,7 +95,7 @@
 %!error <families 1 and 3 are the same> bestDag (2, [1 2 1], [2 0 2], [0 0 0])
 %!error <parents\(1\) holds node 1, its own child> bestDag (2, [1 2], [1 0], [0 0])
 %!error <parents\(2\) is 4; a parent set is a node mask from 0 to 2\^2 - 1> bestDag (2, [1 2], [0 4], [0 0])
-%!error <child\(2\) is 3; node numbers run from 1 to 2> bestDag (2, [1 3], [0 0], [0 0])
+%!error <child\(2\) is 3; it must be a node number 1..2> bestDag (2, [1 3], [0 0], [0 0])
 %!error <scores\(1\) is NaN> bestDag (1, 1, 0, NaN)
 %!error <scores\(1\) is Inf> bestDag (1, 1, 0, Inf)
 %!error <nNodes must be a whole number from 0 to 30, not 31> bestDag (31, 1, 0, 0)

@@ -96,6 +96,111 @@ TEST(OrderMcmc, ConvergesToTheSumOverOrders) {
   for (int32_t c = 0; c < s.chains; ++c) EXPECT_GT(out.acceptance[c], 0.1);
 }
 
+// Node 2 needs node 0 or node 1 before it and has no set without them, while neither alone is
+// required: a random start puts it first, an order of weight 0, for about a third of the chains.
+struct NeedsOneOfTwo : Fixture {
+  NeedsOneOfTwo() {
+    famCount = {2, 2, 2};
+    mask = {0, 1, 0, 2, 1, 2};
+    weight = {0, 1.0, 0, 0.5, 0.2, -0.4};
+  }
+};
+
+// Per order of the fixture's three nodes (each node's candidates are the other two): its log
+// weight, and the sum of weight times P(edge | order) per edge j -> i at j + 3 i.
+struct Enumerated {
+  std::vector<double> orderLogWeight;  // by the order's rank in lexicographic order
+  double z = 0;
+  double edge[9] = {0};
+};
+
+Enumerated enumerateOrders(const Fixture& f) {
+  Enumerated e;
+  int32_t order[3] = {0, 1, 2};
+  do {
+    int32_t place[3];
+    for (int32_t p = 0; p < 3; ++p) place[order[p]] = p;
+    double w = 1;
+    double share[9] = {0};
+    size_t first = 0;
+    for (int32_t i = 0; i < 3; ++i) {
+      double total = 0;
+      for (int32_t k = 0; k < f.famCount[i]; ++k) {
+        const uint32_t m = f.mask[first + k];
+        bool fits = true;
+        for (int32_t c = 0; c < 2; ++c)
+          if ((m >> c & 1) && place[f.cand[2 * i + c]] > place[i]) fits = false;
+        if (!fits) continue;
+        const double x = std::exp(f.weight[first + k]);
+        total += x;
+        for (int32_t c = 0; c < 2; ++c)
+          if (m >> c & 1) share[f.cand[2 * i + c] + 3 * i] += x;
+      }
+      first += static_cast<size_t>(f.famCount[i]);
+      for (int32_t j = 0; j < 3; ++j) share[j + 3 * i] = total > 0 ? share[j + 3 * i] / total : 0;
+      w *= total;
+    }
+    e.orderLogWeight.push_back(std::log(w));
+    e.z += w;
+    for (int32_t k = 0; k < 9; ++k) e.edge[k] += w * share[k];
+  } while (std::next_permutation(order, order + 3));
+  return e;
+}
+
+double logWeightOf(const Fixture& f, const int32_t* order) {
+  const Enumerated e = enumerateOrders(f);
+  int32_t o[3] = {0, 1, 2};
+  size_t rank = 0;
+  while (!std::equal(o, o + 3, order) && std::next_permutation(o, o + 3)) ++rank;
+  return e.orderLogWeight[rank];
+}
+
+// Chains that a random start would put on an order of weight 0 start from one of weight: no NaN
+// anywhere, every chain's best order the best there is with its own weight as its score, and the
+// posteriors those of the sum over orders.
+TEST(OrderMcmc, ChainsStartFromOrdersOfWeight) {
+  const NeedsOneOfTwo f;
+  const Enumerated e = enumerateOrders(f);
+  const double best = *std::max_element(e.orderLogWeight.begin(), e.orderLogWeight.end());
+  ASSERT_EQ(std::count(e.orderLogWeight.begin(), e.orderLogWeight.end(), -HUGE_VAL), 2);
+  for (uint64_t seed : {1, 2, 3}) {
+    dagk::McmcSettings s;
+    s.chains = 16;
+    s.iterations = 40000;
+    s.seed = seed;
+    s.samples = 32;
+    dagk::McmcBuffers out(3, s.chains, s.samples);
+    dagk::orderMcmc(f.problem(), s, &out.result);
+    for (int32_t c = 0; c < s.chains; ++c) {
+      const int32_t* order = out.bestOrder.data() + 3 * c;
+      EXPECT_NEAR(out.bestScore[c], logWeightOf(f, order), 1e-12) << "seed " << seed << ", chain " << c;
+      EXPECT_NEAR(out.bestScore[c], best, 1e-12) << "seed " << seed << ", chain " << c;
+      EXPECT_GT(out.acceptance[c], 0.05);
+    }
+    for (int32_t k = 0; k < 9; ++k) {
+      ASSERT_FALSE(std::isnan(out.posterior[k])) << "edge " << k;
+      EXPECT_NEAR(out.posterior[k], e.edge[k] / e.z, 0.01) << "seed " << seed << ", edge " << k;
+    }
+    // Every DAG kept gives node 2 one of its parents.
+    for (int32_t d = 0; d < s.samples; ++d)
+      EXPECT_EQ(out.dags[9 * d + 0 + 3 * 2] + out.dags[9 * d + 1 + 3 * 2], 1) << "DAG " << d;
+  }
+}
+
+// Each node needs one of the other two, so every order leaves its first node with nothing: no
+// order has a weight, though no single parent is required.
+TEST(OrderMcmc, RefusesProblemsWithoutAnOrderOfWeight) {
+  Fixture f;
+  f.famCount = {2, 2, 2};
+  f.mask = {1, 2, 1, 2, 1, 2};
+  f.weight = {0, 0, 0, 0, 0, 0};
+  dagk::McmcSettings s;
+  s.chains = 2;
+  s.iterations = 100;
+  dagk::McmcBuffers out(3, s.chains, 0);
+  EXPECT_THROW(dagk::orderMcmc(f.problem(), s, &out.result), dagk::McmcError);
+}
+
 // Every chain stops at its next look at the flag, and the call throws once they have joined.
 TEST(OrderMcmc, StopsWhenInterrupted) {
   Fixture f;

@@ -59,6 +59,15 @@
 %!   @() orderMcmc (cand, 1, 0, 0, 1, 10),                     "nodag",     "node 2 has no parent set of finite weight"
 %!   @() orderMcmc (cand, [1 2], [2 1], [0 0], 1, 10),         "nodag",     "form a cycle"
 %!   @() orderMcmc (cand, 1, 0, 0),                            "nargin",    "usage"
+%!   @() orderMcmc (complex (cand), [1 2], [0 0], [0 0], 1, 10), "complex",  "candidates must be real, not complex"
+%!   @() orderMcmc (cand, [1 2], [0 0], [0 1i], 1, 10),        "complex",   "weights must be real, not complex"
+%!   @() orderMcmc (cand, [1 2], [0 0], [0 0], [4 1], 10),     "size",      "chains must be one number, not an array of 1 x 2"
+%!   @() orderMcmc (cand, [1 2], [0 0], [0 0], 1 + 2i, 10),    "complex",   "chains must be real, not complex"
+%!   @() orderMcmc (cand, [1 2], [0 0], [0 0], 1, 10, 0, 1, [3; 4]), "size", "seed must be one number, not an array of 2 x 1"
+%!   @() orderMcmc (cand, [1 2], [0 0], [0 0], 1, 10, 0, 1, 3 + 1i), "complex", "seed must be real, not complex"
+%!   @() orderMcmc (cand, [1 2], [0 0], [0 0], 1, 10, 0, 1, 1, 0, NaN), "value", "verbose must be true or false, not NaN"
+%!   @() orderMcmc (cand, [1 2], [0 3], [0 0], 1, 10),         "value",     "parents(2,1) is 3; it must be a node number 1..2 or 0 for none"
+%!   @() orderMcmc (! eye (3), [1 1 2 2 3 3], [2 3 1 3 1 2], zeros (1, 6), 1, 10), "nodag", "no order has a nonzero weight"
 %! };
 %! for k = 1:rows (cases)
 %!   try

@@ -10,6 +10,8 @@
 ##   T <call> <step> <name> <s>   the step took s seconds (a hang in the making)
 ##   X <call> <step> <name> <s>   the step took so long that it counts as a hang
 ##   G <call> <message>           the generator failed (a fault of the fuzzer, not of a plug-in)
+##   C <call> <mode> <name> <R|E> the call's end: its mode (valid: well formed; mutated, wild:
+##                                malformed), its plug-in (its last step's) and how that step ended
 ##   H ok | H bad <what>          the health check of the host after the batch
 ## status is 0 when nothing went wrong. With verbose set, every step is printed as Octave text
 ## before it runs.
@@ -26,6 +28,7 @@ function status = fuzz_batch (seed, batch, ncalls, first, last, logfile, verbose
       continue;
     end_try_catch
     outs = cell (1, numel (call.steps));
+    tag = "";
     for i = 1:numel (call.steps)
       s = call.steps{i};
       args = resolve (s.args, outs, history);
@@ -80,6 +83,9 @@ function status = fuzz_batch (seed, batch, ncalls, first, last, logfile, verbose
         status = 2;
       endif
     endfor
+    if (! strcmp (call.mode, "clear") && ! isempty (tag))
+      fprintf (log, "C %d %s %s %s\n", k, call.mode, call.steps{end}.name, tag);
+    endif
   endfor
   bad = health (names);
   if (isempty (bad))

@@ -228,7 +228,9 @@ function steps = valid_steps (name)
       [n, child, parents] = exact_families ();
       steps = {step(name, {n, child, parents, log_values([1, numel(child)])}, randi ([1 3]))};
     case "orderMcmc"
-      ## Every node's sets of at most two parents among all the others, as node numbers.
+      ## Every node's sets of at most two parents among all the others, as node numbers, with
+      ## finite weights and now and then -Inf (which can leave a random order weight 0). Calls
+      ## in a cell literal are written without a blank: a blank there splits a call in two.
       n = randi ([1 5]);
       child = [];
       parents = zeros (0, 2);
@@ -241,8 +243,10 @@ function steps = valid_steps (name)
           endif
         endfor
       endfor
-      steps = {step(name, {! eye (n), child, parents, log_values([numel(child), 1]), randi ([1 4]), ...
-                           randi ([1 300]), 0, 1, randi (9), randi ([0 3])}, randi ([1 9]))};
+      w = 10 * randn (numel (child), 1);
+      w(rand (numel (child), 1) < 0.2) = -Inf;
+      steps = {step(name, {!eye(n), child, parents, w, randi([1 4]), randi([1 300]), 0, 1, ...
+                           randi(9), randi([0 3])}, randi ([1 9]))};
     otherwise
       steps = {step(name, wild_args (), 1)};
   endswitch
