@@ -14,7 +14,7 @@ namespace {
 // of the product (tens of them), so that a question comes every millisecond or so.
 constexpr int64_t kInterruptMask = (int64_t{1} << 16) - 1;
 
-// A table over variables in increasing order, the first fastest.
+// A table of logs over variables in increasing order, the first fastest.
 struct Factor {
   std::vector<int32_t> vars;
   std::vector<double> vals;
@@ -34,7 +34,7 @@ std::vector<int32_t> freeScope(const EliminationInput& in, int32_t i) {
   return scope;
 }
 
-// Node i's table with its observed variables fixed, over the free ones.
+// The log of node i's table with its observed variables fixed, over the free ones.
 Factor slicedTable(const EliminationInput& in, int32_t i) {
   const int32_t* pa = in.parentList + in.parentStart[i];
   const int32_t np = in.parentStart[i + 1] - in.parentStart[i];
@@ -66,7 +66,7 @@ Factor slicedTable(const EliminationInput& in, int32_t i) {
   int64_t at = base;
   const double* t = in.tables[i];
   for (int64_t e = 0; e < total; ++e) {
-    f.vals[static_cast<size_t>(e)] = t[at];
+    f.vals[static_cast<size_t>(e)] = std::log(t[at]);
     for (size_t j = 0; j < k; ++j) {
       if (++digit[j] < card[j]) {
         at += fstride[j];
@@ -79,13 +79,12 @@ Factor slicedTable(const EliminationInput& in, int32_t i) {
   return f;
 }
 
-// The product of factors over the union of their variables, with variable `out` summed out
-// (out < 0: nothing summed out).
-Factor multiplyOut(const EliminationInput& in, const std::vector<const Factor*>& fs, int32_t out) {
-  std::vector<int32_t> vars;
-  for (const Factor* f : fs) vars.insert(vars.end(), f->vars.begin(), f->vars.end());
-  std::sort(vars.begin(), vars.end());
-  vars.erase(std::unique(vars.begin(), vars.end()), vars.end());
+// Visits every entry of the product of factors over the union of their variables, with variable
+// `out` summed out (out < 0: nothing summed out): visit(to, lp) gets the result entry and the sum
+// of the factors' logs there.
+template <typename Visit>
+void productEntries(const EliminationInput& in, const std::vector<const Factor*>& fs,
+                    const std::vector<int32_t>& vars, int32_t out, Visit visit) {
   const size_t k = vars.size();
   std::vector<int32_t> card(k);
   int64_t total = 1;
@@ -104,31 +103,21 @@ Factor multiplyOut(const EliminationInput& in, const std::vector<const Factor*>&
       s *= in.arity[v];
     }
   }
-  Factor r;
   std::vector<int64_t> rstep(k, 0);
   int64_t s = 1;
   for (size_t j = 0; j < k; ++j) {
     if (vars[j] == out) continue;
-    r.vars.push_back(vars[j]);
     rstep[j] = s;
     s *= card[j];
-  }
-  // Zeroed a block at a time: touching the pages of a table of hundreds of megabytes takes a
-  // good part of a second on a busy machine, and Ctrl-C is answered between blocks.
-  r.vals.reserve(static_cast<size_t>(s));
-  for (int64_t done = 0; done < s; done += kInterruptMask + 1) {
-    interruptPoint();
-    r.vals.insert(r.vals.end(), static_cast<size_t>(std::min<int64_t>(kInterruptMask + 1, s - done)),
-                  0.0);
   }
   std::vector<int64_t> at(nf, 0);
   std::vector<int32_t> digit(k, 0);
   int64_t to = 0;
   for (int64_t e = 0; e < total; ++e) {
     if ((e & kInterruptMask) == 0) interruptPoint();
-    double p = 1.0;
-    for (size_t a = 0; a < nf; ++a) p *= fs[a]->vals[static_cast<size_t>(at[a])];
-    r.vals[static_cast<size_t>(to)] += p;
+    double lp = 0.0;
+    for (size_t a = 0; a < nf; ++a) lp += fs[a]->vals[static_cast<size_t>(at[a])];
+    visit(to, lp);
     for (size_t j = 0; j < k; ++j) {
       if (++digit[j] < card[j]) {
         for (size_t a = 0; a < nf; ++a) at[a] += step[a * k + j];
@@ -140,16 +129,66 @@ Factor multiplyOut(const EliminationInput& in, const std::vector<const Factor*>&
       to -= rstep[j] * (card[j] - 1);
     }
   }
+}
+
+// A table of this many entries, each `fill`, made a block at a time: touching the pages of a
+// table of hundreds of megabytes takes a good part of a second on a busy machine, and Ctrl-C is
+// answered between blocks.
+std::vector<double> filledTable(int64_t size, double fill) {
+  std::vector<double> t;
+  t.reserve(static_cast<size_t>(size));
+  for (int64_t done = 0; done < size; done += kInterruptMask + 1) {
+    interruptPoint();
+    t.insert(t.end(), static_cast<size_t>(std::min<int64_t>(kInterruptMask + 1, size - done)), fill);
+  }
+  return t;
+}
+
+// The product of log factors over the union of their variables, with variable `out` summed out
+// (out < 0: nothing summed out), in log space: a product of hundreds of small probabilities
+// has no double, its log has. Each result entry is its largest term times the sum of the
+// terms' ratios to it, so that no term that matters is lost to underflow.
+Factor multiplyOut(const EliminationInput& in, const std::vector<const Factor*>& fs, int32_t out) {
+  const double none = -std::numeric_limits<double>::infinity();
+  std::vector<int32_t> vars;
+  for (const Factor* f : fs) vars.insert(vars.end(), f->vars.begin(), f->vars.end());
+  std::sort(vars.begin(), vars.end());
+  vars.erase(std::unique(vars.begin(), vars.end()), vars.end());
+  Factor r;
+  int64_t size = 1;
+  for (int32_t v : vars)
+    if (v != out) r.vars.push_back(v), size *= in.arity[v];
+  r.vals = filledTable(size, none);
+  double* top = r.vals.data();
+  if (out < 0) {
+    productEntries(in, fs, vars, out, [top](int64_t to, double lp) { top[to] = lp; });
+    return r;
+  }
+  productEntries(in, fs, vars, out, [top](int64_t to, double lp) {
+    if (lp > top[to]) top[to] = lp;
+  });
+  std::vector<double> ratio = filledTable(size, 0.0);
+  double* sum = ratio.data();
+  productEntries(in, fs, vars, out, [top, sum, none](int64_t to, double lp) {
+    if (top[to] != none) sum[to] += std::exp(lp - top[to]);
+  });
+  for (int64_t e = 0; e < size; ++e)
+    if (top[e] != none) top[e] += std::log(sum[e]);
   return r;
 }
 
-// Rescales to sum 1 and returns the log of the sum (-infinity for an all-zero factor).
+// Shifts a log factor so that its entries' exponentials sum to 1 and returns the log of their
+// sum before (-infinity for an all-zero factor).
 double normalize(Factor& f) {
+  const double none = -std::numeric_limits<double>::infinity();
+  double top = none;
+  for (double v : f.vals) top = std::max(top, v);
+  if (top == none) return none;
   double z = 0;
-  for (double v : f.vals) z += v;
-  if (!(z > 0)) return -std::numeric_limits<double>::infinity();
-  for (double& v : f.vals) v /= z;
-  return std::log(z);
+  for (double v : f.vals) z += std::exp(v - top);
+  const double logz = top + std::log(z);
+  for (double& v : f.vals) v -= logz;
+  return logz;
 }
 
 }  // namespace
@@ -271,7 +310,7 @@ double runElimination(const EliminationInput& in, const EliminationPlan& plan, d
     if (!plan.relevant[i]) continue;
     Factor f = slicedTable(in, i);
     if (f.vars.empty()) {
-      logp += std::log(f.vals[0]);
+      logp += f.vals[0];
       if (logp == impossible) return impossible;
     } else {
       place(std::move(f));
@@ -291,13 +330,13 @@ double runElimination(const EliminationInput& in, const EliminationPlan& plan, d
   // Every target enters the final product, also one that no table still mentions.
   Factor unit;
   unit.vars.assign(in.target, in.target + in.nTarget);
-  unit.vals.assign(static_cast<size_t>(keep), 1.0);
+  unit.vals.assign(static_cast<size_t>(keep), 0.0);
   std::vector<const Factor*> fs(1, &unit);
   for (const Factor& f : bucket[last]) fs.push_back(&f);
   Factor j = multiplyOut(in, fs, -1);
   logp += normalize(j);
   if (logp == impossible) return impossible;
-  std::copy(j.vals.begin(), j.vals.end(), joint);
+  for (int64_t e = 0; e < keep; ++e) joint[e] = std::exp(j.vals[static_cast<size_t>(e)]);
   return logp;
 }
 
