@@ -337,6 +337,8 @@ double runElimination(const EliminationInput& in, const EliminationPlan& plan, d
   logp += normalize(j);
   if (logp == impossible) return impossible;
   for (int64_t e = 0; e < keep; ++e) joint[e] = std::exp(j.vals[static_cast<size_t>(e)]);
+  // Nothing observed is certain: its log is 0 itself, not the rounding of the sums above.
+  if (std::all_of(in.evidence, in.evidence + n, [](int32_t x) { return x < 0; })) return 0.0;
   return logp;
 }
 

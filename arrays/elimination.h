@@ -36,7 +36,8 @@ struct EliminationPlan {
 EliminationPlan planElimination(const EliminationInput& in);
 
 // Runs a plan whose largest table the caller accepted. joint receives prod(arity(target))
-// entries, the lowest-numbered target fastest, summing to 1; the result is log P(evidence),
+// entries, the lowest-numbered target fastest, summing to 1; the result is log P(evidence)
+// (0 when nothing is observed),
 // -infinity when the evidence is impossible (joint is then all zeros). Tables and messages are
 // kept as logs, so that any evidence whose log probability is a finite double is answered.
 // Calls interruptPoint() between eliminations.
