@@ -80,11 +80,13 @@ Factor slicedTable(const EliminationInput& in, int32_t i) {
 }
 
 // Visits every entry of the product of factors over the union of their variables, with variable
-// `out` summed out (out < 0: nothing summed out): visit(to, lp) gets the result entry and the sum
-// of the factors' logs there.
+// `out` summed out (out < 0: nothing summed out): visit(to, lp, p) gets the result entry, the
+// sum of the factors' logs there and, with lin (the factors' entries as linear values, each
+// factor scaled by its own largest), their product (else 0).
 template <typename Visit>
 void productEntries(const EliminationInput& in, const std::vector<const Factor*>& fs,
-                    const std::vector<int32_t>& vars, int32_t out, Visit visit) {
+                    const std::vector<const double*>& lin, const std::vector<int32_t>& vars,
+                    int32_t out, Visit visit) {
   const size_t k = vars.size();
   std::vector<int32_t> card(k);
   int64_t total = 1;
@@ -115,9 +117,11 @@ void productEntries(const EliminationInput& in, const std::vector<const Factor*>
   int64_t to = 0;
   for (int64_t e = 0; e < total; ++e) {
     if ((e & kInterruptMask) == 0) interruptPoint();
-    double lp = 0.0;
+    double lp = 0.0, p = lin.empty() ? 0.0 : 1.0;
     for (size_t a = 0; a < nf; ++a) lp += fs[a]->vals[static_cast<size_t>(at[a])];
-    visit(to, lp);
+    if (!lin.empty())
+      for (size_t a = 0; a < nf; ++a) p *= lin[a][static_cast<size_t>(at[a])];
+    visit(to, lp, p);
     for (size_t j = 0; j < k; ++j) {
       if (++digit[j] < card[j]) {
         for (size_t a = 0; a < nf; ++a) at[a] += step[a * k + j];
@@ -146,10 +150,15 @@ std::vector<double> filledTable(int64_t size, double fill) {
 
 // The product of log factors over the union of their variables, with variable `out` summed out
 // (out < 0: nothing summed out), in log space: a product of hundreds of small probabilities
-// has no double, its log has. Each result entry is its largest term times the sum of the
-// terms' ratios to it, so that no term that matters is lost to underflow.
+// has no double, its log has. A sum is first made of linear values, each factor scaled by its
+// largest entry, which costs a multiplication per term; only when a term that is not zero falls
+// below kTiny (it may have lost digits or underflowed) is it made again from its largest term
+// in log space, each term then costing an exponential.
 Factor multiplyOut(const EliminationInput& in, const std::vector<const Factor*>& fs, int32_t out) {
   const double none = -std::numeric_limits<double>::infinity();
+  // 2^-900: a product of terms at or above it keeps all its digits, and a sum of up to 2^31 of
+  // them stays far from overflow (every scaled entry is at most 1).
+  const double kTiny = std::ldexp(1.0, -900);
   std::vector<int32_t> vars;
   for (const Factor* f : fs) vars.insert(vars.end(), f->vars.begin(), f->vars.end());
   std::sort(vars.begin(), vars.end());
@@ -160,16 +169,40 @@ Factor multiplyOut(const EliminationInput& in, const std::vector<const Factor*>&
     if (v != out) r.vars.push_back(v), size *= in.arity[v];
   r.vals = filledTable(size, none);
   double* top = r.vals.data();
+  const std::vector<const double*> logOnly;
   if (out < 0) {
-    productEntries(in, fs, vars, out, [top](int64_t to, double lp) { top[to] = lp; });
+    productEntries(in, fs, logOnly, vars, out, [top](int64_t to, double lp, double) { top[to] = lp; });
     return r;
   }
-  productEntries(in, fs, vars, out, [top](int64_t to, double lp) {
-    if (lp > top[to]) top[to] = lp;
-  });
+  std::vector<std::vector<double>> scaled(fs.size());
+  std::vector<const double*> lin(fs.size());
+  double shift = 0;
+  for (size_t a = 0; a < fs.size(); ++a) {
+    double m = none;
+    for (double v : fs[a]->vals) m = std::max(m, v);
+    if (m == none) return r;  // an all-zero factor: so is the product
+    shift += m;
+    scaled[a].resize(fs[a]->vals.size());
+    for (size_t e = 0; e < scaled[a].size(); ++e) scaled[a][e] = std::exp(fs[a]->vals[e] - m);
+    lin[a] = scaled[a].data();
+  }
   std::vector<double> ratio = filledTable(size, 0.0);
   double* sum = ratio.data();
-  productEntries(in, fs, vars, out, [top, sum, none](int64_t to, double lp) {
+  bool tiny = false;
+  productEntries(in, fs, lin, vars, out, [sum, &tiny, kTiny, none](int64_t to, double lp, double p) {
+    sum[to] += p;
+    if (p < kTiny && lp != none) tiny = true;
+  });
+  if (!tiny) {
+    for (int64_t e = 0; e < size; ++e)
+      if (sum[e] > 0) top[e] = shift + std::log(sum[e]);
+    return r;
+  }
+  productEntries(in, fs, logOnly, vars, out, [top](int64_t to, double lp, double) {
+    if (lp > top[to]) top[to] = lp;
+  });
+  std::fill(ratio.begin(), ratio.end(), 0.0);
+  productEntries(in, fs, logOnly, vars, out, [top, sum, none](int64_t to, double lp, double) {
     if (top[to] != none) sum[to] += std::exp(lp - top[to]);
   });
   for (int64_t e = 0; e < size; ++e)

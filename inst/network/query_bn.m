@@ -115,13 +115,19 @@ function ok = looks_right (net)
     names = sort (net.names(:));
     ok = (! any (strcmp (names(1:end-1), names(2:end)))
           && all (cellfun ("size", net.cpt(:), 1) == cellfun ("numel", net.states(:)))
-          && all (cellfun (@distinct_states, net.states(:))));
+          && distinct_states (net.states));
   endif
 endfunction
 
-function ok = distinct_states (s)
-  ok = (numel (unique (s)) == numel (s) && all (cellfun ("isrow", s))
-        && ! any (cellfun ("isempty", s)));
+## Every state name non-empty and none twice in one variable, all variables at once.
+function ok = distinct_states (states)
+  s = [states{:}];
+  ok = all (cellfun ("isrow", s)) && ! any (cellfun ("isempty", s));
+  if (ok)
+    [~, ~, id] = unique (s);
+    owner = repelem (1:numel (states), cellfun ("numel", states(:)'));
+    ok = rows (unique ([owner(:), id(:)], "rows")) == numel (s);
+  endif
 endfunction
 
 ## The evidence as a row of state numbers over the network's nodes, NaN where not observed.
