@@ -18,8 +18,10 @@
 ##
 ## Nodes that are neither targets, nor observed, nor ancestors of either are left out (they sum
 ## to one); observed variables are sliced out of each table; the rest are summed out in a greedy
-## min-fill order (ties to the smallest cluster, then the lowest node number), each message
-## rescaled to sum 1 with its scale kept in @var{logp}.
+## min-fill order (ties to the smallest cluster, then the lowest node number), with tables and
+## messages held as logs: evidence whose probability is below the smallest double (hundreds of
+## observed children of one node) is answered as long as its log is a finite number; with
+## nothing observed @var{logp} is 0.
 ##
 ## Errors (identifiers @code{dagkernels:eliminateVariables:<reason>}): not four inputs or more
 ## than two outputs (@code{nargin}, @code{nargout}); tables that are not a cell of full real

@@ -15,7 +15,7 @@ namespace {
 // of the product (tens of them), so that a question comes every millisecond or so.
 constexpr int64_t kInterruptMask = (int64_t{1} << 16) - 1;
 
-// A table over variables in increasing order, the first fastest.
+// A table of logs over variables in increasing order, the first fastest.
 struct Factor {
   std::vector<int32_t> vars;
   std::vector<double> vals;
@@ -35,7 +35,7 @@ std::vector<int32_t> freeScope(const EliminationInput& in, int32_t i) {
   return scope;
 }
 
-// Node i's table with its observed variables fixed, over the free ones.
+// The log of node i's table with its observed variables fixed, over the free ones.
 Factor slicedTable(const EliminationInput& in, int32_t i) {
   const int32_t* pa = in.parentList + in.parentStart[i];
   const int32_t np = in.parentStart[i + 1] - in.parentStart[i];
@@ -67,7 +67,7 @@ Factor slicedTable(const EliminationInput& in, int32_t i) {
   int64_t at = base;
   const double* t = in.tables[i];
   for (int64_t e = 0; e < total; ++e) {
-    f.vals[static_cast<size_t>(e)] = t[at];
+    f.vals[static_cast<size_t>(e)] = std::log(t[at]);
     for (size_t j = 0; j < k; ++j) {
       if (++digit[j] < card[j]) {
         at += fstride[j];
@@ -80,13 +80,14 @@ Factor slicedTable(const EliminationInput& in, int32_t i) {
   return f;
 }
 
-// The product of factors over the union of their variables, with variable `out` summed out
-// (out < 0: nothing summed out).
-Factor multiplyOut(const EliminationInput& in, const std::vector<const Factor*>& fs, int32_t out) {
-  std::vector<int32_t> vars;
-  for (const Factor* f : fs) vars.insert(vars.end(), f->vars.begin(), f->vars.end());
-  std::sort(vars.begin(), vars.end());
-  vars.erase(std::unique(vars.begin(), vars.end()), vars.end());
+// Visits every entry of the product of factors over the union of their variables, with variable
+// `out` summed out (out < 0: nothing summed out): visit(to, lp, p) gets the result entry, the
+// sum of the factors' logs there and, with lin (the factors' entries as linear values, each
+// factor scaled by its own largest), their product (else 0).
+template <typename Visit>
+void productEntries(const EliminationInput& in, const std::vector<const Factor*>& fs,
+                    const std::vector<const double*>& lin, const std::vector<int32_t>& vars,
+                    int32_t out, Visit visit) {
   const size_t k = vars.size();
   std::vector<int32_t> card(k);
   int64_t total = 1;
@@ -105,31 +106,23 @@ Factor multiplyOut(const EliminationInput& in, const std::vector<const Factor*>&
       s *= in.arity[v];
     }
   }
-  Factor r;
   std::vector<int64_t> rstep(k, 0);
   int64_t s = 1;
   for (size_t j = 0; j < k; ++j) {
     if (vars[j] == out) continue;
-    r.vars.push_back(vars[j]);
     rstep[j] = s;
     s *= card[j];
-  }
-  // Zeroed a block at a time: touching the pages of a table of hundreds of megabytes takes a
-  // good part of a second on a busy machine, and Ctrl-C is answered between blocks.
-  r.vals.reserve(static_cast<size_t>(s));
-  for (int64_t done = 0; done < s; done += kInterruptMask + 1) {
-    interruptPoint();
-    r.vals.insert(r.vals.end(), static_cast<size_t>(std::min<int64_t>(kInterruptMask + 1, s - done)),
-                  0.0);
   }
   std::vector<int64_t> at(nf, 0);
   std::vector<int32_t> digit(k, 0);
   int64_t to = 0;
   for (int64_t e = 0; e < total; ++e) {
     if ((e & kInterruptMask) == 0) interruptPoint();
-    double p = 1.0;
-    for (size_t a = 0; a < nf; ++a) p *= fs[a]->vals[static_cast<size_t>(at[a])];
-    r.vals[static_cast<size_t>(to)] += p;
+    double lp = 0.0, p = lin.empty() ? 0.0 : 1.0;
+    for (size_t a = 0; a < nf; ++a) lp += fs[a]->vals[static_cast<size_t>(at[a])];
+    if (!lin.empty())
+      for (size_t a = 0; a < nf; ++a) p *= lin[a][static_cast<size_t>(at[a])];
+    visit(to, lp, p);
     for (size_t j = 0; j < k; ++j) {
       if (++digit[j] < card[j]) {
         for (size_t a = 0; a < nf; ++a) at[a] += step[a * k + j];
@@ -141,16 +134,95 @@ Factor multiplyOut(const EliminationInput& in, const std::vector<const Factor*>&
       to -= rstep[j] * (card[j] - 1);
     }
   }
+}
+
+// A table of this many entries, each `fill`, made a block at a time: touching the pages of a
+// table of hundreds of megabytes takes a good part of a second on a busy machine, and Ctrl-C is
+// answered between blocks.
+std::vector<double> filledTable(int64_t size, double fill) {
+  std::vector<double> t;
+  t.reserve(static_cast<size_t>(size));
+  for (int64_t done = 0; done < size; done += kInterruptMask + 1) {
+    interruptPoint();
+    t.insert(t.end(), static_cast<size_t>(std::min<int64_t>(kInterruptMask + 1, size - done)), fill);
+  }
+  return t;
+}
+
+// The product of log factors over the union of their variables, with variable `out` summed out
+// (out < 0: nothing summed out), in log space: a product of hundreds of small probabilities
+// has no double, its log has. A sum is first made of linear values, each factor scaled by its
+// largest entry, which costs a multiplication per term; only when a term that is not zero falls
+// below kTiny (it may have lost digits or underflowed) is it made again from its largest term
+// in log space, each term then costing an exponential.
+Factor multiplyOut(const EliminationInput& in, const std::vector<const Factor*>& fs, int32_t out) {
+  const double none = -std::numeric_limits<double>::infinity();
+  // 2^-900: a product of terms at or above it keeps all its digits, and a sum of up to 2^31 of
+  // them stays far from overflow (every scaled entry is at most 1).
+  const double kTiny = std::ldexp(1.0, -900);
+  std::vector<int32_t> vars;
+  for (const Factor* f : fs) vars.insert(vars.end(), f->vars.begin(), f->vars.end());
+  std::sort(vars.begin(), vars.end());
+  vars.erase(std::unique(vars.begin(), vars.end()), vars.end());
+  Factor r;
+  int64_t size = 1;
+  for (int32_t v : vars)
+    if (v != out) r.vars.push_back(v), size *= in.arity[v];
+  r.vals = filledTable(size, none);
+  double* top = r.vals.data();
+  const std::vector<const double*> logOnly;
+  if (out < 0) {
+    productEntries(in, fs, logOnly, vars, out, [top](int64_t to, double lp, double) { top[to] = lp; });
+    return r;
+  }
+  std::vector<std::vector<double>> scaled(fs.size());
+  std::vector<const double*> lin(fs.size());
+  double shift = 0;
+  for (size_t a = 0; a < fs.size(); ++a) {
+    double m = none;
+    for (double v : fs[a]->vals) m = std::max(m, v);
+    if (m == none) return r;  // an all-zero factor: so is the product
+    shift += m;
+    scaled[a].resize(fs[a]->vals.size());
+    for (size_t e = 0; e < scaled[a].size(); ++e) scaled[a][e] = std::exp(fs[a]->vals[e] - m);
+    lin[a] = scaled[a].data();
+  }
+  std::vector<double> ratio = filledTable(size, 0.0);
+  double* sum = ratio.data();
+  bool tiny = false;
+  productEntries(in, fs, lin, vars, out, [sum, &tiny, kTiny, none](int64_t to, double lp, double p) {
+    sum[to] += p;
+    if (p < kTiny && lp != none) tiny = true;
+  });
+  if (!tiny) {
+    for (int64_t e = 0; e < size; ++e)
+      if (sum[e] > 0) top[e] = shift + std::log(sum[e]);
+    return r;
+  }
+  productEntries(in, fs, logOnly, vars, out, [top](int64_t to, double lp, double) {
+    if (lp > top[to]) top[to] = lp;
+  });
+  std::fill(ratio.begin(), ratio.end(), 0.0);
+  productEntries(in, fs, logOnly, vars, out, [top, sum, none](int64_t to, double lp, double) {
+    if (top[to] != none) sum[to] += std::exp(lp - top[to]);
+  });
+  for (int64_t e = 0; e < size; ++e)
+    if (top[e] != none) top[e] += std::log(sum[e]);
   return r;
 }
 
-// Rescales to sum 1 and returns the log of the sum (-infinity for an all-zero factor).
+// Shifts a log factor so that its entries' exponentials sum to 1 and returns the log of their
+// sum before (-infinity for an all-zero factor).
 double normalize(Factor& f) {
+  const double none = -std::numeric_limits<double>::infinity();
+  double top = none;
+  for (double v : f.vals) top = std::max(top, v);
+  if (top == none) return none;
   double z = 0;
-  for (double v : f.vals) z += v;
-  if (!(z > 0)) return -std::numeric_limits<double>::infinity();
-  for (double& v : f.vals) v /= z;
-  return std::log(z);
+  for (double v : f.vals) z += std::exp(v - top);
+  const double logz = top + std::log(z);
+  for (double& v : f.vals) v -= logz;
+  return logz;
 }
 
 }  // namespace
@@ -287,7 +359,7 @@ double runElimination(const EliminationInput& in, const EliminationPlan& plan, d
     if (!plan.relevant[i]) continue;
     Factor f = slicedTable(in, i);
     if (f.vars.empty()) {
-      logp += std::log(f.vals[0]);
+      logp += f.vals[0];
       if (logp == impossible) return impossible;
     } else {
       place(std::move(f));
@@ -307,13 +379,15 @@ double runElimination(const EliminationInput& in, const EliminationPlan& plan, d
   // Every target enters the final product, also one that no table still mentions.
   Factor unit;
   unit.vars.assign(in.target, in.target + in.nTarget);
-  unit.vals.assign(static_cast<size_t>(keep), 1.0);
+  unit.vals.assign(static_cast<size_t>(keep), 0.0);
   std::vector<const Factor*> fs(1, &unit);
   for (const Factor& f : bucket[last]) fs.push_back(&f);
   Factor j = multiplyOut(in, fs, -1);
   logp += normalize(j);
   if (logp == impossible) return impossible;
-  std::copy(j.vals.begin(), j.vals.end(), joint);
+  for (int64_t e = 0; e < keep; ++e) joint[e] = std::exp(j.vals[static_cast<size_t>(e)]);
+  // Nothing observed is certain: its log is 0 itself, not the rounding of the sums above.
+  if (std::all_of(in.evidence, in.evidence + n, [](int32_t x) { return x < 0; })) return 0.0;
   return logp;
 }
 

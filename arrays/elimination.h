@@ -42,9 +42,10 @@ EliminationPlan planElimination(const EliminationInput& in);
 uint64_t eliminationBytes(const EliminationInput& in, const EliminationPlan& plan);
 
 // Runs a plan whose largest table the caller accepted. joint receives prod(arity(target))
-// entries, the lowest-numbered target fastest, summing to 1; the result is log P(evidence),
-// -infinity when the evidence is impossible (joint is then all zeros). Every message is
-// rescaled to sum 1, its scale kept in the log, so that long products do not underflow.
+// entries, the lowest-numbered target fastest, summing to 1; the result is log P(evidence)
+// (0 when nothing is observed),
+// -infinity when the evidence is impossible (joint is then all zeros). Tables and messages are
+// kept as logs, so that any evidence whose log probability is a finite double is answered.
 // Calls interruptPoint() between eliminations.
 double runElimination(const EliminationInput& in, const EliminationPlan& plan, double* joint);
 

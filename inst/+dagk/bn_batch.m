@@ -7,9 +7,10 @@
 ## it), so one elimination serves the whole batch. A variable observed in every record is sliced
 ## out of each table, record by record; one observed in some records only enters as a table of
 ## indicators. Without opts.counts, nodes that are neither kept nor observed nor ancestors of such
-## are barren: summing them out gives 1, so they are left out first. Each message is rescaled to
-## sum 1 per record (the scale goes into the log-likelihood), so that long products do not
-## underflow.
+## are barren: summing them out gives 1, so they are left out first. Tables and messages are held
+## as logs, so that a product of hundreds of small probabilities (a class node with hundreds of
+## observed children) does not underflow; each message is shifted to sum 1 per record (the scale
+## goes into the log-likelihood).
 ##
 ## opts fields: counts (also pass the elimination tree back down, Hugin-style, and add up each
 ## family's expected counts), weights (R x 1, the weight of each record in the counts), plan
@@ -73,7 +74,7 @@ function out = bn_batch (model, X, keep, opts)
     w = opts.weights(:);
   endif
 
-  ## Tables of the relevant families with the fully observed variables sliced out.
+  ## Logs of the tables of the relevant families with the fully observed variables sliced out.
   cap = numel (relNodes) + numel (lambda) + numel (elim) + 1;
   fscope = cell (1, cap);
   ftab = cell (1, cap);
@@ -106,11 +107,11 @@ function out = bn_batch (model, X, keep, opts)
         continue;
       endif
       off = offsets (sizes, ! ob);
-      T = reshape (t(base + off), [R, card(fr), 1]);
+      T = reshape (log (t(base + off)), [R, card(fr), 1]);
     else
       base = [];
       off = [];
-      T = reshape (t, [1, sizes, 1]);
+      T = reshape (log (t), [1, sizes, 1]);
     endif
     nf += 1;
     fscope{nf} = fr;
@@ -122,10 +123,10 @@ function out = bn_batch (model, X, keep, opts)
     hoff{i} = off;
   endfor
   for v = lambda
-    L = ones (R, card(v));
+    L = zeros (R, card(v));
     r = find (seen(:, v));
-    L(r, :) = 0;
-    L(r + R * (X(r, v) - 1)) = 1;
+    L(r, :) = -Inf;
+    L(r + R * (X(r, v) - 1)) = 0;
     nf += 1;
     fscope{nf} = v;
     ftab{nf} = L;
@@ -151,11 +152,11 @@ function out = bn_batch (model, X, keep, opts)
     k = pos(v);
     ms = s;
     ms(k) = [];
-    msg = reshape (sum (t, k + 1), [rows(t), card(ms), 1]);
-    z = sum (msg(:, :), 2);
-    logp += log (z);
-    z(z == 0) = 1;
-    msg ./= z;
+    msg = reshape (log_sum (t, k + 1), [rows(t), card(ms), 1]);
+    z = log_sum (msg(:, :), 2);
+    logp += z;
+    z(z == -Inf) = 0;
+    msg -= z;
     if (counts)
       psi{v} = t;
       pscope{v} = s;
@@ -175,13 +176,13 @@ function out = bn_batch (model, X, keep, opts)
   if (! isempty (keep))
     nf += 1;
     fscope{nf} = keep;
-    ftab{nf} = ones ([1, card(keep), 1]);
+    ftab{nf} = zeros ([1, card(keep), 1]);
     alive(nf) = true;
     [~, t] = multiply (fscope, ftab, find (alive), card, pos);
     J = reshape (t, rows (t), []);
-    z = sum (J, 2);
-    out.logp += log (z);
-    J ./= z;
+    z = log_sum (J, 2);
+    out.logp += z;
+    J = exp (J - z);
     if (rows (J) < R)
       J = repmat (J, R, 1);
     endif
@@ -200,14 +201,17 @@ function out = bn_batch (model, X, keep, opts)
       u = consumed(msgOf(v));
       ms = fscope{msgOf(v)};
       m = marginal (bel{u}, pscope{u}, ms, card);
-      ratio = m ./ reshape (mtab{v}, rows (mtab{v}), []);
-      ratio(isnan (ratio)) = 0;    # 0/0: a configuration the evidence rules out
+      ratio = log (m) - reshape (mtab{v}, rows (mtab{v}), []);
+      ratio(isnan (ratio)) = -Inf;    # 0/0: a configuration the evidence rules out
       shape = ones (1, numel (pscope{v}) + 1);
       shape(1) = rows (ratio);
       in = ismember (pscope{v}, ms);
       shape([false, in]) = card(ms);
-      b = b .* reshape (ratio, [shape, 1]);
+      b = b + reshape (ratio, [shape, 1]);
     endif
+    top = max (b(:, :), [], 2);
+    top(top == -Inf) = 0;
+    b = exp (b - top);
     z = sum (b(:, :), 2);
     z(z == 0) = 1;
     bel{v} = b ./ z;
@@ -254,19 +258,28 @@ function off = offsets (sizes, freeMask)
   off = off(:)';
 endfunction
 
-## The product of tables fs over the union of their variables, in increasing order.
+## The product of log tables fs over the union of their variables, in increasing order (the sum
+## of their logs).
 function [s, t] = multiply (fscope, ftab, fs, card, pos)
   in = false (1, numel (card));
   in([fscope{fs}]) = true;
   s = find (in);
   pos(s) = 1:numel (s);
-  t = 1;
+  t = 0;
   for f = fs
     shape = ones (1, numel (s) + 1);
     shape(1) = rows (ftab{f});
     shape(1 + pos(fscope{f})) = card(fscope{f});
-    t = t .* reshape (ftab{f}, [shape, 1]);
+    t = t + reshape (ftab{f}, [shape, 1]);
   endfor
+endfunction
+
+## The log of the sum of exp (t) along dimension d, from its largest term so that nothing that
+## matters underflows (-Inf where every term is -Inf).
+function z = log_sum (t, d)
+  top = max (t, [], d);
+  top(top == -Inf) = 0;
+  z = top + log (sum (exp (t - top), d));
 endfunction
 
 ## A table over variables s summed down to the variables ms (a subset), as records x configurations.

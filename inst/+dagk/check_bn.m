@@ -20,11 +20,22 @@ function order = check_bn (net, caller)
   endif
   for i = 1:n
     s = net.states{i};
-    if (! iscellstr (s) || isempty (s) || ! all (cellfun (@(x) isrow (x) && ! isempty (x), s)))
+    if (! iscellstr (s) || isempty (s))
       dagk.fail (caller, "states", "NET.states{%d} must be a non-empty cell of non-empty state names", i);
     endif
-    if (numel (unique (s)) != numel (s))
-      dagk.fail (caller, "states", "variable '%s' names a state twice", names{i});
+    empty = find (cellfun ("isempty", s), 1);
+    if (! isempty (empty))
+      dagk.fail (caller, "states", "variable '%s' has an empty state name (state %d of NET.states{%d})",
+                 names{i}, empty, i);
+    endif
+    if (! all (cellfun ("isrow", s)))
+      dagk.fail (caller, "states", "NET.states{%d} must be a non-empty cell of non-empty state names", i);
+    endif
+    [u, first] = unique (s);
+    if (numel (u) != numel (s))
+      twice = s{setdiff (1:numel (s), first)(1)};
+      dagk.fail (caller, "states", "variable '%s' names a state twice: %s", names{i},
+                 dagk.value_text (twice));
     endif
   endfor
   dag = net.dag;
@@ -75,4 +86,6 @@ endfunction
 %!assert (dagk.check_bn (net, "f"), [1 2])
 %!error <f: NET.names\{1\} and NET.names\{2\} are both 'a'> dagk.check_bn (setfield (net, "names", {"a", "a"}), "f")
 %!error <f: NET.dag has a cycle: a -. b -. a> dagk.check_bn (setfield (setfield (net, "dag", logical ([0 1; 1 0])), "cpt", {[0.5 0.5; 0.5 0.5], [0.9 0.2; 0.1 0.8]}), "f")
+%!error <f: variable 'b' names a state twice: "y"> dagk.check_bn (setfield (net, "states", {{"y", "n"}, {"y", "y"}}), "f")
+%!error <f: variable 'a' has an empty state name \(state 2 of NET.states\{1\}\)> dagk.check_bn (setfield (net, "states", {{"y", ""}, {"y", "n"}}), "f")
 %!error <f: NET.cpt\{2\} of 'b' is \[2 1\]> dagk.check_bn (setfield (net, "cpt", {[0.5; 0.5], [0.5; 0.5]}), "f")

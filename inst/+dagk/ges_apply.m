@@ -32,15 +32,15 @@ function C2 = ges_apply (kind, C, x, y, S)
       dagk.fail ("ges_apply", "operator", "unknown operator \"%s\"", kind);
   endswitch
   try
-    dag = pdag_to_dag (P);
+    dag = dagk.cpdag_extension (P, "ges_apply");
   catch err
-    if (! strcmp (err.identifier, "dagkernels:pdag_to_dag:no_extension"))
+    if (! strcmp (err.identifier, "dagkernels:ges_apply:no_extension"))
       rethrow (err);
     endif
     C2 = [];
     return;
   end_try_catch
-  C2 = cpdag (dag);
+  C2 = dagk.dag_to_cpdag (dag, "ges_apply");
 endfunction
 
 %!function G = dag_of (edges, n)

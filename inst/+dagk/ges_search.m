@@ -31,8 +31,8 @@ function [C, info] = ges_search (data, opts, given)
   ## Records times pairs of variables: above this the search takes seconds.
   kLongWork = 1e8;
   report = dagk.progress_line ("ges", opts.verbose, N * n * n > kLongWork);
-  C = cpdag (opts.whitelist);
-  score = sum (dagk.family_scores_of (pdag_to_dag (C), data, opts));
+  C = dagk.dag_to_cpdag (opts.whitelist, "ges_search");
+  score = sum (dagk.family_scores_of (dagk.cpdag_extension (C, "ges_search"), data, opts));
   info = struct ("score", [], "node_scores", [], "dag", [], "moves", struct ("insert", 0,
                  "delete", 0, "turn", 0, "tabu", 0), "move_list", zeros (0, 4), "rounds", 0,
                  "families_scored", 0, "time", struct ("forward", 0, "backward", 0,
@@ -95,9 +95,9 @@ function dag = extension (C, opts)
   P(U & opts.whitelist') = false;
   P(U & opts.blacklist & ! opts.blacklist') = false;
   try
-    dag = pdag_to_dag (P);
+    dag = dagk.cpdag_extension (P, "ges_search");
   catch
-    dag = pdag_to_dag (C);
+    dag = dagk.cpdag_extension (C, "ges_search");
     warning ("dagkernels:ges:whitelist", ...
              "ges: no DAG of the class found directs every whitelisted edge as required");
   end_try_catch

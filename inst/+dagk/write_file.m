@@ -4,6 +4,9 @@
 ## closing it succeeded and its size on disk is the size written. A full disk or a file-size
 ## limit therefore ends in an error and leaves a file that stood there as it was. A symbolic link
 ## is followed; a name that is a folder, a device or a pipe is refused (a writer replaces files).
+## A file that a plain open for writing refuses (write-protected) is refused the same way; a file
+## that stood there keeps its mode (a private file stays private) and, where the process may
+## give it, its owner and group.
 ## Identifiers dagkernels:<caller>:<reason>: folder, not_regular, cannot_open, write_failed.
 function write_file (caller, file, bytes)
   target = file;
@@ -23,15 +26,35 @@ function write_file (caller, file, bytes)
                  "'%s' is not a regular file (a device or pipe); the writers replace files only", file);
     endif
   endif
+  old = [];
+  if (err == 0)
+    ## Replacing needs only the folder's permission; writing in place needs the file's.
+    [fid, msg] = fopen (target, "r+");
+    if (fid < 0)
+      dagk.fail (caller, "cannot_open", "cannot open '%s' for writing: %s", file, msg);
+    endif
+    fclose (fid);
+    old = info;
+  endif
   [folder, base, ext] = fileparts (target);
   if (isempty (folder))
     folder = ".";
   endif
   ## tempname's own random part, in the target's folder (tempname itself would fall back to the
-  ## system's scratch folder, where a rename may cross file systems).
+  ## system's scratch folder, where a rename may cross file systems). The name's start is kept
+  ## short, so that the scratch name is no longer than the longest name the system takes.
   [~, unique] = fileparts (tempname ());
-  scratch = fullfile (folder, ["." base ext "." unique]);
-  [fid, msg] = fopen (scratch, "w");
+  name = [base ext];
+  scratch = fullfile (folder, ["." name(1:min (end, kept_name_bytes ())) "." unique]);
+  if (isempty (old))
+    [fid, msg] = fopen (scratch, "w");
+  else
+    ## Made with the old file's permission bits from the start, so that a private file's new
+    ## contents are never readable by others, not even for a moment.
+    mask = umask (octal_digits (bitand (bitcmp (uint32 (old.mode)), 438)));
+    [fid, msg] = fopen (scratch, "w");
+    umask (mask);
+  endif
   if (fid < 0)
     dagk.fail (caller, "cannot_open", "cannot open '%s' for writing: %s", file, msg);
   endif
@@ -47,6 +70,9 @@ function write_file (caller, file, bytes)
                  "could not write all of '%s': %d of its %d bytes reached the disk (is it full?)",
                  file, written, numel (bytes));
     endif
+    if (! isempty (old))
+      keep_mode_and_owner (scratch, old);
+    endif
     [err, msg] = rename (scratch, target);
     if (err != 0)
       dagk.fail (caller, "write_failed", "could not write '%s': %s", file, msg);
@@ -60,6 +86,46 @@ function write_file (caller, file, bytes)
       dagk.remove_file (scratch);
     endif
   end_unwind_protect
+endfunction
+
+## The bytes of a name kept in its scratch name: a name of up to 255 bytes stays one the system
+## takes with the dot, the dot and tempname's part added.
+function n = kept_name_bytes ()
+  n = 200;
+endfunction
+
+## A mode's bits written as the decimal number whose digits are its octal digits, as umask takes
+## and returns them.
+function d = octal_digits (bits)
+  d = str2double (dec2base (double (bits), 8));
+endfunction
+
+## The old file's bits beyond read and write (execute, set-id, sticky), and its owner and group
+## where they differ from the scratch file's: the system's own tools, given the name through the
+## environment so that no name is ever read by a shell. An owner the process may not give is
+## left as it is (only the system's administrator may give a file away).
+function keep_mode_and_owner (scratch, old)
+  [now, err] = stat (scratch);
+  if (err != 0)
+    return;
+  endif
+  ## The owner first: a change of owner clears the set-id bits.
+  commands = {};
+  if (old.uid != now.uid || old.gid != now.gid)
+    commands{end+1} = sprintf ("chown %d:%d -- \"$DAGK_SCRATCH\" 2>/dev/null", old.uid, old.gid);
+  endif
+  if (bitand (old.mode, 4095) != bitand (now.mode, 4095) || ! isempty (commands))
+    commands{end+1} = sprintf ("chmod %s -- \"$DAGK_SCRATCH\"", dec2base (bitand (old.mode, 4095), 8));
+  endif
+  if (! isempty (commands))
+    before = getenv ("DAGK_SCRATCH");
+    setenv ("DAGK_SCRATCH", scratch);
+    unwind_protect
+      system (strjoin (commands, "; "));
+    unwind_protect_cleanup
+      setenv ("DAGK_SCRATCH", before);
+    end_unwind_protect
+  endif
 endfunction
 
 function v = ifelse (c, a, b)

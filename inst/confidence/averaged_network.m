@@ -75,20 +75,25 @@ function [dag, threshold] = averaged_network (strength, direction, varargin)
   sure = direction(sub2ind ([n, n], from, to));
   [~, order] = sortrows ([-strength(sub2ind ([n, n], a, b)), -sure, from, to]);
   dag = false (n);
-  reach = false (n);
+  ## below(y, x): x reaches y, kept closed as edges come (Italiano, 1986): an edge u -> v adds
+  ## what v reaches (and v) to every node that reaches u (and u) and does not reach v yet; one
+  ## that reaches v reaches all of it already. A pair becomes reachable once, so all the edges
+  ## together cost at most n columns of n per node, and an edge that would close a cycle costs
+  ## one look. Columns, so that each update is a block of whole columns.
+  below = false (n);
   for e = order'
     u = from(e);
     v = to(e);
-    if (reach(v, u))
+    if (below(u, v))
       continue;
     endif
     dag(u, v) = true;
-    ## Everything that reached u (and u) now reaches everything v reached (and v).
-    above = reach(:, u);
-    above(u) = true;
-    below = reach(v, :);
-    below(v) = true;
-    reach(above, below) = true;
+    gains = below(u, :);
+    gains(u) = true;
+    gains &= ! below(v, :);
+    add = below(:, v);
+    add(v) = true;
+    below(:, gains) |= add;
   endfor
 endfunction
 
@@ -100,9 +105,9 @@ function t = l1_threshold (s)
   ## F rises with x, one step at each strength, so the weighted median is the level of the
   ## first interval that brings the running width to one half; F's quantile at that level is the
   ## interval's left end, and the first strength above it the interval's right end. The levels
-  ## themselves are not needed.
-  k = find (cumsum (diff (u)) >= 0.5, 1);
-  t = u(k + 1);
+  ## themselves are not needed. The running width from 0 is the interval's right end itself,
+  ## compared exactly (a sum of the widths would round a strength of exactly 1/2 either way).
+  t = u(find (u(2:end) >= 0.5, 1) + 1);
 endfunction
 
 function r = ifelse (c, a, b)
@@ -157,6 +162,13 @@ endfunction
 %! assert (t, 0.55);
 %! [g, t] = averaged_network (zeros (3), zeros (3));
 %! assert ([t, nnz(g)], [1, 0]);
+%! ## A strength of exactly one half is the median: strengths 1, 2, 5, 11, 12, 12 of 24 bring
+%! ## F's widths to one half exactly at 12/24, and the two pairs found 12 times are kept.
+%! s = zeros (4);
+%! s(triu (true (4), 1)) = [1 2 5 11 12 12] / 24;
+%! [g, t] = averaged_network (s + s', triu (ones (4), 1));
+%! assert (t, 0.5);
+%! assert (find (g)', find (s >= 0.5)');
 %!error <averaged_network: strength is 2 x 2 and direction 3 x 3; they must have one size> averaged_network (zeros (2), zeros (3))
 %!error <averaged_network: strength must be a real square matrix, not 2 x 3> averaged_network (zeros (2, 3), zeros (2, 3))
 %!error <averaged_network: direction\(1,2\) is NaN> averaged_network (zeros (2), [0 NaN; 0 0])

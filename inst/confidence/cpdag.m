@@ -13,8 +13,8 @@
 ## The edges are labelled by Chickering's (1995) rule, which gives the same result as keeping
 ## the v-structures and closing under Meek's orientation rules: the nodes are visited in a
 ## topological order, and each node's incoming edges are labelled at once from the labels of
-## the edges into its parent that comes last in that order.  The cost is one pass over the
-## layers of the order (the nodes whose longest path from a parentless node has one length).
+## the edges into its parent that comes last in that order.  The cost follows the number of
+## edges: each node costs its parents and the compelled parents of one of them.
 ##
 ## Errors: @var{dag} not square, not numeric or logical, with a loop on a node, or with a
 ## directed cycle (named).
@@ -31,53 +31,9 @@ function C = cpdag (dag)
     print_usage ();
   endif
   G = dagk.ges_graph_arg ("cpdag", "dag", dag);
-  n = rows (G);
-  [order, layer] = topological_order (G);
-  if (numel (order) < n)
-    [~, ~, text] = dagk.find_cycle (G);
-    dagk.fail ("cpdag", "cycle", "dag has a cycle: %s", text);
-  endif
-  pos = zeros (n, 1);
-  pos(order) = 1:n;
-  ## compelled(i, j): the edge i -> j is directed in every DAG of the class. The nodes of one
-  ## layer of the order have no edges among them, so a layer is labelled at once: each node y's
-  ## incoming edges from the labels of the edges into x, its parent that comes last.
-  compelled = false (n);
-  for l = 2:max ([layer, 0])
-    L = order(layer == l);
-    P = G(:, L);
-    [~, X] = max (P .* pos, [], 1);
-    W = compelled(:, X);
-    ## A compelled w -> x with w not adjacent to y forces x -> y, and then every edge into y.
-    forced = any (W & ! P, 1);
-    ## A parent of y not adjacent to x (nor x itself): the v-structure at y compels them all.
-    others = P;
-    others(sub2ind (size (P), X, 1:numel (L))) = false;
-    forced |= any (others & ! G(:, X), 1);
-    compelled(:, L) = (W & P) | (P & forced);
-  endfor
-  C = G | (G' & ! compelled');
+  C = dagk.dag_to_cpdag (G, "cpdag");
 endfunction
 
-## Kahn's order, a whole layer of parentless nodes at a time, and each node's layer (1 for
-## the nodes without parents); shorter than n when G has a cycle.
-function [order, layer] = topological_order (G)
-  n = rows (G);
-  indeg = full (sum (G, 1));
-  indeg = indeg(1:n);
-  order = [];
-  layer = zeros (1, 0);
-  ready = find (indeg == 0);
-  l = 0;
-  while (! isempty (ready))
-    l += 1;
-    order = [order, ready];
-    layer = [layer, l * ones(1, numel (ready))];
-    indeg -= sum (G(ready, :), 1);
-    indeg(order) = -1;
-    ready = find (indeg == 0);
-  endwhile
-endfunction
 %!shared V
 %! V = false (3); V(1, 3) = true; V(2, 3) = true;
 %!assert (cpdag (V), V)

@@ -12,7 +12,8 @@
 ## The method is that of Dor and Tarsi (1992): a node with no directed edge out of it, whose
 ## undirected neighbours are each adjacent to all the other nodes adjacent to it, takes all its
 ## undirected edges as incoming and leaves the graph; such nodes leave together when they are
-## not adjacent to one another (the lowest-numbered first).
+## not adjacent to one another (the lowest-numbered first).  A node is checked again only when
+## a neighbour leaves, so the cost follows the number of edges.
 ## When no node qualifies while some remain, the graph has no consistent extension.
 ##
 ## Errors: @var{C} not square, not numeric or logical, with a loop on a node; a graph with no
@@ -30,46 +31,7 @@ function dag = pdag_to_dag (C)
     print_usage ();
   endif
   C = dagk.ges_graph_arg ("pdag_to_dag", "C", C);
-  n = rows (C);
-  U = C & C';
-  D = C & ! C';
-  A = C | C';
-  dag = D;
-  ## Adjacency with every node adjacent to itself: a neighbour need not be adjacent to itself.
-  Aself = A | logical (eye (n));
-  left = true (1, n);
-  while (any (left))
-    ## Candidates: no directed edge out to a node still in the graph.
-    sink = left & ! any (D(:, left), 2)';
-    ## Sinks without undirected edges direct nothing; no two of them are adjacent (the edge
-    ## between them would be directed out of one), so they all leave at once.
-    free = sink & ! any (U(:, left), 2)';
-    if (any (free))
-      left(free) = false;
-      continue;
-    endif
-    ## Qualifying nodes not adjacent to one another leave together: placing one changes
-    ## neither the neighbours nor the edges out of the others.
-    placed = false (1, n);
-    near = false (1, n);
-    for x = find (sink)
-      if (near(x))
-        continue;
-      endif
-      Nx = U(x, :) & left;
-      if (all (all (Aself(Nx, A(x, :) & left))))
-        dag(Nx, x) = true;
-        placed(x) = true;
-        near |= A(x, :);
-      endif
-    endfor
-    if (! any (placed))
-      dagk.fail ("pdag_to_dag", "no_extension",
-                 "C has no consistent extension: nodes %s cannot be ordered without a cycle or a new v-structure",
-                 strjoin (arrayfun (@num2str, find (left), "UniformOutput", false), ", "));
-    endif
-    left(placed) = false;
-  endwhile
+  dag = dagk.cpdag_extension (C, "pdag_to_dag");
 endfunction
 
 %!test

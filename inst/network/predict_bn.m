@@ -34,6 +34,10 @@ function [state, prob, post] = predict_bn (net, data, target)
   caller = "predict_bn";
   model = dagk.bn_model (net, caller);
   t = dagk.bn_node (net.names, target, caller, "TARGET");
+  ## The target's own column is ignored, whatever it holds.
+  if ((isnumeric (data) || islogical (data)) && ismatrix (data) && columns (data) == model.n)
+    data(:, t) = 1;
+  endif
   X = dagk.bn_records (data, model.arity, caller);
   X(:, t) = NaN;
   if (isempty (X))
@@ -66,6 +70,11 @@ endfunction
 %! assert (isnan ([s(1), p(1)]));
 %! assert (all (isnan (post(1, :))));
 %! assert (s(2), 1);
+%!test
+%! ## The target's own column is ignored, also a value out of its range or not a state at all.
+%! want = predict_bn (net, [1 NaN 1; 2 1 3], "b");
+%! assert (predict_bn (net, [1 7 1; 2 -0.5 3], "b"), want);
+%! assert (predict_bn (net, int8 ([1 9 1; 2 0 3]), "b"), want);
 %!error id=dagkernels:predict_bn:unknown_node predict_bn (net, [1 1 1], "d")
 %!error id=dagkernels:predict_bn:data_range predict_bn (net, [1 1 4], "a")
 

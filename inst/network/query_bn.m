@@ -104,7 +104,7 @@ function [p, logpe] = query_bn (net, target, evidence)
 endfunction
 
 ## The parts of a network struct that the plug-in does not check, checked quickly: its fields,
-## unique names, and one state name per row of each table.
+## unique names, one state name per row of each table, and distinct non-empty state names.
 function ok = looks_right (net)
   ok = (isstruct (net) && isscalar (net) && all (isfield (net, {"names", "states", "dag", "cpt"}))
         && iscellstr (net.names) && ! isempty (net.names) && iscell (net.states)
@@ -114,7 +114,19 @@ function ok = looks_right (net)
   if (ok)
     names = sort (net.names(:));
     ok = (! any (strcmp (names(1:end-1), names(2:end)))
-          && all (cellfun ("size", net.cpt(:), 1) == cellfun ("numel", net.states(:))));
+          && all (cellfun ("size", net.cpt(:), 1) == cellfun ("numel", net.states(:)))
+          && distinct_states (net.states));
+  endif
+endfunction
+
+## Every state name non-empty and none twice in one variable, all variables at once.
+function ok = distinct_states (states)
+  s = [states{:}];
+  ok = all (cellfun ("isrow", s)) && ! any (cellfun ("isempty", s));
+  if (ok)
+    [~, ~, id] = unique (s);
+    owner = repelem (1:numel (states), cellfun ("numel", states(:)'));
+    ok = rows (unique ([owner(:), id(:)], "rows")) == numel (s);
   endif
 endfunction
 
@@ -192,6 +204,8 @@ endfunction
 %!error id=dagkernels:query_bn:repeated_evidence query_bn (net, "rain", {"grass", 1, "grass", 1})
 %!error id=dagkernels:query_bn:impossible_evidence query_bn (net, "grass", {"rain", "yes", "sprinkler", "on"})
 %!error id=dagkernels:query_bn:bad_evidence query_bn (net, "rain", {"grass"})
+%!error <query_bn: variable 'sprinkler' names a state twice: "on"> query_bn (setfield (net, "states", {{"yes", "no"}, {"on", "on"}, {"wet", "dry"}}), "rain")
+%!error <query_bn: variable 'grass' has an empty state name \(state 1> query_bn (setfield (net, "states", {{"yes", "no"}, {"on", "off"}, {"", "dry"}}), "rain")
 %!function refused_with (f, part)
 %!  try
 %!    f ();

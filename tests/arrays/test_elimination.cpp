@@ -1,5 +1,6 @@
 // Variable elimination kernel: posteriors against enumeration of every joint state, impossible
-// evidence, barren nodes left out of the plan, and the sizes the plan reports.
+// evidence, barren nodes left out of the plan, the sizes the plan reports, and evidence whose
+// probability has no double but whose log has.
 #include <cmath>
 #include <vector>
 
@@ -145,6 +146,46 @@ TEST(Elimination, BarrenNodesLeftOutAndSizesReported) {
   EXPECT_EQ(p2.relevant, std::vector<char>({1, 1, 1, 1, 0}));
   EXPECT_EQ(p2.order.size(), 2u);
   EXPECT_EQ(p2.largest, 12);
+}
+
+// A class node 0 with m observed binary children, the first half leaning to class 0 and the
+// second to class 1, and one more unobserved child (node m + 1): P(evidence) is about
+// e^(-1.55 m), far below the smallest double, and the two classes stay nearly balanced.
+TEST(Elimination, EvidenceBelowTheSmallestDoubleIsAnswered) {
+  for (const int32_t m : {500, 2000}) {
+    std::vector<int32_t> arity(m + 2, 2);
+    std::vector<std::vector<int32_t>> parents(m + 2, std::vector<int32_t>{0});
+    parents[0].clear();
+    std::vector<std::vector<double>> tables(m + 2);
+    tables[0] = {0.3, 0.7};
+    std::vector<int32_t> ev(m + 2, -1);
+    double logA = std::log(0.3), logB = std::log(0.7);  // log P(class, evidence)
+    for (int32_t j = 1; j <= m; ++j) {
+      const double a = j <= m / 2 ? 0.3 : 0.15, b = j <= m / 2 ? 0.15 : 0.3;
+      tables[j] = {a, 1 - a, b, 1 - b};
+      ev[j] = 0;
+      logA += std::log(a);
+      logB += std::log(b);
+    }
+    tables[m + 1] = {0.9, 0.1, 0.2, 0.8};
+    const Net net(arity, parents, tables);
+    const double top = std::max(logA, logB);
+    const double want = top + std::log(std::exp(logA - top) + std::exp(logB - top));
+    const double postA = std::exp(logA - want);
+    ASSERT_EQ(std::exp(want), 0.0);
+    // The class as target (its tables meet in the last product), then summed out on the way
+    // to the extra child.
+    const std::vector<std::vector<int32_t>> targets = {{0}, {m + 1}};
+    for (const auto& target : targets) {
+      const dagk::EliminationInput in = net.input(ev, target);
+      std::vector<double> got(2);
+      const double logp = dagk::runElimination(in, dagk::planElimination(in), got.data());
+      EXPECT_NEAR(logp, want, 1e-9 * std::fabs(want)) << m;
+      const double p0 = target[0] == 0 ? postA : postA * 0.9 + (1 - postA) * 0.2;
+      EXPECT_NEAR(got[0], p0, 1e-9) << m;
+      EXPECT_NEAR(got[0] + got[1], 1.0, 1e-12);
+    }
+  }
 }
 
 }  // namespace

@@ -188,3 +188,49 @@
 %! assert (strfind (message_of (@() sample_bn (net, 1e9)), "dagkernels:sample_bn:memory") == 1);
 %! confirm_recursive_rmdir (false);
 %! rmdir (folder, "s");
+
+## A rewrite keeps a file's rights: a private file stays private, an executable one executable;
+## a write-protected file is written only where a plain open for writing may write it (always
+## as the administrator, never otherwise), and keeps its protection. A name of 250 bytes, which
+## the system takes, is written. As the administrator, a file of another owner keeps its owner.
+%!test
+%! folder = tempname ();
+%! mkdir (folder);
+%! modes = {"600", "640", "755", "444", "4755"};
+%! for k = 1:numel (modes)
+%!   f = put (fullfile (folder, sprintf ("r%d.csv", k)), "old\n");
+%!   system (sprintf ("chmod %s '%s'", modes{k}, f));
+%!   fid = fopen (f, "r+");
+%!   plain = fid >= 0;
+%!   if (plain)
+%!     fclose (fid);
+%!   endif
+%!   msg = message_of (@() write_records (f, [1 2; 2 1], {"a", "b"}));
+%!   if (plain)
+%!     assert (msg, "(no error)");
+%!     assert (fileread (f), "a,b\n1,2\n2,1\n");
+%!   else
+%!     assert (strncmp (msg, "dagkernels:write_records:cannot_open", 36), msg);
+%!     assert (fileread (f), "old\n");
+%!   endif
+%!   info = stat (f);
+%!   assert (dec2base (bitand (info.mode, 4095), 8), modes{k});
+%! endfor
+%! long = fullfile (folder, [repmat("n", 1, 246) ".csv"]);
+%! write_records (long, [1; 2], {"a"});
+%! assert (fileread (long), "a\n1\n2\n");
+%! write_records (long, [2; 1], {"a"});
+%! assert (fileread (long), "a\n2\n1\n");
+%! mine = stat (long);
+%! if (mine.uid == 0)
+%!   f = put (fullfile (folder, "theirs.csv"), "old\n");
+%!   system (sprintf ("chown 65534:65534 '%s'; chmod 640 '%s'", f, f));
+%!   write_bif (struct ("names", {{"a"}}, "states", {{{"x", "y"}}}, "dag", false,
+%!                      "cpt", {{[0.5; 0.5]}}), f);
+%!   info = stat (f);
+%!   assert ([info.uid, info.gid, bitand(info.mode, 511)], [65534, 65534, 416]);
+%! endif
+%! left = {dir(folder).name};
+%! assert (left(strncmp (left, ".", 1) & ! ismember (left, {".", ".."})), cell (1, 0));
+%! confirm_recursive_rmdir (false);
+%! rmdir (folder, "s");
