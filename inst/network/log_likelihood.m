@@ -1,6 +1,7 @@
 ## -*- texinfo -*-
 ## @deftypefn  {} {@var{ll} =} log_likelihood (@var{net}, @var{data})
 ## @deftypefnx {} {[@var{ll}, @var{perRecord}] =} log_likelihood (@var{net}, @var{data})
+## @deftypefnx {} {[@dots{}] =} log_likelihood (@var{net}, @var{data}, "names", @var{names}, "levels", @var{levels})
 ## The log-likelihood of records under a discrete Bayesian network: how well the network
 ## explains them (natural log).
 ##
@@ -10,6 +11,13 @@
 ## exactly, so that a record's term is the log of the probability of its observed values.
 ## @var{perRecord} holds each record's term (-Inf for a record the network gives probability
 ## zero) and @var{ll} their sum.
+##
+## With @qcode{"names"} and @qcode{"levels"} as @code{read_records} returned them, the records'
+## columns are matched to the network's variables by name (in any order; other columns are left
+## out) and each column's levels are checked to be its variable's states in the same order, so
+## that a file coded by its own values cannot be scored under another meaning of its codes: a
+## different order of the same states is refused with the call of @code{read_records} that codes
+## the file by the network (@code{level_mismatch}), as are other values.
 ##
 ## Records with no gaps cost one table lookup per variable.  Records with gaps are grouped by
 ## their pattern of gaps (identical records counted once) and summed out by exact variable
@@ -28,12 +36,15 @@
 ## @end example
 ## @seealso{fit_cpts, query_bn, predict_bn, read_records}
 ## @end deftypefn
-function [ll, perRecord] = log_likelihood (net, data)
-  if (nargin != 2)
+function [ll, perRecord] = log_likelihood (net, data, varargin)
+  if (nargin < 2)
     print_usage ();
   endif
-  model = dagk.bn_model (net, "log_likelihood");
-  X = dagk.bn_records (data, model.arity, "log_likelihood");
+  caller = "log_likelihood";
+  opts = dagk.parse_options (caller, struct ("names", [], "levels", []), varargin, 3);
+  model = dagk.bn_model (net, caller);
+  data = dagk.match_records (caller, net, data, opts.names, opts.levels);
+  X = dagk.bn_records (data, model.arity, caller);
   if (isempty (X))
     perRecord = zeros (rows (X), 1);
   else
@@ -58,6 +69,23 @@ endfunction
 %! assert (per, [-Inf; log(0.3 * 0.25)], 1e-15);
 %! assert (ll, -Inf);
 %! assert (log_likelihood (net, zeros (0, 2)), 0);
+## A held-out file read by its own levels: with its names and levels the records are matched to
+## the network by name and checked, and give what the network's own coding gives.
+%!test
+%! held = [1 2; 2 3; 1 1];                      # in the network's coding: a, b
+%! theirs = [held(:, 2), 3 - held(:, 1)];       # columns b, a; a's levels the other way round
+%! levels = {{"u", "v", "w"}, {"y", "x"}};
+%! try
+%!   log_likelihood (net, theirs, "names", {"b", "a"}, "levels", levels);
+%!   error ("dagkernels:test:not_refused", "a different level order was taken");
+%! catch err
+%!   assert (err.identifier, "dagkernels:log_likelihood:level_mismatch");
+%!   assert (! isempty (strfind (err.message, "read_records (file, \"network\", net)")));
+%! end_try_catch
+%! recoded = [held(:, 2), held(:, 1)];
+%! assert (log_likelihood (net, recoded, "names", {"b", "a"}, "levels", {{"u", "v", "w"}, {"x", "y"}}),
+%!         log_likelihood (net, held));
+%!error id=dagkernels:log_likelihood:missing_column log_likelihood (net, [1 1], "names", {"a", "c"})
 %!error id=dagkernels:log_likelihood:data_range log_likelihood (net, [1 4])
 %!error <data\(2,1\) is 0.5> log_likelihood (net, [1 1; 0.5 1])
 %!error id=dagkernels:log_likelihood:bad_records log_likelihood (net, [1 1 1])

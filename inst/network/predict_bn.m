@@ -1,6 +1,7 @@
 ## -*- texinfo -*-
 ## @deftypefn  {} {@var{state} =} predict_bn (@var{net}, @var{data}, @var{target})
-## @deftypefnx {} {[@var{state}, @var{prob}, @var{post}] =} predict_bn (@var{net}, @var{data}, @var{target})
+## @deftypefnx {} {[@var{state}, @var{prob}, @var{post}, @var{label}] =} predict_bn (@var{net}, @var{data}, @var{target})
+## @deftypefnx {} {[@dots{}] =} predict_bn (@dots{}, "names", @var{names}, "levels", @var{levels})
 ## Predicts one variable of each record from its other columns: the most probable state of
 ## @var{target} given the record's other values under a discrete Bayesian network.
 ##
@@ -11,8 +12,12 @@
 ##
 ## @var{state} (records x 1) is the state number of highest posterior probability, ties going to
 ## the lowest state; @var{prob} is that probability; @var{post} (records x states of the target)
-## the whole posterior.  A record whose other values the network gives probability zero has no
-## posterior: its state, probability and posterior are NaN.
+## the whole posterior; @var{label} (records x 1 cell) the predicted state's name.  A record
+## whose other values the network gives probability zero has no posterior: its state,
+## probability and posterior are NaN, its label empty.  With @qcode{"names"} and
+## @qcode{"levels"} as @code{read_records} returned them, the records' columns are matched to the
+## network's variables by name and their levels checked against its states, as
+## @code{log_likelihood} does.
 ##
 ## Errors (identifiers @code{dagkernels:predict_bn:<reason>}): an unknown target
 ## (@code{unknown_node}), @var{data} without one column per variable (@code{bad_records}) or
@@ -27,13 +32,15 @@
 ## @end example
 ## @seealso{query_bn, log_likelihood, fit_cpts}
 ## @end deftypefn
-function [state, prob, post] = predict_bn (net, data, target)
-  if (nargin != 3)
+function [state, prob, post, label] = predict_bn (net, data, target, varargin)
+  if (nargin < 3)
     print_usage ();
   endif
   caller = "predict_bn";
+  opts = dagk.parse_options (caller, struct ("names", [], "levels", []), varargin, 4);
   model = dagk.bn_model (net, caller);
   t = dagk.bn_node (net.names, target, caller, "TARGET");
+  data = dagk.match_records (caller, net, data, opts.names, opts.levels);
   ## The target's own column is ignored, whatever it holds.
   if ((isnumeric (data) || islogical (data)) && ismatrix (data) && columns (data) == model.n)
     data(:, t) = 1;
@@ -49,6 +56,11 @@ function [state, prob, post] = predict_bn (net, data, target)
   endif
   [prob, state] = max (post, [], 2);
   state(isnan (prob)) = NaN;
+  if (nargout > 3)
+    label = repmat ({""}, rows (state), 1);
+    known = ! isnan (state);
+    label(known) = net.states{t}(state(known));
+  endif
 endfunction
 
 %!shared net
@@ -75,6 +87,20 @@ endfunction
 %! want = predict_bn (net, [1 NaN 1; 2 1 3], "b");
 %! assert (predict_bn (net, [1 7 1; 2 -0.5 3], "b"), want);
 %! assert (predict_bn (net, int8 ([1 9 1; 2 0 3]), "b"), want);
+%!test
+%! for t = 1:3
+%!   [s, ~, ~, label] = predict_bn (net, [1 NaN 1; NaN 1 2; 2 NaN NaN; 1 2 3; NaN 2 1], t);
+%!   known = ! isnan (s);
+%!   assert (label(known), net.states{t}(s(known))');
+%!   assert (all (cellfun ("isempty", label(! known))));
+%! endfor
+%! [~, ~, ~, label] = predict_bn (net, [NaN 2 1; 1 1 1], "a");    # the first is impossible
+%! assert (label, {""; "x"});
+%! ## Records coded by another file's levels, columns in another order: matched by name.
+%! [s2, ~, ~, label2] = predict_bn (net, [3 2 1], "b", "names", {"c", "b", "a"},
+%!                                  "levels", {{"p", "q", "r"}, {"u", "v"}, {"x", "y"}});
+%! assert ([s2, label2], {1, "u"});
+%!error id=dagkernels:predict_bn:level_mismatch predict_bn (net, [1 1 1], "b", "names", {"a", "b", "c"}, "levels", {{"y", "x"}, {"u", "v"}, {"p", "q", "r"}})
 %!error id=dagkernels:predict_bn:unknown_node predict_bn (net, [1 1 1], "d")
 %!error id=dagkernels:predict_bn:data_range predict_bn (net, [1 1 4], "a")
 

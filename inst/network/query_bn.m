@@ -1,7 +1,7 @@
 ## -*- texinfo -*-
 ## @deftypefn  {} {@var{p} =} query_bn (@var{net}, @var{target})
 ## @deftypefnx {} {@var{p} =} query_bn (@var{net}, @var{target}, @var{evidence})
-## @deftypefnx {} {[@var{p}, @var{logpe}] =} query_bn (@dots{})
+## @deftypefnx {} {[@var{p}, @var{logpe}, @var{states}] =} query_bn (@dots{})
 ## The exact posterior distribution of one or more variables of a discrete Bayesian network
 ## given observed values of others.
 ##
@@ -13,7 +13,9 @@
 ## @var{evidence} is a struct whose fields are node names and whose values are state names or
 ## state numbers (1-based), or a cell @code{@{name, state, name, state, @dots{}@}}; empty (or left
 ## out) gives the prior marginal.  @var{logpe} is the natural log of the probability of the
-## evidence.
+## evidence.  @var{states} names what @var{p}'s entries are: for one target the cell of its
+## state names (entry k of @var{p} is the probability of state k), for several a cell with one
+## such cell per target, in the order given (dimension k of @var{p} runs over cell k).
 ##
 ## The answer is exact: variable elimination with a greedy min-fill order (ties to the smallest
 ## cluster), in the plug-in @code{eliminateVariables}.  Nodes that are neither the target, nor
@@ -37,7 +39,7 @@
 ## @end example
 ## @seealso{read_bif, fit_cpts, log_likelihood, predict_bn, sample_bn}
 ## @end deftypefn
-function [p, logpe] = query_bn (net, target, evidence)
+function [p, logpe, states] = query_bn (net, target, evidence)
   if (nargin < 2 || nargin > 3)
     print_usage ();
   endif
@@ -96,7 +98,9 @@ function [p, logpe] = query_bn (net, target, evidence)
   endif
   if (numel (t) == 1)
     p = joint;
+    states = net.states{t};
   else
+    states = net.states(t);
     perm = zeros (1, numel (t));
     perm(ord) = 1:numel (t);
     p = permute (reshape (joint, [arity(ts), 1]), perm);
@@ -195,6 +199,12 @@ endfunction
 %! assert (exp (lp), 1);
 %! assert (p(1), sum (j(:)), 1e-15);
 %! assert (query_bn (net, {"rain"}, struct ()), [0.2; 0.8]);
+%! ## The answer's states by name: one cell for one target, one per target for a joint.
+%! [~, ~, states] = query_bn (net, "rain", {"grass", "wet"});
+%! assert (states, {"yes", "no"});
+%! [p, ~, states] = query_bn (net, {"grass", "rain"});
+%! assert (states, {{"wet", "dry"}, {"yes", "no"}});
+%! assert (size (p), [2 2]);
 %!error id=dagkernels:query_bn:unknown_node query_bn (net, "snow")
 %!error <nodes are numbered 1 to 3> query_bn (net, 4)
 %!error id=dagkernels:query_bn:unknown_state query_bn (net, "rain", {"grass", "damp"})
