@@ -1,7 +1,8 @@
 ## [opts, found, polishBlacklist] = dagk.pc_candidates (caller, data, opts, args)
 ## The node pairs a score search may join: the "candidates" option (n x n logical, C(i, j) |
 ## C(j, i) allowing i -> j and j -> i) and, for the "hybrid" method, the PC-stable skeleton
-## (G^2 tests at alpha 0.05, at most 2 nodes given), with the whitelist's and the start
+## (G^2 tests at alpha 0.05, at most 2 nodes given, learn_pc's defaults for too few records per
+## degree of freedom and for the tests of a level), with the whitelist's and the start
 ## graph's pairs added to it. The pairs left out are added to opts.blacklist, and "hybrid" becomes
 ## "tabu" (with tabu_steps 10 unless the caller's option arguments, args, give it), so the search
 ## itself needs nothing else. found is [] when neither applies, otherwise a struct with pairs (the
@@ -24,6 +25,8 @@ function [opts, found, polishBlacklist] = pc_candidates (caller, data, opts, arg
   ## skeleton is there to remove edges anyway.
   kAlpha = 0.05;
   kMaxCond = 2;
+  kMinRecordsPerDf = 5;
+  kMaxTests = 1e7;
   ## Moves without a better graph before the tabu search within the skeleton stops: the climb
   ## over every pair that follows goes on from its graph.
   kTabuSteps = 10;
@@ -51,7 +54,8 @@ function [opts, found, polishBlacklist] = pc_candidates (caller, data, opts, arg
   if (hybrid)
     polishBlacklist = opts.blacklist | ! C;
     polishBlacklist(logical (eye (n))) = false;
-    [A, sep] = dagk.pc_skeleton (data, opts.arity, kAlpha, "g2", kMaxCond, opts.verbose, caller);
+    [A, sep] = dagk.pc_skeleton (data, opts.arity, kAlpha, "g2", kMaxCond, opts.verbose, caller,
+                                 kMinRecordsPerDf, kMaxTests);
     keep = A | opts.whitelist | opts.whitelist';
     if (! isempty (opts.start))
       keep |= opts.start | opts.start';

@@ -30,46 +30,12 @@ function dag = pdag_to_dag (C)
     print_usage ();
   endif
   C = dagk.ges_graph_arg ("pdag_to_dag", "C", C);
-  n = rows (C);
-  U = C & C';
-  D = C & ! C';
-  A = C | C';
-  dag = D;
-  ## Adjacency with every node adjacent to itself: a neighbour need not be adjacent to itself.
-  Aself = A | logical (eye (n));
-  left = true (1, n);
-  while (any (left))
-    ## Candidates: no directed edge out to a node still in the graph.
-    sink = left & ! any (D(:, left), 2)';
-    ## Sinks without undirected edges direct nothing; no two of them are adjacent (the edge
-    ## between them would be directed out of one), so they all leave at once.
-    free = sink & ! any (U(:, left), 2)';
-    if (any (free))
-      left(free) = false;
-      continue;
-    endif
-    ## Qualifying nodes not adjacent to one another leave together: placing one changes
-    ## neither the neighbours nor the edges out of the others.
-    placed = false (1, n);
-    near = false (1, n);
-    for x = find (sink)
-      if (near(x))
-        continue;
-      endif
-      Nx = U(x, :) & left;
-      if (all (all (Aself(Nx, A(x, :) & left))))
-        dag(Nx, x) = true;
-        placed(x) = true;
-        near |= A(x, :);
-      endif
-    endfor
-    if (! any (placed))
-      dagk.fail ("pdag_to_dag", "no_extension",
-                 "C has no consistent extension: nodes %s cannot be ordered without a cycle or a new v-structure",
-                 strjoin (arrayfun (@num2str, find (left), "UniformOutput", false), ", "));
-    endif
-    left(placed) = false;
-  endwhile
+  [dag, left] = dagk.extend_pdag (C);
+  if (any (left))
+    dagk.fail ("pdag_to_dag", "no_extension",
+               "C has no consistent extension: nodes %s cannot be ordered without a cycle or a new v-structure",
+               strjoin (arrayfun (@num2str, find (left), "UniformOutput", false), ", "));
+  endif
 endfunction
 
 %!test
