@@ -111,9 +111,7 @@ function [C, info] = learn_pc (data, varargin)
   info.time.skeleton = toc (clock1);
 
   clock1 = tic ();
-  ## The columns ordered by their contents, for the choices of a repair of the orientation.
-  [~, order] = sortrows ([opts.arity(:), double(data')]);
-  [C, orient] = dagk.pc_orient (A, sep, order);
+  [C, orient] = dagk.pc_orient (A, sep, content_order (data, opts.arity));
   info.time.orient = toc (clock1);
 
   info.tests = sep.tests;
@@ -180,6 +178,20 @@ function opts = check_options (opts)
                value_text (b));
   endif
   opts.max_tests = double (b);
+endfunction
+
+## The columns ordered by their contents, for the choices of a repair of the orientation: by
+## arity, then by two fixed weighted sums of their values (weights the fractional parts of k times
+## the golden ratio and times the square root of 2, record k), so that only equal columns tie.
+function order = content_order (data, arity)
+  [N, n] = size (data);
+  k = (1:N)';
+  w = [mod(k * 0.6180339887498949, 1), mod(k * 1.4142135623730951, 1)];
+  key = zeros (n, 3);
+  for j = 1:n
+    key(j, :) = [arity(j), double(data(:, j))' * w];
+  endfor
+  [~, order] = sortrows (key);
 endfunction
 
 function t = value_text (v)
