@@ -23,6 +23,8 @@
 ##   iterations                       a whole number from 1 to 2147483647 (or the caller's cap)
 ##   folds                            a whole number from 2 to the number of records
 ##   alpha                            a number strictly between 0 and 1
+##   min_records_per_df               a finite number of at least 0
+##   max_tests                        a whole number of at least 1, or Inf
 ##   tolerance                        a finite number of at least 0
 ##   threshold                        a number from 0 to 1 (a strength), or any real number but
 ##                                    NaN where the caller's values are not strengths (plot_dag)
@@ -74,6 +76,12 @@ function v = check_option (caller, name, v, context)
     case "folds"
       [ok, want] = bounded (v, 2, context.most);
       want = sprintf ("%s (the records)", want);
+    case "min_records_per_df"
+      ok = real_scalar (v) && v >= 0 && isfinite (v);
+      want = "a finite number of at least 0";
+    case "max_tests"
+      ok = real_scalar (v) && v >= 1 && (isinf (v) || v == fix (v));
+      want = "a whole number of at least 1, or Inf";
     case "alpha"
       [ok, want] = deal (real_scalar (v) && v > 0 && v < 1, "a number strictly between 0 and 1");
     case "tolerance"

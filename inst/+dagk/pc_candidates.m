@@ -1,15 +1,15 @@
 ## [opts, found, polishBlacklist] = dagk.pc_candidates (caller, data, opts, given)
 ## The node pairs a score search may join: the "candidates" option (n x n logical, C(i, j) |
 ## C(j, i) allowing i -> j and j -> i, or a number K: each node's K candidate parents of
-## dagk.candidate_parents, as the order sampler takes them) and, for the "hybrid" method, the
-## PC-stable skeleton (G^2 tests at alpha 0.05, at most 2 nodes given), with the whitelist's and
-## the start graph's pairs added to it. The pairs left out are added to opts.blacklist, and
-## "hybrid" becomes "tabu" (with tabu_steps 10 unless given, the struct of the options given,
-## holds it), so the search itself needs nothing else. found is [] when neither applies,
-## otherwise a struct with pairs (the number of pairs allowed), tests (the skeleton's tests, 0
-## without one) and time (seconds). polishBlacklist is, for "hybrid", the blacklist of the hill
-## climb over every pair that follows (the caller's, with the pairs that its own candidates
-## exclude), [] otherwise.
+## dagk.candidate_parents, as the order sampler takes them) and, for the "hybrid" method, the PC-stable skeleton
+## (G^2 tests at alpha 0.05, at most 2 nodes given, learn_pc's defaults for too few records per
+## degree of freedom and for the tests of a level), with the whitelist's and the start
+## graph's pairs added to it. The pairs left out are added to opts.blacklist, and "hybrid" becomes
+## "tabu" (with tabu_steps 10 unless given; the struct of the options given holds it), so the search
+## itself needs nothing else. found is [] when neither applies, otherwise a struct with pairs (the
+## number of pairs allowed), tests (the skeleton's tests, 0 without one) and time (seconds).
+## polishBlacklist is, for "hybrid", the blacklist of the hill climb over every pair that follows
+## (the caller's, with the pairs that its own candidates exclude), [] otherwise.
 ##
 ## The shape of "candidates" is checked by dagk.check_option; refused here (reason
 ## "candidates"): candidates that exclude an edge of the whitelist or of the start graph.
@@ -26,6 +26,8 @@ function [opts, found, polishBlacklist] = pc_candidates (caller, data, opts, giv
   ## skeleton is there to remove edges anyway.
   kAlpha = 0.05;
   kMaxCond = 2;
+  kMinRecordsPerDf = 5;
+  kMaxTests = 1e7;
   ## Moves without a better graph before the tabu search within the skeleton stops: the climb
   ## over every pair that follows goes on from its graph.
   kTabuSteps = 10;
@@ -47,7 +49,8 @@ function [opts, found, polishBlacklist] = pc_candidates (caller, data, opts, giv
   if (hybrid)
     polishBlacklist = opts.blacklist | ! C;
     polishBlacklist(logical (eye (n))) = false;
-    [A, sep] = dagk.pc_skeleton (data, opts.arity, kAlpha, "g2", kMaxCond, opts.verbose, caller);
+    [A, sep] = dagk.pc_skeleton (data, opts.arity, kAlpha, "g2", kMaxCond, opts.verbose, caller,
+                                 kMinRecordsPerDf, kMaxTests);
     keep = A | opts.whitelist | opts.whitelist';
     if (! isempty (opts.start))
       keep |= opts.start | opts.start';

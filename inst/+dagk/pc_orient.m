@@ -1,25 +1,42 @@
-## [C, orient] = dagk.pc_orient (A, sep)
-## Orients a skeleton found by dagk.pc_skeleton, in a way that does not depend on the order of
-## the nodes: first the v-structures, then Meek's rules, each round taken as a whole.
+## [C, orient] = dagk.pc_orient (A, sep, order)
+## Orients a skeleton found by dagk.pc_skeleton into the class of a DAG (a CPDAG), in a way that
+## does not depend on the order of the nodes.
 ##
 ## An unshielded triple i - z - j (i and j not adjacent) is a v-structure i -> z <- j when z lies in
 ## fewer than half of the sets that separated i and j (all of them, from the level that removed
 ## the edge: the majority rule of Colombo and Maathuis, 2014); exactly half leaves it ambiguous,
-## and unoriented. Two v-structures can orient one edge both ways; they are laid down in order of
-## the evidence for them, the largest p-value that separated their i and j first (the priority
-## of Ramsey's PC-Max, 2016), and one that would reverse an arrow already laid down is dropped.
-## V-structures of equal evidence are laid down together, and an edge they orient both ways stays
-## undirected, as does an edge that rules orient both ways later. So the order of the nodes
-## decides nothing. Then Meek's rules 1 to 3 (Meek, 1995) are applied to the whole graph at once,
-## round after round until none applies: the arrows a round implies are all found on the graph
-## as it was at its start.
+## and unoriented. The v-structures are laid down in order of the evidence for them, the largest
+## p-value that separated their i and j first (the priority of Ramsey's PC-Max, 2016), those of
+## equal evidence together. One is dropped, whole, when one of its arrows would reverse an arrow
+## already laid down, when one would close a directed cycle with the arrows already laid down,
+## when it and another of equal evidence orient an edge both ways (both are dropped), or when
+## arrows of its own group close a cycle through it. So the arrows never form a cycle, and the
+## order of the nodes decides nothing.
+##
+## The arrows and the skeleton then form a pattern: every arrow is part of an unshielded collider.
+## When it has a consistent extension (a DAG of the same skeleton and v-structures, found by
+## pdag_to_dag's method), C is the CPDAG of that extension, which is what Meek's rules 1 to 3
+## (Meek, 1995) complete the pattern to. When it has none (the v-structures found cannot all hold
+## with the rest undirected, say an undirected cycle of four without a chord), it is repaired: the
+## nodes are placed as pdag_to_dag places them, and where none qualifies, the node with no arrow
+## out of it whose placement adds the fewest v-structures takes its neighbours as parents
+## (dagk.extend_pdag). Its choices between nodes follow `order` (a permutation of 1:n, default
+## 1:n, the node order(1) first): learn_pc passes an order of the records' columns by their
+## contents, so that the repair too does not depend on the order of the columns. C is the CPDAG
+## of that DAG, which keeps every v-structure laid down. Either way C is a CPDAG:
+## cpdag (pdag_to_dag (C)) is C.
 ##
 ## C uses the encoding of partially directed graphs: C(i, j) & ! C(j, i) is i -> j, C(i, j) &
 ## C(j, i) is i - j. orient holds the counts v_structures (those laid down), ambiguous (triples
-## left unoriented by a tie), conflicts (edges left undirected by contradicting arrows), dropped
-## (v-structures that contradicted stronger ones) and meek_rounds.
-function [C, orient] = pc_orient (A, sep)
+## left unoriented by a tie), dropped (v-structures not laid down), dropped_why (of those: reverse,
+## cycle, tie), conflicts (edges that v-structures of equal evidence orient both ways), repaired
+## (the nodes the repair placed, 0 when the pattern had a consistent extension) and added (the
+## v-structures the repair added).
+function [C, orient] = pc_orient (A, sep, order)
   n = rows (A);
+  if (nargin < 3)
+    order = 1:n;
+  endif
   A = logical (A);
   ## Separating sets per pair: their number, and how many of them hold each node.
   nSets = zeros (n);
@@ -62,65 +79,86 @@ function [C, orient] = pc_orient (A, sep)
   ## Strongest evidence first; a group of equal evidence at once.
   triples = sortrows (triples, -4);
   arrow = false (n);     # arrow(a, b): a -> b laid down
-  locked = false (n);
+  reach = false (n);     # reach(a, b): a directed path of arrows from a to b
+  clashed = false (n);
+  why = struct ("reverse", 0, "cycle", 0, "tie", 0);
   nV = 0;
-  nDropped = 0;
   t = 1;
   while (t <= rows (triples))
     last = t;
     while (last < rows (triples) && triples(last + 1, 4) == triples(t, 4))
       last += 1;
     endwhile
-    group = triples(t:last, :);
-    ## A v-structure that would reverse an arrow of a stronger one is dropped.
-    reverses = arrow(sub2ind ([n, n], group(:, 3), group(:, 1))) ...
-               | arrow(sub2ind ([n, n], group(:, 3), group(:, 2)));
-    group = group(! reverses, :);
-    nDropped += nnz (reverses);
-    nV += rows (group);
-    new = false (n);
-    new(sub2ind ([n, n], group(:, 1), group(:, 3))) = true;
-    new(sub2ind ([n, n], group(:, 2), group(:, 3))) = true;
-    clash = new & new';
-    locked |= clash;
-    arrow |= new & ! clash & ! locked;
+    g = triples(t:last, 1:3);
     t = last + 1;
-  endwhile
-  C = A;
-  C(arrow') = false;    # i -> z removes z -> i
-
-  rounds = 0;
-  while (true)
-    D = C & ! C';
-    U = C & C' & ! locked;
-    notAdj = ! (C | C');
-    ## Rule 1: a -> b - c, a and c not adjacent: b -> c.
-    P = U & ((double (D') * double (notAdj)) > 0);
-    ## Rule 2: a -> b -> c and a - c: a -> c.
-    P |= U & ((double (D) * double (D)) > 0);
-    ## Rule 3: a - c -> b, a - d -> b, c and d not adjacent, a - b: a -> b.
-    [ua, ub] = find (U & (double (U) * double (D) >= 2));
-    for e = 1:numel (ua)
-      cs = find (U(ua(e), :) & D(:, ub(e))');
-      if (any (any (notAdj(cs, cs) & ! eye (numel (cs)))))
-        P(ua(e), ub(e)) = true;
-      endif
-    endfor
-    clash = P & P';
-    locked |= clash;
-    P &= ! clash;
-    if (! any (P(:)))
-      break;
+    iz = sub2ind ([n, n], g(:, 1), g(:, 3));
+    jz = sub2ind ([n, n], g(:, 2), g(:, 3));
+    zi = sub2ind ([n, n], g(:, 3), g(:, 1));
+    zj = sub2ind ([n, n], g(:, 3), g(:, 2));
+    ## Against the arrows laid down: a reversal, or a path back from z to i or j.
+    reverses = arrow(zi) | arrow(zj);
+    cycles = ! reverses & (reach(zi) | reach(zj));
+    why.reverse += nnz (reverses);
+    why.cycle += nnz (cycles);
+    keep = ! (reverses | cycles);
+    ## Within the group: arrows both ways drop every v-structure that has one of them.
+    new = false (n);
+    new([iz(keep); jz(keep)]) = true;
+    clash = new & new';
+    tie = keep & (clash(iz) | clash(jz));
+    clashed |= clash;
+    why.tie += nnz (tie);
+    keep &= ! tie;
+    ## Within the group: arrows that close a cycle together drop the v-structures they belong to.
+    if (any (keep))
+      trial = add_arrows (reach, [g(keep, 1); g(keep, 2)], [g(keep, 3); g(keep, 3)]);
+      loop = keep & (trial(zi) | trial(zj));
+      why.cycle += nnz (loop);
+      keep &= ! loop;
     endif
-    C(P') = false;
-    rounds += 1;
+    if (any (keep))
+      arrow([iz(keep); jz(keep)]) = true;
+      reach = add_arrows (reach, [g(keep, 1); g(keep, 2)], [g(keep, 3); g(keep, 3)]);
+      nV += nnz (keep);
+    endif
   endwhile
-  orient = struct ("v_structures", nV, "ambiguous", nAmbiguous, "conflicts", nnz (locked) / 2,
-                   "dropped", nDropped, "meek_rounds", rounds);
+  pattern = A;
+  pattern(arrow') = false;    # i -> z removes z -> i
+  [dag, ~, forced] = dagk.extend_pdag (pattern(order, order), true);
+  dag(order, order) = dag;
+  C = cpdag (dag);
+  patternV = v_structure_count (pattern & ! pattern', A);
+  orient = struct ("v_structures", nV, "ambiguous", nAmbiguous,
+                   "dropped", why.reverse + why.cycle + why.tie, "dropped_why", why,
+                   "conflicts", nnz (triu (clashed)), "repaired", forced,
+                   "added", v_structure_count (dag, A) - patternV);
 endfunction
 
 function key = key_of (sep, n)
   key = sub2ind ([n, n], sep.rows(:, 1), sep.rows(:, 2));
+endfunction
+
+## The transitive closure of reach with the arrows u(k) -> v(k) added.
+function reach = add_arrows (reach, u, v)
+  for k = 1:numel (u)
+    if (reach(u(k), v(k)))
+      continue;
+    endif
+    from = reach(:, u(k));
+    from(u(k)) = true;
+    to = reach(v(k), :);
+    to(v(k)) = true;
+    reach(from, to) = true;
+  endfor
+endfunction
+
+## The unshielded colliders of the directed edges D of a graph of skeleton adj.
+function c = v_structure_count (D, adj)
+  c = 0;
+  for z = find (sum (D, 1) >= 2)
+    pa = find (D(:, z));
+    c += nnz (triu (! adj(pa, pa), 1));
+  endfor
 endfunction
 
 ## A collider 1 -> 3 <- 2 with a tail 3 - 4 (Meek's first rule directs it 3 -> 4); the same
@@ -130,6 +168,6 @@ endfunction
 %! sep = struct ("rows", [1 2 0; 1 4 3; 2 4 3], "p", [0.5; 0.5; 0.5]);
 %! [C, o] = dagk.pc_orient (A, sep);
 %! assert (C, logical ([0 0 1 0; 0 0 1 0; 0 0 0 1; 0 0 0 0]));
-%! assert ([o.v_structures, o.ambiguous, o.conflicts, o.dropped, o.meek_rounds], [1 0 0 0 1]);
+%! assert ([o.v_structures, o.ambiguous, o.conflicts, o.dropped, o.repaired], [1 0 0 0 0]);
 %! sep.rows(1, 3) = 3;
 %! assert (dagk.pc_orient (A, sep), A);

@@ -1,4 +1,4 @@
-## [A, sep] = dagk.pc_skeleton (data, arity, alpha, test, maxCond, verbose, caller)
+## [A, sep] = dagk.pc_skeleton (data, arity, alpha, test, maxCond, verbose, caller, minPerDf, maxTests)
 ## The skeleton of the PC-stable algorithm (Colombo and Maathuis, 2014): starting from the complete
 ## graph, at conditioning-set sizes 0, 1, 2, ... each edge i - j is tested for i _||_ j | S with S
 ## every subset of that size of the neighbours of i or of j (the other left out), and removed when
@@ -7,14 +7,28 @@
 ## order of the columns; every test of a level goes to one ciTests call (a few, when there are
 ## very many). It stops when no edge has enough neighbours for the next size, or after maxCond.
 ##
+## A test with fewer than minPerDf records per degree of freedom (of the strata that occur, as
+## ciTests counts them) counts as independence whatever its p-value (default 0: never). A level
+## that would need more than maxTests tests (default Inf) is not started: the skeleton stands as
+## the levels before it left it, with the warning dagkernels:<caller>:test_budget; a level of
+## more than 10^8 tests is refused (reason too_many_tests) when maxTests allows it.
+##
 ## A is the n x n symmetric logical skeleton. sep describes the separation found:
 ##   rows    one row per separating test, [i j S] with i < j and S padded with 0 to the width of
-##           the largest level, for every edge removed (all of its level's tests with p > alpha)
+##           the largest level, for every edge removed (all of its level's tests with p > alpha
+##           or too few records)
 ##   p       their p-values
 ##   tests   the number of tests made; per_level: the number of each level (1 x levels)
+##   too_few per level, the tests that had too few records and a p-value of at most alpha
 ##   level   the largest conditioning-set size tested (-1 when there was no edge to test)
-function [A, sep] = pc_skeleton (data, arity, alpha, test, maxCond, verbose, caller)
-  n = columns (data);
+##   stopped the level the budget left unstarted, with budget its number of tests; -1 and 0 when
+##           the budget stopped nothing
+function [A, sep] = pc_skeleton (data, arity, alpha, test, maxCond, verbose, caller, minPerDf, maxTests)
+  if (nargin < 9)
+    minPerDf = 0;
+    maxTests = Inf;
+  endif
+  [N, n] = size (data);
   ## Tests of one ciTests call at most: a level with more is tested in several calls, so that
   ## the list of tests stays within a few hundred MB whatever the degrees.
   kTestsPerCall = 2e6;
@@ -24,6 +38,9 @@ function [A, sep] = pc_skeleton (data, arity, alpha, test, maxCond, verbose, cal
   sepRows = {};
   sepP = {};
   perLevel = zeros (1, 0);
+  fewPerLevel = zeros (1, 0);
+  stopped = -1;
+  budget = 0;
   level = 0;
   report = dagk.progress_line (caller, verbose, false);
   while (level <= maxCond)
@@ -33,6 +50,14 @@ function [A, sep] = pc_skeleton (data, arity, alpha, test, maxCond, verbose, cal
     counts = deg .* arrayfun (@(d) nchoosek_count (d - 1, level), deg);
     total = sum (counts);
     if (total == 0)
+      break;
+    endif
+    if (total > maxTests)
+      stopped = level;
+      budget = total;
+      warning (sprintf ("dagkernels:%s:test_budget", caller),
+               "%s: conditioning sets of %d nodes would need up to %.3g tests, over max_tests (%s): the skeleton stops after sets of %d nodes, with %d edges\n",
+               caller, level, total, dagk.value_text (maxTests), level - 1, nnz (A) / 2);
       break;
     endif
     if (total > kMostTestsPerLevel)
@@ -46,6 +71,7 @@ function [A, sep] = pc_skeleton (data, arity, alpha, test, maxCond, verbose, cal
                  level, total, kMostTestsPerLevel, advice);
     endif
     levelTests = 0;
+    levelFew = 0;
     nodes = find (counts > 0);
     batch = {};
     inBatch = 0;
@@ -59,9 +85,12 @@ function [A, sep] = pc_skeleton (data, arity, alpha, test, maxCond, verbose, cal
         if (isempty (T))
           continue;
         endif
-        p = ciTests (data, arity, T(:, 1), T(:, 2), T(:, 3:end), test);
+        [p, ~, df] = ciTests (data, arity, T(:, 1), T(:, 2), T(:, 3:end), test);
         levelTests += rows (T);
         indep = p > alpha;
+        few = ! indep & N < minPerDf * df;
+        levelFew += nnz (few);
+        indep |= few;
         if (any (indep))
           A(sub2ind ([n, n], T(indep, 1), T(indep, 2))) = false;
           A(sub2ind ([n, n], T(indep, 2), T(indep, 1))) = false;
@@ -71,8 +100,9 @@ function [A, sep] = pc_skeleton (data, arity, alpha, test, maxCond, verbose, cal
       endif
     endfor
     perLevel(end+1) = levelTests;
-    dagk.progress_line (report, "sets of %d: %d tests, %d edges left", level, levelTests,
-                        nnz (A) / 2);
+    fewPerLevel(end+1) = levelFew;
+    dagk.progress_line (report, "sets of %d: %d tests (%d with too few records), %d edges left",
+                        level, levelTests, levelFew, nnz (A) / 2);
     level += 1;
   endwhile
   width = 2 + max ([0, cellfun(@columns, sepRows) - 2]);
@@ -80,7 +110,8 @@ function [A, sep] = pc_skeleton (data, arity, alpha, test, maxCond, verbose, cal
     sepRows{k}(:, end+1:width) = 0;
   endfor
   sep = struct ("rows", vertcat (zeros (0, width), sepRows{:}), "p", vertcat (zeros (0, 1), sepP{:}),
-                "tests", sum (perLevel), "per_level", perLevel, "level", numel (perLevel) - 1);
+                "tests", sum (perLevel), "per_level", perLevel, "too_few", fewPerLevel,
+                "level", numel (perLevel) - 1, "stopped", stopped, "budget", budget);
 endfunction
 
 function c = nchoosek_count (d, k)

@@ -11,14 +11,30 @@
 ## The skeleton: from the complete graph, at conditioning-set sizes 0, 1, 2, @dots{} every edge
 ## i - j is tested for independence of i and j given each set of that size among the neighbours
 ## of i, and among those of j (the other left out), and removed when a test's p-value exceeds
-## @qcode{"alpha"}.  The neighbour sets of a size are frozen before its tests (PC-stable), and all
-## of a size's tests run in one @code{ciTests} call, on the machine's cores.  Then the
-## v-structures: i -> z <- j for non-adjacent i and j with a common neighbour z that lies in fewer
-## than half of the sets that separated them (the majority rule), laid down strongest first (by
-## the largest p-value that separated i and j), one that would reverse an arrow already laid
-## down being dropped; then Meek's rules 1 to 3, applied round by round to the whole graph.
-## Orientations of equal strength that contradict each other leave the edge undirected.  So the
-## whole result, not only the skeleton, does not depend on the order of the columns.
+## @qcode{"alpha"}, or when the test has fewer than @qcode{"min_records_per_df"} records per
+## degree of freedom: then it counts as independence whatever its p-value (the heuristic used with
+## PC and MMHC, Tsamardinos, Brown and Aliferis, 2006: such a test has no power to trust, and with
+## the degrees of freedom of the strata that occur its G^2 rejects far too often).  The
+## neighbour sets of a size are frozen before its tests (PC-stable), and all of a size's tests run
+## in one @code{ciTests} call, on the machine's cores.  A size that would need more than
+## @qcode{"max_tests"} tests is not started: the skeleton stands as the sizes before it left it,
+## with the warning @code{dagkernels:learn_pc:test_budget} and @code{info.stopped}.
+##
+## Then the v-structures: i -> z <- j for non-adjacent i and j with a common neighbour z that lies
+## in fewer than half of the sets that separated them (the majority rule), laid down strongest
+## first (by the largest p-value that separated i and j, as in PC-Max), those of equal strength
+## together.  A v-structure is dropped whole when an arrow of it would reverse an arrow already
+## laid down or close a directed cycle with them, or when it and one of equal strength orient an
+## edge both ways.  The arrows and the undirected rest then form a pattern; @var{C} is the class
+## it stands for (the CPDAG of a DAG with its skeleton and v-structures: what Meek's rules 1 to 3
+## complete it to).  When the pattern has no such DAG (the v-structures found, with the rest
+## undirected, cannot all hold: an undirected cycle of four without a chord, say), it is
+## repaired: a DAG of the skeleton is built that keeps every arrow and adds the fewest
+## v-structures at each step where it must add some, and @var{C} is its CPDAG
+## (@code{info.repaired}, @code{info.added}).  So @var{C} is always a CPDAG:
+## @code{cpdag (pdag_to_dag (C))} is @var{C}.  Every choice depends on the records, not on the
+## order of the columns (a repair orders the columns by their contents), so the whole result does
+## not either, as long as no two columns are equal.
 ##
 ## Options (names in any case):
 ## @table @asis
@@ -29,6 +45,14 @@
 ## the degrees of freedom of the strata that occur (see @code{ciTests}).
 ## @item @qcode{"max_cond"}
 ## the largest conditioning set, a whole number of at least 0, or @code{Inf} (default).
+## @item @qcode{"min_records_per_df"}
+## a test with fewer records than this times its degrees of freedom counts as independence; a
+## finite number of at least 0, default 5 (the usual rule of five per cell of the chi-square
+## approximation; 0 turns the rule off).
+## @item @qcode{"max_tests"}
+## the most tests of one conditioning-set size, a whole number of at least 1 or @code{Inf};
+## default 10^7 (about a minute of tests of 10,000 records on 15 cores).  With @code{Inf}, a size
+## of more than 10^8 tests is refused.
 ## @item @qcode{"arity"}
 ## one arity per column; by default each column's largest value.
 ## @item @qcode{"verbose"}
@@ -37,18 +61,24 @@
 ## @end table
 ##
 ## @var{info} holds @code{tests} (the number of tests made), @code{tests_per_level} (1 x levels,
-## from size 0), @code{max_level} (the largest size tested), @code{sepsets} (n x n cell:
-## @code{sepsets@{i, j@}} is the separating set with the largest p-value for a pair found
+## from size 0), @code{too_few} (1 x levels: the tests of each size with p-values of at most alpha
+## that too few records made independences), @code{max_level} (the largest size tested),
+## @code{stopped} (the size that max_tests left unstarted, -1 for none), @code{sepsets} (n x n
+## cell: @code{sepsets@{i, j@}} is the separating set with the largest p-value for a pair found
 ## independent, empty for an adjacent pair and for one separated by the empty set),
-## @code{separated} (n x n logical: the pairs found independent), @code{v_structures} (those
-## laid down), @code{dropped} (those that contradicted stronger ones), @code{ambiguous}
-## (triples a tie left unoriented), @code{conflicts} (edges left undirected by contradicting
-## orientations of equal strength), and @code{time} (seconds of @code{check}, @code{skeleton},
-## @code{orient} and @code{total}).
+## @code{separated} (n x n logical: the pairs found independent), @code{v_structures} (those laid
+## down), @code{dropped} (those not laid down) with @code{dropped_why} (their numbers by reason:
+## @code{reverse}, @code{cycle}, @code{tie}), @code{ambiguous} (triples a tie of the majority rule
+## left unoriented), @code{conflicts} (edges that v-structures of equal strength oriented both
+## ways), @code{repaired} (the nodes the repair placed, 0 when none was needed), @code{added}
+## (the v-structures of @var{C} beyond those laid down: made by the repair), and @code{time}
+## (seconds of @code{check}, @code{skeleton}, @code{orient} and @code{total}).
 ##
 ## Errors: alpha outside (0, 1), an unknown test, a max_cond that is not a whole number of at least
-## 0 or Inf, data and arity as @code{learn_dag} checks them, an option that does not exist, and a
-## conditioning-set size that would need more than 10^8 tests (lower max_cond).
+## 0 or Inf, a min_records_per_df that is not a finite number of at least 0, a max_tests that is
+## not a whole number of at least 1 or Inf, data and arity as @code{learn_dag} checks them, an
+## option that does not exist, and (with max_tests Inf) a conditioning-set size that would need
+## more than 10^8 tests (lower max_cond).
 ##
 ## @example
 ## rand ("state", 1);
@@ -63,7 +93,7 @@ function [C, info] = learn_pc (data, varargin)
     print_usage ();
   endif
   clock0 = tic ();
-  allowed = {"arity", "alpha", "test", "max_cond", "verbose"};
+  allowed = {"arity", "alpha", "test", "max_cond", "verbose", "min_records_per_df", "max_tests"};
   [data, opts] = dagk.learn_options ("learn_pc", data, allowed, varargin{:});
   [N, n] = size (data);
   opts = check_options (opts);
@@ -76,21 +106,26 @@ function [C, info] = learn_pc (data, varargin)
 
   clock1 = tic ();
   [A, sep] = dagk.pc_skeleton (data, opts.arity, opts.alpha, opts.test, opts.max_cond,
-                               report.on, "learn_pc");
+                               report.on, "learn_pc", opts.min_records_per_df, opts.max_tests);
   info.time.skeleton = toc (clock1);
 
   clock1 = tic ();
-  [C, orient] = dagk.pc_orient (A, sep);
+  [C, orient] = dagk.pc_orient (A, sep, content_order (data, opts.arity));
   info.time.orient = toc (clock1);
 
   info.tests = sep.tests;
   info.tests_per_level = sep.per_level;
   info.max_level = sep.level;
+  info.too_few = sep.too_few;
+  info.stopped = sep.stopped;
   [info.sepsets, info.separated] = best_sets (sep, n);
   info.v_structures = orient.v_structures;
   info.dropped = orient.dropped;
   info.ambiguous = orient.ambiguous;
+  info.dropped_why = orient.dropped_why;
   info.conflicts = orient.conflicts;
+  info.repaired = orient.repaired;
+  info.added = orient.added;
   info.time.total = toc (clock0);
   dagk.progress_line (report, "%d tests, %d edges (%d directed), %d v-structures", info.tests,
                  nnz (C | C') / 2, nnz (C & ! C'), info.v_structures);
@@ -107,6 +142,26 @@ function opts = check_options (opts)
   if (isempty (opts.max_cond))
     opts.max_cond = Inf;
   endif
+  if (isempty (opts.min_records_per_df))
+    opts.min_records_per_df = 5;
+  endif
+  if (isempty (opts.max_tests))
+    opts.max_tests = 1e7;
+  endif
+endfunction
+
+## The columns ordered by their contents, for the choices of a repair of the orientation: by
+## arity, then by two fixed weighted sums of their values (weights the fractional parts of k times
+## the golden ratio and times the square root of 2, record k), so that only equal columns tie.
+function order = content_order (data, arity)
+  [N, n] = size (data);
+  k = (1:N)';
+  w = [mod(k * 0.6180339887498949, 1), mod(k * 1.4142135623730951, 1)];
+  key = zeros (n, 3);
+  for j = 1:n
+    key(j, :) = [arity(j), double(data(:, j))' * w];
+  endfor
+  [~, order] = sortrows (key);
 endfunction
 
 ## Per separated pair, the separating set of the largest p-value (the first such test on a tie).

@@ -47,15 +47,17 @@
 %!   assert (isequal (C, cpdag (dag)), sprintf ("trial %d", trial));
 %! endfor
 
-## Contradicting v-structures leave the shared edge undirected, whatever the node numbers:
-## 1 - 2 - 3 - 4 with 1, 3 and 2, 4 separated by nothing gives 1 -> 2 <- 3 and 2 -> 3 <- 4.
+## Contradicting v-structures of equal evidence are both dropped, whatever the node numbers:
+## 1 - 2 - 3 - 4 with 1, 3 and 2, 4 separated by nothing would give 1 -> 2 <- 3 and 2 -> 3 <- 4,
+## which no DAG has together (either way 2 - 3 goes, it makes a third v-structure); the chain
+## stays undirected, the class of the chain.
 %!test
 %! A = logical ([0 1 0 0; 1 0 1 0; 0 1 0 1; 0 0 1 0]);
 %! sep = struct ("rows", [1 3; 1 4; 2 4], "p", [0.5; 0.5; 0.5]);
 %! [C, o] = dagk.pc_orient (A, sep);
-%! want = logical ([0 1 0 0; 0 0 1 0; 0 1 0 0; 0 0 1 0]);
+%! want = A;
 %! assert (C, want);
-%! assert ([o.v_structures, o.conflicts], [2 1]);
+%! assert ([o.v_structures, o.conflicts, o.dropped, o.dropped_why.tie, o.repaired], [0 1 2 2 0]);
 %! for p = perms (1:4)'
 %!   q(p) = 1:4;                       # node p(k) becomes node k
 %!   R = [sort(q(sep.rows), 2)];
