@@ -27,7 +27,7 @@ function bench_pc (build)
   printf ("constraint-based and hybrid learning from %d records; load average at start: %s\n",
           nRecords, strtrim (fileread ("/proc/loadavg")));
   for name = {"asia", "sachs", "child", "insurance"}
-    net = read_bif (fullfile (top, "bench", "learn", "data", [name{1} ".bif"]));
+    net = read_bif (fullfile (top, "bench", "data", [name{1} ".bif"]));
     data = sample_bn (net, nRecords, 1);
     arity = cellfun (@numel, net.states);
     n = numel (arity);

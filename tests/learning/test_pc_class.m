@@ -8,7 +8,6 @@
 ## include ones whose v-structures closed a cycle and ones that needed the repair (of 120 here,
 ## the orientation without those rules gave 4 graphs that no DAG fits).
 %!test
-%! addpath (fullfile (getenv ("DAGK_SOURCE_DIR"), "bench", "learn"));
 %! seen = struct ("cycle", 0, "repaired", 0, "reverse", 0);
 %! for cfg = [8 60 0.2; 12 80 0.2]'
 %!   n = cfg(1);
