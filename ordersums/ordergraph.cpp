@@ -196,7 +196,6 @@ class StateTable {
   std::unique_ptr<uint8_t[]> leader_, state_;
 };
 
-constexpr size_t kFirstSlots = size_t{1} << 16;
 // How often (in expansions) the search looks at the clock and Ctrl-C, and walks greedily from
 // the state it expands to a complete DAG that may raise the best found.
 constexpr uint64_t kCheckEvery = 256;
@@ -239,7 +238,7 @@ class OrderSearch {
     r_.seconds[1] = reportStage(o_.progress, "pattern databases", clock, total);
 
     clock = Stopwatch();
-    search(clock);
+    search(total);
     r_.seconds[2] = reportStage(o_.progress, "order-graph search", clock, total);
   }
 
@@ -470,7 +469,7 @@ class OrderSearch {
     return score;
   }
 
-  void search(const Stopwatch& clock) {
+  void search(const Stopwatch& clock) {  // clock: since the call began, for the time limit
     const M full = n_ == static_cast<int32_t>(sizeof(M) * 8) ? ~M(0) : bitOf<M>(n_) - 1;
     double incumbent = kLogZero;
     std::vector<int32_t> bestOrder;
@@ -486,9 +485,11 @@ class OrderSearch {
     const double rootBound = bound(0);
     r_.rootBound = rootBound;
 
-    StateTable<M> table(kFirstSlots);
+    size_t first = 2;  // open addressing on a power of 2
+    while (first < o_.firstSlots) first *= 2;
+    StateTable<M> table(first);
     std::vector<OpenEntry<M>> open;
-    open.reserve(kFirstSlots);
+    open.reserve(first);
     auto heapLess = [](const OpenEntry<M>& a, const OpenEntry<M>& b) { return lowerPriority(a, b); };
     auto tableBytes = [&] {
       return table.bytes() + static_cast<uint64_t>(open.capacity()) * sizeof(OpenEntry<M>);
@@ -526,7 +527,7 @@ class OrderSearch {
         break;
       }
       ++r_.expanded;
-      if (r_.expanded % kCheckEvery == 0) {
+      if ((r_.expanded - 1) % kCheckEvery == 0) {  // from the first, so a short limit stops at once
         interruptPoint();
         const double t = clock.seconds();
         if (o_.timeLimit > 0 && t >= o_.timeLimit) {

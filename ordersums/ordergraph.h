@@ -39,9 +39,10 @@ std::vector<std::vector<size_t>> keptParentSets(const SearchFamilies& f);
 enum class SearchEnd { kOptimal, kTimeLimit, kMemory };
 
 struct SearchOptions {
-  double timeLimit = 0;         // seconds; 0 or less: none
+  double timeLimit = 0;         // seconds from the start of the call; 0 or less: none
   uint64_t memoryBytes = 0;     // the most the search's tables may take; 0: no limit
   int32_t groupSize = 20;       // the most nodes of a pattern-database group
+  size_t firstSlots = size_t{1} << 16;  // the state table's first size (up to a power of 2)
   int threads = 0;              // pattern databases only; 0: the default count
   Progress progress;
 };
