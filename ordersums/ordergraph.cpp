@@ -125,17 +125,21 @@ std::vector<std::vector<size_t>> keptParentSets(const SearchFamilies& f) {
 
 namespace {
 
-// The open list's entries: the state with the highest f first, then the deepest found (higher
-// g), then the lower mask, so that the search takes the same path on every run.
+// The open list's entries: the state with the highest f first, then the one with more nodes
+// placed (among equal bounds the search dives to a complete DAG, rather than widening over a
+// plateau of ties), then the higher g, then the lower mask, so that the search takes the same
+// path on every run.
 template <class M>
 struct OpenEntry {
   double f;
   double g;
   M key;
+  int32_t depth;
 };
 template <class M>
 bool lowerPriority(const OpenEntry<M>& a, const OpenEntry<M>& b) {
   if (a.f != b.f) return a.f < b.f;
+  if (a.depth != b.depth) return a.depth < b.depth;
   if (a.g != b.g) return a.g < b.g;
   return a.key > b.key;
 }
@@ -503,7 +507,7 @@ class OrderSearch {
       table.state(s) = StateTable<M>::kOpen;
       table.g(s) = 0;
       table.leader(s) = 0;
-      open.push_back({rootBound, 0, 0});
+      open.push_back({rootBound, 0, 0, 0});
     }
     bool done = false;
     SearchEnd end = SearchEnd::kOptimal;
@@ -590,7 +594,7 @@ class OrderSearch {
           }
           open.reserve(open.capacity() * 2);
         }
-        open.push_back({fv, g, next});
+        open.push_back({fv, g, next, e.depth + 1});
         std::push_heap(open.begin(), open.end(), heapLess);
         peak = std::max(peak, static_cast<double>(tableBytes()));
       }
@@ -670,7 +674,7 @@ uint64_t orderSearchStateBytes(int32_t nNodes) {
   const uint64_t mask = nNodes <= 64 ? 8 : 16;
   // The table at its most loaded (70%) and just grown (twice the slots), and the open list's
   // entry with its doubling.
-  return (mask + 10) * 3 + 2 * (mask + 16);
+  return (mask + 10) * 3 + 2 * (2 * mask + 16);
 }
 
 SearchResult orderSearch(const SearchFamilies& f, const SearchOptions& options) {
