@@ -621,10 +621,9 @@ class OrderSearch {
       if (end == SearchEnd::kMemory) bound = std::max(bound, r_.bound);
       // Walk from the most promising states left, for a better DAG to hand back.
       constexpr size_t kLastWalks = 64;
-      std::vector<OpenEntry<M>> best(open);
-      std::sort(best.begin(), best.end(), [](const OpenEntry<M>& a, const OpenEntry<M>& b) {
-        return lowerPriority(b, a);
-      });
+      std::vector<OpenEntry<M>> best(std::min(kLastWalks, open.size()));
+      std::partial_sort_copy(open.begin(), open.end(), best.begin(), best.end(),
+                             [](const OpenEntry<M>& a, const OpenEntry<M>& b) { return lowerPriority(b, a); });
       for (size_t k = 0; k < std::min(kLastWalks, best.size()); ++k) {
         const size_t s = table.find(best[k].key);
         if (table.state(s) != StateTable<M>::kOpen || table.g(s) != best[k].g) continue;

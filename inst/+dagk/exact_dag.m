@@ -2,23 +2,25 @@
 ## The highest-scoring DAG under opts (arity, score, ess, max_parents, blacklist, whitelist,
 ## verbose; solver and time_limit as dagk.exact_solver checked them), by the solver that fits:
 ## "dp", the dynamic programme over all 2^n subsets (dagk.exact_best_dag: up to 30 variables,
-## fastest up to kAutoDpNodes), or "search", A* over the order graph on the parent sets that beat
+## fastest up to kAutoDpNodes where its tables fit in memory), or "search", A* over the order graph on the parent sets that beat
 ## their subsets (the orderSearch plug-in: up to 128 variables, as far as its memory goes).
-## "auto" takes the programme up to kAutoDpNodes variables without a time limit, the search
-## otherwise. Both break ties alike: a node takes the parent set listed first among its best.
+## "auto" takes the programme up to kAutoDpNodes variables when its n 2^(n-1) + 2^n doubles fit
+## and no time limit is given, the search otherwise. Both break ties alike: a node takes the parent set listed first among its best.
 ## info: solver, optimal (proven), bound (no DAG scores above it; the score when optimal),
 ## families, score (as the solver added it), and the solver's own figures: for the search,
 ## stopped ("", "time_limit", "memory"), expanded, generated, states, kept, kept_per_node,
 ## greedy_score, root_bound, table_bytes; time (seconds: scores, then the solver's stages).
 function [dag, info] = exact_dag (data, opts)
-  ## From here on the search beats the programme, whose tables double with each variable.
-  kAutoDpNodes = 24;
+  ## Past this the programme's tables (15.6 GB at 27 variables) outgrow most machines; below it
+  ## the programme is the faster (insurance, 27 variables: 16.8 s against the search's 60 s).
+  kAutoDpNodes = 26;
   ## The search's masks hold 128 nodes.
   kMostSearchNodes = 128;
   n = columns (data);
   solver = opts.solver;
   if (strcmp (solver, "auto"))
-    if (n <= kAutoDpNodes && isempty (opts.time_limit))
+    if (n <= kAutoDpNodes && isempty (opts.time_limit)
+        && dagk.memory_fits (8 * (n * 2^max (n - 1, 0) + 2^n)))
       solver = "dp";
     else
       solver = "search";

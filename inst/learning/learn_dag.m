@@ -19,7 +19,7 @@
 ## is tabu, the least bad of them is made.
 ## @qcode{"exact"}: the highest-scoring DAG under the parent limit, by
 ## dynamic programming over subsets (the @code{bestDag} plug-in; up to 30 variables, 26 in 24 GB
-## of memory) or, past 24 variables, by A* search over the order graph (the @code{orderSearch}
+## of memory) or, past 26 variables or where those tables do not fit, by A* search over the order graph (the @code{orderSearch}
 ## plug-in; up to 128 variables, as far as the memory goes); @qcode{"solver"} @qcode{"dp"} or
 ## @qcode{"search"} picks one by hand (default @qcode{"auto"}), and @qcode{"time_limit"}
 ## (seconds, the search only) returns the best DAG found when it runs out, with
