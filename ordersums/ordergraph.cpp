@@ -511,6 +511,7 @@ class OrderSearch {
     }
     bool done = false;
     SearchEnd end = SearchEnd::kOptimal;
+    double unlisted = kLogZero;  // the f of a state left open without an entry in the list
     double shown = 0;
     while (!open.empty()) {
       const double cut = incumbent - slackOf(incumbent);
@@ -606,7 +607,7 @@ class OrderSearch {
           std::push_heap(open.begin(), open.end(), heapLess);
         } else {
           // No room for its entry: it cannot be expanded again, so the bound takes its f here.
-          r_.bound = e.f;
+          unlisted = e.f;
         }
         end = SearchEnd::kMemory;
         break;
@@ -618,7 +619,7 @@ class OrderSearch {
     double bound = incumbent;
     if (!done && end != SearchEnd::kOptimal) {
       for (const OpenEntry<M>& e : open) bound = std::max(bound, e.f);
-      if (end == SearchEnd::kMemory) bound = std::max(bound, r_.bound);
+      bound = std::max(bound, unlisted);
       // Walk from the most promising states left, for a better DAG to hand back.
       constexpr size_t kLastWalks = 64;
       std::vector<OpenEntry<M>> best(std::min(kLastWalks, open.size()));

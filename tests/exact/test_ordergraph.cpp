@@ -187,6 +187,7 @@ TEST(OrderSearch, TimeLimitGivesADagAndATrueBound) {
   EXPECT_NEAR(dagScore(p, m.chosen), m.score, 1e-9 * std::fabs(best));
   EXPECT_LE(m.score, best + 1e-9 * std::fabs(best));
   EXPECT_GE(m.bound, best - 1e-9 * std::fabs(best));
+  EXPECT_LT(m.bound, best + 0.5 * std::fabs(best));  // a bound, not the score's ceiling of 0
 }
 
 TEST(OrderSearch, SameOnAnyThreadCountAndNoDagWithoutFamilies) {
