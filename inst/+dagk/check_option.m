@@ -23,6 +23,8 @@
 ##   iterations                       a whole number from 1 to 2147483647 (or the caller's cap)
 ##   folds                            a whole number from 2 to the number of records
 ##   alpha                            a number strictly between 0 and 1
+##   solver                           "auto", "dp" or "search"
+##   time_limit                       a positive number of seconds, or Inf
 ##   min_records_per_df               a finite number of at least 0
 ##   max_tests                        a whole number of at least 1, or Inf
 ##   tolerance                        a finite number of at least 0
@@ -76,6 +78,11 @@ function v = check_option (caller, name, v, context)
     case "folds"
       [ok, want] = bounded (v, 2, context.most);
       want = sprintf ("%s (the records)", want);
+    case "solver"
+      [ok, v, want] = choice (v, {"auto", "dp", "search"});
+    case "time_limit"
+      ok = real_scalar (v) && v > 0 && ! isnan (v);
+      want = "a positive number of seconds, or Inf";
     case "min_records_per_df"
       ok = real_scalar (v) && v >= 0 && isfinite (v);
       want = "a finite number of at least 0";

@@ -1,11 +1,15 @@
-## [child, parents, masks] = dagk.exact_families (caller, n, opts)
+## [child, parents, masks] = dagk.exact_families (caller, n, opts, mostNodes)
 ## Every family the exact learners weigh (dagk.parent_sets): for each node, each parent set of
 ## at most opts.max_parents nodes that holds all of its whitelisted parents and none of its
 ## blacklisted ones. Node by node, sets by size, and sets of one size in the order of nchoosek.
-## child is m x 1; parents m x k node numbers (0: no parent); masks m x 1, bit j - 1 for parent j.
-function [child, parents, masks] = exact_families (caller, n, opts)
+## child is m x 1; parents m x k node numbers (0: no parent); masks m x 1, bit j - 1 for parent j
+## (asked only up to 30 nodes). mostNodes: the most variables the caller takes (default 30).
+function [child, parents, masks] = exact_families (caller, n, opts, mostNodes)
   ## Masks of 32 bits, and tables of 2^(n-1) rows per node.
   kMostNodes = 30;
+  if (nargin > 3)
+    kMostNodes = mostNodes;
+  endif
   if (n > kMostNodes)
     dagk.fail (caller, "too_many_variables",
                "%d variables are more than the %d that exact learning takes", n, kMostNodes);
@@ -22,7 +26,9 @@ function [child, parents, masks] = exact_families (caller, n, opts)
   endif
   ## Every node's sets take k columns, even where the lists leave none of them so many parents.
   parents(:, end + 1:max (k, 0)) = 0;
-  masks = sum ((parents > 0) .* 2 .^ max (parents - 1, 0), 2);
+  if (nargout > 2)
+    masks = sum ((parents > 0) .* 2 .^ max (parents - 1, 0), 2);
+  endif
 endfunction
 
 ## Every family of 3 nodes with at most 2 parents, in the listed order; then the constraints.

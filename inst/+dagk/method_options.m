@@ -19,7 +19,7 @@ function out = method_options (fn, method, given, caller, own)
       restart = {"restarts", "seed", "perturb"};
       table = {"hill-climb", [common, {"start"}, restart];
                "tabu",       [common, {"start"}, restart, {"tabu_length", "tabu_steps"}];
-               "exact",      common;
+               "exact",      [common, {"solver", "time_limit"}];
                "ges",        [common, {"tabu_length", "tabu_steps"}];
                "hybrid",     [common, {"start"}, restart, {"tabu_length", "tabu_steps"}]};
     case "edge_posteriors"

@@ -19,11 +19,18 @@
 ## is tabu, the least bad of them is made.
 ## @qcode{"exact"}: the highest-scoring DAG under the parent limit, by
 ## dynamic programming over subsets (the @code{bestDag} plug-in; up to 30 variables, 26 in 24 GB
-## of memory); among equal scores a node takes the parent set listed first (the smaller set,
+## of memory) or, past 26 variables or where those tables do not fit, by A* search over the order graph (the @code{orderSearch}
+## plug-in; up to 128 variables, as far as the memory goes); @qcode{"solver"} @qcode{"dp"} or
+## @qcode{"search"} picks one by hand (default @qcode{"auto"}), and @qcode{"time_limit"}
+## (seconds, the search only) returns the best DAG found when it runs out, with
+## @var{info}.optimal false and @var{info}.bound the proven upper bound on the best score.
+## Among equal scores a node takes the parent set listed first (the smaller set,
 ## then @code{nchoosek} order), and of two directions of an edge that score the same, the
 ## lower-numbered node is the parent (below).
-## @var{info}.exact then holds the number of families scored, the programme's own sum of the
-## score and the time of its stages.
+## @var{info}.solver says which ran, @var{info}.optimal whether the DAG is proven best,
+## @var{info}.bound the bound (the score when optimal); @var{info}.exact holds the number of
+## families scored, the solver's own sum of the score, the time of its stages and, for the
+## search, the states expanded and the parent sets kept.
 ## @qcode{"ges"}: greedy equivalence search over Markov equivalence classes (@code{learn_ges});
 ## @var{dag} is a DAG of the class found, @var{info}.cpdag the class, and a permutation of the
 ## columns gives the same class permuted; @qcode{"start"} and the restarts do not apply, and
@@ -123,7 +130,7 @@ function [dag, info] = learn_dag (data, varargin)
   ## and one it does not use is refused by name at the dispatch below.
   allowed = {"arity", "method", "score", "ess", "max_parents", "blacklist", "whitelist", ...
              "start", "restarts", "seed", "perturb", "tabu_length", "tabu_steps", "verbose", ...
-             "candidates"};
+             "candidates", "solver", "time_limit"};
   [data, opts, given] = dagk.learn_options ("learn_dag", data, allowed, varargin{:});
   dagk.method_options ("learn_dag", opts.method, fieldnames (given)');
   [N, n] = size (data);
@@ -150,6 +157,7 @@ function [dag, info] = learn_dag (data, varargin)
     info.candidates = candidates;
   endif
 
+  [opts.solver, opts.time_limit] = dagk.exact_solver ("learn_dag", opts);
   if (strcmp (opts.method, "exact"))
     [dag, info] = learn_exact (data, opts, info, clock0);
     return;
@@ -281,12 +289,18 @@ endfunction
 ## score_dag gives it, so that both methods report the same quantity.
 function [dag, info] = learn_exact (data, opts, info, clock0)
   clock1 = tic ();
-  [dag, exactInfo] = dagk.exact_best_dag (data, opts);
+  [dag, exactInfo] = dagk.exact_dag (data, opts);
   dag = logical (dag);
   info.time.search = toc (clock1);
   [dag, info.node_scores] = dagk.orient_ties (dag, data, opts,
                                               dagk.family_scores_of (dag, data, opts));
   info.score = sum (info.node_scores);
+  info.solver = exactInfo.solver;
+  info.optimal = exactInfo.optimal;
+  info.bound = exactInfo.bound;
+  if (info.optimal)
+    info.bound = info.score;
+  endif
   info.exact = exactInfo;
   info.time.total = toc (clock0);
   progress (opts, "exact: score %.6g", clock1, info.score);

@@ -34,6 +34,7 @@
 %!    "subsetTransform",   @() subsetTransform([1; 3; 2; 0], "max", "subsets"),     [1; 3; 2; 3]
 %!    "orderPosteriors",   @() orderPosteriors(2, [1 2 2], [0 0 1], [0 0 0]),       [0 1/3; 0 0]
 %!    "bestDag",           @() bestDag(2, [1 2 2], [0 0 1], [0 -1 0]),               [1 3]
+%!    "orderSearch",       @() orderSearch(2, [1 2 2], [0; 0; 1], [0 -1 0]),          [1 3]
 %!    "orderMcmc",         @() orderMcmc(!eye(2), [1 2], [0 1], [0 0], 2, 50),       [0 1; 0 0]
 %!    "familyScores",      @() familyScores([1; 2], 2, 1, 0, "k2"),                 -log(6)
 %!    "ciTests",           @() ciTests([1 1; 2 2], [2 2], 1, 2, []),                erfc(sqrt(2 * log(2)))

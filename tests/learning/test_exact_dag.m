@@ -89,7 +89,7 @@
 %! endfor
 %! assert (isempty (evalc ("learn_dag (data, 'method', 'exact');")));
 
-%!error <31 variables are more than the 30> learn_dag (ones (2, 31), "method", "exact")
+%!error <31 variables are more than the 30> learn_dag (ones (2, 31), "method", "exact", "solver", "dp")
 %!error <no DAG can be built> bestDag (2, [1 2], [2 1], [0 0])
 %!error <no DAG can be built> bestDag (1, 1, 0, -Inf)
 %!error <families 1 and 3 are the same> bestDag (2, [1 2 1], [2 0 2], [0 0 0])

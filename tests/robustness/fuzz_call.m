@@ -227,6 +227,15 @@ function steps = valid_steps (name)
     case {"orderPosteriors", "bestDag"}
       [n, child, parents] = exact_families ();
       steps = {step(name, {n, child, parents, log_values([1, numel(child)])}, randi ([1 3]))};
+    case "orderSearch"
+      ## The same lists with the parents as rows of node numbers.
+      [n, child, masks] = exact_families ();
+      parents = zeros (numel (child), 2);
+      for f = 1:numel (child)
+        p = find (bitget (masks(f), 1:n));
+        parents(f, 1:numel (p)) = p;
+      endfor
+      steps = {step(name, {n, child, parents, log_values([1, numel(child)]), 10}, randi ([1 4]))};
     case "orderMcmc"
       ## Every node's sets of at most two parents among all the others, as node numbers, with
       ## finite weights and now and then -Inf (which can leave a random order weight 0). Calls

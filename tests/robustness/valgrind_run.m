@@ -47,6 +47,7 @@ function valgrind_run (logdir)
   weights = randn (1, 6);
   [post, logZ, famPost] = orderPosteriors (3, child, parents, weights);
   [chosen, score] = bestDag (3, child, parents, weights);
+  [chosen, score, bound, stats] = orderSearch (3, child, [0 0; 0 0; 1 0; 0 0; 1 0; 1 2], weights, 10);
   [post, ~, ~, rhat, ~, ~, ~, dags] = orderMcmc (! eye (3), child, [0 0; 0 0; 1 0; 0 0; 1 0; 1 2], weights, 2, 500, 100, 1, 1, 3);
   here = fileparts (mfilename ("fullpath"));
   fuzz_corpus (fullfile (here, "corpus.txt"), 1, Inf, fullfile (logdir, "corpus.log"), false, true);

@@ -1,0 +1,96 @@
+## [dag, info] = dagk.exact_dag (data, opts)
+## The highest-scoring DAG under opts (arity, score, ess, max_parents, blacklist, whitelist,
+## verbose; solver and time_limit as dagk.exact_solver checked them), by the solver that fits:
+## "dp", the dynamic programme over all 2^n subsets (dagk.exact_best_dag: up to 30 variables,
+## fastest up to kAutoDpNodes where its tables fit in memory), or "search", A* over the order graph on the parent sets that beat
+## their subsets (the orderSearch plug-in: up to 128 variables, as far as its memory goes).
+## "auto" takes the programme up to kAutoDpNodes variables when its n 2^(n-1) + 2^n doubles fit
+## and no time limit is given, the search otherwise. Both break ties alike: a node takes the parent set listed first among its best.
+## info: solver, optimal (proven), bound (no DAG scores above it; the score when optimal),
+## families, score (as the solver added it), and the solver's own figures: for the search,
+## stopped ("", "time_limit", "memory"), expanded, generated, states, kept, kept_per_node,
+## greedy_score, root_bound, table_bytes; time (seconds: scores, then the solver's stages).
+function [dag, info] = exact_dag (data, opts)
+  ## Past this the programme's tables (15.6 GB at 27 variables) outgrow most machines; below it
+  ## the programme is the faster (insurance, 27 variables: 16.8 s against the search's 60 s).
+  kAutoDpNodes = 26;
+  ## The search's masks hold 128 nodes.
+  kMostSearchNodes = 128;
+  n = columns (data);
+  solver = opts.solver;
+  if (strcmp (solver, "auto"))
+    if (n <= kAutoDpNodes && isempty (opts.time_limit)
+        && dagk.memory_fits (8 * (n * 2^max (n - 1, 0) + 2^n)))
+      solver = "dp";
+    else
+      solver = "search";
+    endif
+  endif
+  if (strcmp (solver, "dp"))
+    [dag, info] = dagk.exact_best_dag (data, opts);
+    info = orderfields_first (info, struct ("solver", "dp", "optimal", true, "bound", info.score));
+    return;
+  endif
+
+  verbose = ! isempty (opts.verbose) && opts.verbose;
+  clock = tic ();
+  [child, parents] = dagk.exact_families ("learn_dag", n, opts, kMostSearchNodes);
+  scores = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
+  t.scores = toc (clock);
+  if (verbose)
+    printf ("exact: scored %d families (%.2f s)\n", numel (child), t.scores);
+    fflush (stdout);
+  endif
+  [chosen, score, bound, s] = orderSearch (n, child, parents, scores, opts.time_limit, verbose);
+  t.prune = s.time(1);
+  t.bounds = s.time(2);
+  t.search = s.time(3);
+  info = struct ("solver", "search", "optimal", s.optimal, "bound", bound,
+                 "families", numel (child), "score", score, "stopped", s.stopped,
+                 "expanded", s.expanded, "generated", s.generated, "states", s.states,
+                 "kept", s.kept, "kept_per_node", s.kept_per_node, "greedy_score", s.greedy_score,
+                 "root_bound", s.root_bound, "table_bytes", s.table_bytes, "time", t);
+  if (strcmp (s.stopped, "memory"))
+    warning ("dagkernels:learn_dag:search_memory",
+             "learn_dag: the search filled the memory it could have (%.2f GB) after %d states; the DAG returned scores %.6f, at most %.6f below the best",
+             s.table_bytes / 1e9, s.expanded, score, bound - score);
+  endif
+  dag = false (n);
+  for i = 1:n
+    p = parents(chosen(i), :);
+    dag(p(p > 0), i) = true;
+  endfor
+endfunction
+
+## info with the fields of `first` placed before its own.
+function info = orderfields_first (info, first)
+  for name = fieldnames (info)'
+    first.(name{1}) = info.(name{1});
+  endfor
+  info = first;
+endfunction
+
+%!shared opts
+%! opts = struct ("arity", [2 2 2], "score", "bdeu", "ess", 1, "max_parents", 3,
+%!                "blacklist", false (3), "whitelist", false (3), "verbose", false,
+%!                "solver", "auto", "time_limit", []);
+
+## Both solvers on records of three copies of one column: a chain, optimal, the same score.
+%!test
+%! x = [1 2 2 1 2 1 1 2 2 2]';
+%! [dp, a] = dagk.exact_dag ([x x x], opts);
+%! [se, b] = dagk.exact_dag ([x x x], setfield (opts, "solver", "search"));
+%! assert ({a.solver, b.solver}, {"dp", "search"});
+%! assert (a.optimal && b.optimal);
+%! assert (b.score, a.score, 1e-9 * abs (a.score));
+%! assert ([a.bound, b.bound], [a.score, b.score]);
+%! assert (nnz (dp), 3);
+%! assert (nnz (se), 3);
+%! assert (b.families, 12);
+%! assert (fieldnames (b.time), {"scores"; "prune"; "bounds"; "search"});
+
+## A time limit takes the search even where the programme would be chosen.
+%!test
+%! x = [1 2 2 1 2 1 1 2 2 2]';
+%! [~, info] = dagk.exact_dag ([x x x], setfield (opts, "time_limit", 10));
+%! assert (info.solver, "search");

@@ -1,0 +1,696 @@
+// The order-graph search: the parent sets kept, the static pattern databases and the A* search
+// over sets of placed nodes. Scores are maximised: a state's g is the best score of a DAG over
+// its nodes that the search has found, h an upper bound on what the other nodes can add.
+#include "ordersums/ordergraph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+#include <numeric>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/interrupt.h"
+#include "host/threads.h"
+#include "ordersums/logspace.h"
+
+namespace dagk {
+
+namespace {
+
+using Mask128 = unsigned __int128;
+
+inline int lowBit(uint64_t m) { return __builtin_ctzll(m); }
+inline int lowBit(Mask128 m) {
+  const uint64_t lo = static_cast<uint64_t>(m);
+  return lo != 0 ? __builtin_ctzll(lo) : 64 + __builtin_ctzll(static_cast<uint64_t>(m >> 64));
+}
+inline uint64_t mix(uint64_t x) {  // splitmix64's finaliser
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ULL;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+inline uint64_t hashOf(uint64_t m) { return mix(m); }
+inline uint64_t hashOf(Mask128 m) {
+  return mix(static_cast<uint64_t>(m) ^ mix(static_cast<uint64_t>(m >> 64) + 0x9e3779b97f4a7c15ULL));
+}
+template <class M>
+inline M bitOf(int32_t i) {
+  return M(1) << i;
+}
+template <class M>
+inline int popCount(M m) {
+  int c = 0;
+  for (; m != 0; m &= m - 1) ++c;
+  return c;
+}
+
+template <class M>
+M maskOf(const SearchFamilies& f, size_t k) {
+  M m = 0;
+  for (int32_t j = 0; j < f.width; ++j) {
+    const int32_t p = f.parentNumbers[k * static_cast<size_t>(f.width) + j];
+    if (p >= 0) m |= bitOf<M>(p);
+  }
+  return m;
+}
+
+struct MaskHash {
+  size_t operator()(Mask128 m) const { return static_cast<size_t>(hashOf(m)); }
+};
+
+inline uint64_t timesSaturated(uint64_t a, uint64_t b) {
+  uint64_t r;
+  return __builtin_mul_overflow(a, b, &r) ? UINT64_MAX : r;
+}
+
+// Improvements within this are rounding: the bound adds the same scores in another order.
+inline double slackOf(double score) { return 1e-9 * std::max(1.0, std::fabs(score)); }
+
+}  // namespace
+
+std::vector<std::vector<size_t>> keptParentSets(const SearchFamilies& f) {
+  const int32_t n = f.nNodes;
+  std::vector<std::vector<size_t>> byNode(static_cast<size_t>(n));
+  for (size_t k = 0; k < f.count; ++k) byNode[static_cast<size_t>(f.child[k])].push_back(k);
+  std::vector<std::vector<size_t>> kept(static_cast<size_t>(n));
+  // a beats b: a higher score, or the same score listed first.
+  auto beats = [&](size_t a, size_t b) {
+    return f.score[a] > f.score[b] || (f.score[a] == f.score[b] && a < b);
+  };
+  for (int32_t i = 0; i < n; ++i) {
+    std::vector<size_t>& list = byNode[static_cast<size_t>(i)];
+    std::vector<Mask128> masks(list.size());
+    std::vector<int> sizes(list.size());
+    std::unordered_map<Mask128, size_t, MaskHash> at;  // mask -> place in list
+    at.reserve(list.size() * 2);
+    for (size_t p = 0; p < list.size(); ++p) {
+      masks[p] = maskOf<Mask128>(f, list[p]);
+      sizes[p] = popCount(masks[p]);
+      at.emplace(masks[p], p);
+    }
+    // Smaller sets first, so that each set's best listed subset is known before it is needed:
+    // the best of its listed subsets one node smaller and of their own best subsets. A subset
+    // reached only through unlisted sets is not looked at, which can only keep a set.
+    std::vector<size_t> bySize(list.size());
+    std::iota(bySize.begin(), bySize.end(), size_t{0});
+    std::stable_sort(bySize.begin(), bySize.end(),
+                     [&](size_t a, size_t b) { return sizes[a] < sizes[b]; });
+    const size_t none = SIZE_MAX;
+    std::vector<size_t> bestBelow(list.size(), none);  // family index of the best listed subset
+    for (size_t p : bySize) {
+      if ((p & 1023) == 1023) interruptPoint();
+      size_t best = none;
+      for (Mask128 rest = masks[p]; rest != 0; rest &= rest - 1) {
+        const Mask128 sub = masks[p] & ~(Mask128(1) << lowBit(rest));
+        const auto it = at.find(sub);
+        if (it == at.end()) continue;
+        for (size_t c : {list[it->second], bestBelow[it->second]})
+          if (c != none && (best == none || beats(c, best))) best = c;
+      }
+      bestBelow[p] = best;
+      if (f.score[list[p]] != kLogZero && (best == none || beats(list[p], best)))
+        kept[static_cast<size_t>(i)].push_back(list[p]);
+    }
+    std::sort(kept[static_cast<size_t>(i)].begin(), kept[static_cast<size_t>(i)].end(), beats);
+  }
+  return kept;
+}
+
+namespace {
+
+// The open list's entries: the state with the highest f first, then the one with more nodes
+// placed (among equal bounds the search dives to a complete DAG, rather than widening over a
+// plateau of ties), then the higher g, then the lower mask, so that the search takes the same
+// path on every run.
+template <class M>
+struct OpenEntry {
+  double f;
+  double g;
+  M key;
+  int32_t depth;
+};
+template <class M>
+bool lowerPriority(const OpenEntry<M>& a, const OpenEntry<M>& b) {
+  if (a.f != b.f) return a.f < b.f;
+  if (a.depth != b.depth) return a.depth < b.depth;
+  if (a.g != b.g) return a.g < b.g;
+  return a.key > b.key;
+}
+
+// The states met: open addressing on the mask, with each state's g, the node placed last on its
+// best path (to read the order back) and whether it has been expanded.
+template <class M>
+class StateTable {
+ public:
+  static constexpr uint8_t kEmpty = 0, kOpen = 1, kClosed = 2;
+  static constexpr size_t kSlotBytes = sizeof(M) + sizeof(double) + 2;
+
+  explicit StateTable(size_t slots) { allocate(slots); }
+  size_t slots() const { return mask_ + 1; }
+  size_t size() const { return size_; }
+  uint64_t bytes() const { return static_cast<uint64_t>(slots()) * kSlotBytes; }
+  bool full() const { return size_ * 10 >= slots() * 7; }  // past 70%: grow first
+
+  // The slot of key: where it is, or the empty slot where it would go.
+  size_t find(M key) const {
+    size_t s = static_cast<size_t>(hashOf(key)) & mask_;
+    while (state_[s] != kEmpty && keys_[s] != key) s = (s + 1) & mask_;
+    return s;
+  }
+  uint8_t& state(size_t s) { return state_[s]; }
+  double& g(size_t s) { return g_[s]; }
+  uint8_t& leader(size_t s) { return leader_[s]; }
+  void insert(size_t s, M key) {
+    keys_[s] = key;
+    ++size_;
+  }
+  void grow() {
+    StateTable bigger(slots() * 2);
+    for (size_t s = 0; s <= mask_; ++s)
+      if (state_[s] != kEmpty) {
+        const size_t t = bigger.find(keys_[s]);
+        bigger.insert(t, keys_[s]);
+        bigger.state_[t] = state_[s];
+        bigger.g_[t] = g_[s];
+        bigger.leader_[t] = leader_[s];
+      }
+    *this = std::move(bigger);
+  }
+
+ private:
+  void allocate(size_t slots) {
+    mask_ = slots - 1;
+    keys_.reset(new M[slots]);
+    g_.reset(new double[slots]);
+    leader_.reset(new uint8_t[slots]);
+    state_.reset(new uint8_t[slots]);
+    std::memset(state_.get(), kEmpty, slots);
+    size_ = 0;
+  }
+  size_t mask_ = 0, size_ = 0;
+  std::unique_ptr<M[]> keys_;
+  std::unique_ptr<double[]> g_;
+  std::unique_ptr<uint8_t[]> leader_, state_;
+};
+
+// How often (in expansions) the search looks at the clock and Ctrl-C, and walks greedily from
+// the state it expands to a complete DAG that may raise the best found.
+constexpr uint64_t kCheckEvery = 256;
+constexpr uint64_t kWalkEvery = 4096;
+constexpr double kProgressSeconds = 5;
+
+template <class M>
+class OrderSearch {
+ public:
+  OrderSearch(const SearchFamilies& f, const SearchOptions& o, SearchResult* r)
+      : f_(f), o_(o), r_(*r), n_(f.nNodes) {}
+
+  void run() {
+    const Stopwatch total;
+    Stopwatch clock;
+    const std::vector<std::vector<size_t>> kept = keptParentSets(f_);
+    lists_.resize(static_cast<size_t>(n_));
+    r_.keptPerNode.assign(static_cast<size_t>(n_), 0);
+    for (int32_t i = 0; i < n_; ++i) {
+      List& l = lists_[static_cast<size_t>(i)];
+      for (size_t k : kept[static_cast<size_t>(i)]) {
+        l.mask.push_back(maskOf<M>(f_, k));
+        l.score.push_back(f_.score[k]);
+        l.index.push_back(k);
+      }
+      r_.keptPerNode[static_cast<size_t>(i)] = l.mask.size();
+      r_.kept += l.mask.size();
+    }
+    r_.seconds[0] = reportStage(o_.progress, "parent sets kept", clock, total);
+    r_.chosen.assign(static_cast<size_t>(n_), -1);
+    for (const List& l : lists_)
+      if (l.mask.empty()) {
+        r_.score = r_.bound = kLogZero;
+        return;
+      }
+
+    clock = Stopwatch();
+    makeGroups();
+    for (size_t g = 0; g < groups_.size(); ++g) buildDatabase(g);
+    r_.seconds[1] = reportStage(o_.progress, "pattern databases", clock, total);
+
+    clock = Stopwatch();
+    search(total);
+    r_.seconds[2] = reportStage(o_.progress, "order-graph search", clock, total);
+  }
+
+ private:
+  struct List {  // one node's kept parent sets, best first
+    std::vector<M> mask;
+    std::vector<double> score;
+    std::vector<size_t> index;
+  };
+  struct Group {
+    std::vector<int32_t> members;
+    int32_t bytes = 0;                     // bytes of a mask, for the compression tables
+    std::vector<uint32_t> compress;        // [byte * 256 + value]: that byte's bits in the group
+    std::vector<double> best;              // best[W]: the bound for the group's nodes, W placed
+  };
+
+  // The first kept set of node v within `allowed`, as its place in v's list (-1: none).
+  int32_t firstWithin(int32_t v, M allowed) const {
+    const List& l = lists_[static_cast<size_t>(v)];
+    const M outside = ~allowed;
+    const M* m = l.mask.data();
+    const size_t count = l.mask.size();
+    for (size_t p = 0; p < count; ++p)
+      if ((m[p] & outside) == 0) return static_cast<int32_t>(p);
+    return -1;
+  }
+  double bestWithin(int32_t v, M allowed) const {
+    const int32_t p = firstWithin(v, allowed);
+    return p < 0 ? kLogZero : lists_[static_cast<size_t>(v)].score[static_cast<size_t>(p)];
+  }
+
+  uint32_t compressed(const Group& g, M set) const {
+    uint32_t c = 0;
+    for (int32_t b = 0; b < g.bytes; ++b)
+      c |= g.compress[static_cast<size_t>(b) * 256 + static_cast<uint8_t>(set >> (8 * b))];
+    return c;
+  }
+  // h: an upper bound on what the nodes outside `placed` add to any DAG that places them after
+  // it. Each group's nodes take their best parents among the placed nodes of the group and every
+  // node of the other groups, in the best order within the group.
+  double bound(M placed) const {
+    double h = 0;
+    for (const Group& g : groups_) h += g.best[compressed(g, placed)];
+    return h;
+  }
+
+  // Groups of at most groupSize nodes, as equal in size as they can be. The bound overstates
+  // by what a node gains from parents in other groups that in turn lean on it, so the groups
+  // keep the strong links within: tie(u, v) is what v loses when u may not be its parent, plus
+  // the same for u, and the groups are grown greedily by tie, then improved by swapping pairs
+  // of nodes between groups while a swap lowers the ties cut.
+  void makeGroups() {
+    const int32_t size = std::max<int32_t>(1, std::min(o_.groupSize, 30));
+    const int32_t count = (n_ + size - 1) / size;
+    const M all = n_ == static_cast<int32_t>(sizeof(M) * 8) ? ~M(0) : bitOf<M>(n_) - 1;
+    std::vector<double> tie(static_cast<size_t>(n_) * n_, 0);
+    for (int32_t v = 0; v < n_; ++v) {
+      const double best = bestWithin(v, all);
+      for (int32_t u = 0; u < n_; ++u) {
+        if (u == v) continue;
+        const double without = bestWithin(v, all & ~bitOf<M>(u));
+        // A parent the node cannot do without counts as the strongest of links.
+        const double loss = without == kLogZero ? 1e300 : best - without;
+        tie[static_cast<size_t>(u) * n_ + v] += loss;
+        tie[static_cast<size_t>(v) * n_ + u] += loss;
+      }
+    }
+    auto tieOf = [&](int32_t u, int32_t v) { return tie[static_cast<size_t>(u) * n_ + v]; };
+    std::vector<bool> taken(static_cast<size_t>(n_), false);
+    std::vector<int32_t>& groupOf = r_.groups;
+    groupOf.assign(static_cast<size_t>(n_), -1);
+    int32_t left = n_;
+    for (int32_t g = 0; g < count; ++g) {
+      const int32_t want = left / (count - g) + (left % (count - g) != 0 ? 1 : 0);
+      std::vector<double> toGroup(static_cast<size_t>(n_), 0);
+      for (int32_t k = 0; k < want; ++k) {
+        int32_t pick = -1;
+        double pickTie = -1, pickAll = -1;
+        for (int32_t v = 0; v < n_; ++v) {
+          if (taken[static_cast<size_t>(v)]) continue;
+          double rest = 0;
+          for (int32_t u = 0; u < n_; ++u)
+            if (!taken[static_cast<size_t>(u)] && u != v) rest += tieOf(u, v);
+          const double t = toGroup[static_cast<size_t>(v)];
+          // The first node of a group: the one most tied to the nodes left.
+          if (pick < 0 || t > pickTie || (t == pickTie && rest > pickAll)) {
+            pick = v;
+            pickTie = t;
+            pickAll = rest;
+          }
+        }
+        taken[static_cast<size_t>(pick)] = true;
+        groupOf[static_cast<size_t>(pick)] = g;
+        for (int32_t v = 0; v < n_; ++v) toGroup[static_cast<size_t>(v)] += tieOf(pick, v);
+      }
+      left -= want;
+    }
+    // Swaps: the tie a node has to each group, and the change a swap of u and v makes to the
+    // ties cut; the best swap first, while one lowers the cut by more than rounding.
+    constexpr int32_t kMostSwaps = 1000;
+    for (int32_t round = 0; round < kMostSwaps && count > 1; ++round) {
+      std::vector<double> to(static_cast<size_t>(n_) * count, 0);
+      for (int32_t u = 0; u < n_; ++u)
+        for (int32_t v = 0; v < n_; ++v)
+          if (u != v) to[static_cast<size_t>(u) * count + groupOf[static_cast<size_t>(v)]] += tieOf(u, v);
+      double bestGain = 1e-9;
+      int32_t bu = -1, bv = -1;
+      for (int32_t u = 0; u < n_; ++u)
+        for (int32_t v = u + 1; v < n_; ++v) {
+          const int32_t gu = groupOf[static_cast<size_t>(u)], gv = groupOf[static_cast<size_t>(v)];
+          if (gu == gv) continue;
+          const double gain = to[static_cast<size_t>(u) * count + gv] - to[static_cast<size_t>(u) * count + gu] +
+                              to[static_cast<size_t>(v) * count + gu] - to[static_cast<size_t>(v) * count + gv] -
+                              2 * tieOf(u, v);
+          if (gain > bestGain) {
+            bestGain = gain;
+            bu = u;
+            bv = v;
+          }
+        }
+      if (bu < 0) break;
+      std::swap(groupOf[static_cast<size_t>(bu)], groupOf[static_cast<size_t>(bv)]);
+    }
+    groups_.assign(static_cast<size_t>(count), Group());
+    for (int32_t v = 0; v < n_; ++v) groups_[static_cast<size_t>(groupOf[static_cast<size_t>(v)])].members.push_back(v);
+  }
+
+  // The pattern database of one group G: best[W] for every W within G is the most the nodes of
+  // G outside W can add when they are placed after W and after every node outside G, each node
+  // in the best order. Each node's best score within each set first (the max transform over the
+  // group's subsets), then the programme over the group's subsets from the full group down.
+  void buildDatabase(size_t which) {
+    Group& g = groups_[which];
+    const int32_t size = static_cast<int32_t>(g.members.size());
+    g.bytes = (n_ + 7) / 8;
+    g.compress.assign(static_cast<size_t>(g.bytes) * 256, 0);
+    for (int32_t t = 0; t < size; ++t) {
+      const int32_t v = g.members[static_cast<size_t>(t)];
+      for (uint32_t value = 0; value < 256; ++value)
+        if (value >> (v % 8) & 1) g.compress[static_cast<size_t>(v / 8) * 256 + value] |= 1u << t;
+    }
+    const size_t sets = size_t{1} << size;
+    std::unique_ptr<double[]> within(new double[static_cast<size_t>(size) * sets]);
+    parallelFor(static_cast<size_t>(size), 1, [&](size_t lo, size_t hi) {
+      for (size_t t = lo; t < hi; ++t) {
+        double* w = within.get() + t * sets;
+        std::fill(w, w + sets, kLogZero);
+        const List& l = lists_[static_cast<size_t>(g.members[t])];
+        for (size_t p = 0; p < l.mask.size(); ++p) {
+          double& at = w[compressed(g, l.mask[p])];
+          at = std::max(at, l.score[p]);
+        }
+        for (int32_t b = 0; b < size; ++b) {
+          if (interruptRequested()) return;
+          const size_t bit = size_t{1} << b;
+          for (size_t s = 0; s < sets; ++s)
+            if (s & bit) w[s] = std::max(w[s], w[s ^ bit]);
+        }
+      }
+    }, o_.threads);
+    interruptPoint();
+    g.best.assign(sets, kLogZero);
+    g.best[sets - 1] = 0;
+    for (size_t s = sets - 1; s-- > 0;) {
+      if ((s & 65535) == 0) interruptPoint();
+      double best = kLogZero;
+      for (size_t rest = (sets - 1) & ~s; rest != 0; rest &= rest - 1) {
+        const int32_t t = __builtin_ctzll(rest);
+        const double here = within[static_cast<size_t>(t) * sets + s];
+        const double after = g.best[s | (size_t{1} << t)];
+        if (here == kLogZero || after == kLogZero) continue;
+        best = std::max(best, here + after);
+      }
+      g.best[s] = best;
+    }
+  }
+
+  // The order of the best path to `set` found so far, read back through the nodes placed last.
+  std::vector<int32_t> pathTo(StateTable<M>& table, M set) const {
+    std::vector<int32_t> order;
+    while (set != 0) {
+      const int32_t v = table.leader(table.find(set));
+      order.push_back(v);
+      set &= ~bitOf<M>(v);
+    }
+    std::reverse(order.begin(), order.end());
+    return order;
+  }
+
+  // From `placed` (score g), the node whose best parents within the placed ones add most with
+  // the bound of the rest, one after the other; a complete order or none.
+  bool walk(M placed, double g, std::vector<int32_t>* order, double* score) const {
+    for (int32_t k = popCount(placed); k < n_; ++k) {
+      int32_t pick = -1;
+      double pickF = kLogZero, pickB = 0;
+      for (int32_t v = 0; v < n_; ++v) {
+        if (placed & bitOf<M>(v)) continue;
+        const double b = bestWithin(v, placed);
+        if (b == kLogZero) continue;
+        const double fv = b + bound(placed | bitOf<M>(v));
+        if (pick < 0 || fv > pickF) {
+          pick = v;
+          pickF = fv;
+          pickB = b;
+        }
+      }
+      if (pick < 0) return false;
+      order->push_back(pick);
+      placed |= bitOf<M>(pick);
+      g += pickB;
+    }
+    *score = g;
+    return true;
+  }
+
+  // The DAG of an order: each node's first kept set within the nodes before it; its score added
+  // in the order.
+  double takeOrder(const std::vector<int32_t>& order) {
+    M placed = 0;
+    double score = 0;
+    for (int32_t v : order) {
+      const int32_t p = firstWithin(v, placed);
+      const List& l = lists_[static_cast<size_t>(v)];
+      r_.chosen[static_cast<size_t>(v)] = static_cast<int32_t>(l.index[static_cast<size_t>(p)]);
+      score += l.score[static_cast<size_t>(p)];
+      placed |= bitOf<M>(v);
+    }
+    return score;
+  }
+
+  void search(const Stopwatch& clock) {  // clock: since the call began, for the time limit
+    const M full = n_ == static_cast<int32_t>(sizeof(M) * 8) ? ~M(0) : bitOf<M>(n_) - 1;
+    double incumbent = kLogZero;
+    std::vector<int32_t> bestOrder;
+    {
+      std::vector<int32_t> order;
+      double score;
+      if (walk(0, 0, &order, &score)) {
+        incumbent = score;
+        bestOrder = order;
+      }
+    }
+    r_.greedyScore = incumbent;
+    const double rootBound = bound(0);
+    r_.rootBound = rootBound;
+
+    size_t first = 2;  // open addressing on a power of 2
+    while (first < o_.firstSlots) first *= 2;
+    StateTable<M> table(first);
+    std::vector<OpenEntry<M>> open;
+    open.reserve(first);
+    auto heapLess = [](const OpenEntry<M>& a, const OpenEntry<M>& b) { return lowerPriority(a, b); };
+    auto tableBytes = [&] {
+      return table.bytes() + static_cast<uint64_t>(open.capacity()) * sizeof(OpenEntry<M>);
+    };
+    auto fits = [&](uint64_t bytes) { return o_.memoryBytes == 0 || bytes <= o_.memoryBytes; };
+    double peak = static_cast<double>(tableBytes());
+
+    {
+      const size_t s = table.find(0);
+      table.insert(s, 0);
+      table.state(s) = StateTable<M>::kOpen;
+      table.g(s) = 0;
+      table.leader(s) = 0;
+      open.push_back({rootBound, 0, 0, 0});
+    }
+    bool done = false;
+    SearchEnd end = SearchEnd::kOptimal;
+    double unlisted = kLogZero;  // the f of a state left open without an entry in the list
+    double shown = 0;
+    while (!open.empty()) {
+      const double cut = incumbent - slackOf(incumbent);
+      if (open.front().f < cut) break;  // nothing left can beat the best found
+      std::pop_heap(open.begin(), open.end(), heapLess);
+      const OpenEntry<M> e = open.back();
+      open.pop_back();
+      const size_t at = table.find(e.key);
+      if (table.state(at) != StateTable<M>::kOpen || table.g(at) != e.g) continue;  // stale
+      table.state(at) = StateTable<M>::kClosed;
+      if (e.key == full) {
+        const std::vector<int32_t> order = pathTo(table, full);
+        if (e.g >= incumbent || bestOrder.empty()) {
+          incumbent = e.g;
+          bestOrder = order;
+        }
+        done = true;
+        break;
+      }
+      ++r_.expanded;
+      if ((r_.expanded - 1) % kCheckEvery == 0) {  // from the first, so a short limit stops at once
+        interruptPoint();
+        const double t = clock.seconds();
+        if (o_.timeLimit > 0 && t >= o_.timeLimit) {
+          open.push_back(e);  // still to expand: its f is part of the bound
+          std::push_heap(open.begin(), open.end(), heapLess);
+          end = SearchEnd::kTimeLimit;
+          break;
+        }
+        if (o_.progress && t >= shown + kProgressSeconds) {
+          shown = t;
+          char line[200];
+          std::snprintf(line, sizeof line,
+                        "order-graph search: %llu states expanded, %zu held, bound %.6f, best %.6f (%.1f s)",
+                        static_cast<unsigned long long>(r_.expanded), table.size(), e.f, incumbent, t);
+          o_.progress(line);
+        }
+      }
+      if (r_.expanded % kWalkEvery == 0) {
+        std::vector<int32_t> tail;
+        double score;
+        if (walk(e.key, e.g, &tail, &score) && score > incumbent) {
+          bestOrder = pathTo(table, e.key);
+          bestOrder.insert(bestOrder.end(), tail.begin(), tail.end());
+          incumbent = score;
+        }
+      }
+      bool outOfRoom = false;
+      for (M rest = full & ~e.key; rest != 0; rest &= rest - 1) {
+        const int32_t v = lowBit(rest);
+        const double b = bestWithin(v, e.key);
+        if (b == kLogZero) continue;
+        ++r_.generated;
+        const M next = e.key | bitOf<M>(v);
+        const double g = e.g + b;
+        size_t s = table.find(next);
+        const uint8_t state = table.state(s);
+        if (state == StateTable<M>::kClosed) continue;
+        if (state == StateTable<M>::kOpen && g <= table.g(s)) continue;
+        const double fv = g + bound(next);
+        if (fv < cut) continue;
+        if (state == StateTable<M>::kEmpty) {
+          if (table.full()) {
+            if (!fits(tableBytes() + 2 * table.bytes())) {
+              outOfRoom = true;
+              break;
+            }
+            table.grow();
+            s = table.find(next);
+          }
+          table.insert(s, next);
+          table.state(s) = StateTable<M>::kOpen;
+        }
+        table.g(s) = g;
+        table.leader(s) = static_cast<uint8_t>(v);
+        if (open.size() == open.capacity()) {
+          const uint64_t more = static_cast<uint64_t>(open.capacity()) * sizeof(OpenEntry<M>);
+          if (!fits(tableBytes() + more)) {
+            outOfRoom = true;
+            break;
+          }
+          open.reserve(open.capacity() * 2);
+        }
+        open.push_back({fv, g, next, e.depth + 1});
+        std::push_heap(open.begin(), open.end(), heapLess);
+        peak = std::max(peak, static_cast<double>(tableBytes()));
+      }
+      if (outOfRoom) {
+        // The state keeps its place in the bound: it is open again, its successors not all met.
+        table.state(at) = StateTable<M>::kOpen;
+        if (open.size() < open.capacity()) {
+          open.push_back(e);
+          std::push_heap(open.begin(), open.end(), heapLess);
+        } else {
+          // No room for its entry: it cannot be expanded again, so the bound takes its f here.
+          unlisted = e.f;
+        }
+        end = SearchEnd::kMemory;
+        break;
+      }
+    }
+    r_.states = table.size();
+    r_.tableBytes = peak;
+    // A state's f bounds every DAG through it; the stale entries of the open list only overstate.
+    double bound = incumbent;
+    if (!done && end != SearchEnd::kOptimal) {
+      for (const OpenEntry<M>& e : open) bound = std::max(bound, e.f);
+      bound = std::max(bound, unlisted);
+      // Walk from the most promising states left, for a better DAG to hand back.
+      constexpr size_t kLastWalks = 64;
+      std::vector<OpenEntry<M>> best(std::min(kLastWalks, open.size()));
+      std::partial_sort_copy(open.begin(), open.end(), best.begin(), best.end(),
+                             [](const OpenEntry<M>& a, const OpenEntry<M>& b) { return lowerPriority(b, a); });
+      for (size_t k = 0; k < std::min(kLastWalks, best.size()); ++k) {
+        const size_t s = table.find(best[k].key);
+        if (table.state(s) != StateTable<M>::kOpen || table.g(s) != best[k].g) continue;
+        std::vector<int32_t> tail;
+        double score;
+        if (walk(best[k].key, best[k].g, &tail, &score) && score > incumbent) {
+          bestOrder = pathTo(table, best[k].key);
+          bestOrder.insert(bestOrder.end(), tail.begin(), tail.end());
+          incumbent = score;
+        }
+      }
+      bound = std::max(bound, incumbent);
+      r_.end = end;
+    } else {
+      r_.end = SearchEnd::kOptimal;
+    }
+    if (bestOrder.empty()) {
+      r_.score = r_.bound = kLogZero;
+      return;
+    }
+    r_.score = takeOrder(bestOrder);
+    r_.bound = r_.end == SearchEnd::kOptimal ? r_.score : std::max(bound, r_.score);
+  }
+
+  const SearchFamilies& f_;
+  const SearchOptions& o_;
+  SearchResult& r_;
+  const int32_t n_;
+  std::vector<List> lists_;
+  std::vector<Group> groups_;
+};
+
+}  // namespace
+
+uint64_t orderSearchFixedBytes(int32_t nNodes, size_t families, int32_t groupSize) {
+  // The kept lists and the pruning's scratch (a hash entry, a mask and two indices a family).
+  const uint64_t perFamily = 96;
+  const int32_t size = std::max<int32_t>(1, std::min({groupSize, nNodes, 30}));
+  // The largest group's per-node tables while its database is built, and every database.
+  const int32_t groups = nNodes == 0 ? 0 : (nNodes + size - 1) / size;
+  const uint64_t sets = uint64_t{1} << size;
+  const uint64_t pdb = (static_cast<uint64_t>(size) + static_cast<uint64_t>(groups)) * sets * 8;
+  return pdb + timesSaturated(families, perFamily);
+}
+
+uint64_t orderSearchStateBytes(int32_t nNodes) {
+  const uint64_t mask = nNodes <= 64 ? 8 : 16;
+  // The table at its most loaded (70%) and just grown (twice the slots), and the open list's
+  // entry with its doubling.
+  return (mask + 10) * 3 + 2 * (2 * mask + 16);
+}
+
+SearchResult orderSearch(const SearchFamilies& f, const SearchOptions& options) {
+  SearchResult r;
+  if (f.nNodes == 0) {
+    r.score = r.bound = 0;
+    return r;
+  }
+  if (f.nNodes <= 64) {
+    OrderSearch<uint64_t> s(f, options, &r);
+    s.run();
+  } else {
+    OrderSearch<Mask128> s(f, options, &r);
+    s.run();
+  }
+  return r;
+}
+
+}  // namespace dagk

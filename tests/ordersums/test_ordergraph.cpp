@@ -1,0 +1,211 @@
+// Kernel tests of the order-graph search: the parent sets kept against the best set within every
+// candidate set over the whole list, the search against the dynamic programme on random family
+// scores (with groups small enough that the pattern databases are loose), the time limit's DAG
+// and bound, and independence from the thread count.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "ordersums/dagsearch.h"
+#include "ordersums/ordergraph.h"
+
+namespace {
+
+const double kInf = std::numeric_limits<double>::infinity();
+
+// Every parent set of at most k nodes for each of n nodes, in the package's order (by size),
+// with random scores that favour a few parents per node, some left out, some tied.
+struct Problem {
+  int32_t n = 0, width = 0;
+  std::vector<int32_t> child, numbers;
+  std::vector<uint32_t> masks;
+  std::vector<double> score;
+  dagk::SearchFamilies search() const {
+    dagk::SearchFamilies f;
+    f.nNodes = n;
+    f.count = child.size();
+    f.width = width;
+    f.child = child.data();
+    f.parentNumbers = numbers.data();
+    f.score = score.data();
+    return f;
+  }
+  dagk::FamilyList list() const {
+    dagk::FamilyList f;
+    f.nNodes = n;
+    f.count = child.size();
+    f.child = child.data();
+    f.parents = masks.data();
+    f.weight = score.data();
+    return f;
+  }
+};
+
+Problem randomProblem(int32_t n, int32_t k, uint32_t seed, bool ties) {
+  std::mt19937 rng(seed);
+  std::normal_distribution<double> noise(0.0, 3.0);
+  std::uniform_int_distribution<int> coin(0, 9);
+  Problem p;
+  p.n = n;
+  p.width = k;
+  std::vector<std::vector<double>> gain(n, std::vector<double>(n));
+  for (auto& row : gain)
+    for (double& g : row) g = std::max(0.0, noise(rng) * 2 - 2);
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t size = 0; size <= k; ++size)
+      for (uint32_t m = 0; m < (1u << n); ++m) {
+        if (__builtin_popcount(m) != size || (m >> i & 1)) continue;
+        double s = -50 - 3.0 * size;
+        for (int32_t j = 0; j < n; ++j)
+          if (m >> j & 1) s += gain[j][i];
+        s += ties ? std::round(noise(rng)) : noise(rng) * 0.3;
+        if (coin(rng) == 0 && size > 0) s = -kInf;
+        p.child.push_back(i);
+        p.masks.push_back(m);
+        for (int32_t j = 0, c = 0; c < k; ++j)
+          if (j >= n || (m >> j & 1)) {
+            p.numbers.push_back(j < n ? j : -1);
+            ++c;
+          }
+        p.score.push_back(s);
+      }
+  return p;
+}
+
+// The score of the DAG of `chosen`, or NaN when the families do not make a DAG.
+double dagScore(const Problem& p, const std::vector<int32_t>& chosen) {
+  std::vector<uint32_t> parents(p.n);
+  double s = 0;
+  for (int32_t i = 0; i < p.n; ++i) {
+    if (chosen[i] < 0 || p.child[chosen[i]] != i) return NAN;
+    parents[i] = p.masks[chosen[i]];
+    s += p.score[chosen[i]];
+  }
+  uint32_t placed = 0;
+  for (int32_t round = 0; round < p.n; ++round)
+    for (int32_t i = 0; i < p.n; ++i)
+      if (!(placed >> i & 1) && (parents[i] & ~placed) == 0) placed |= 1u << i;
+  return placed == (1u << p.n) - 1 ? s : NAN;
+}
+
+TEST(KeptParentSets, BestWithinEverySetIsKept) {
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    const Problem p = randomProblem(7, 3, seed, seed % 2 == 0);
+    const auto kept = dagk::keptParentSets(p.search());
+    for (int32_t i = 0; i < p.n; ++i) {
+      size_t total = 0;
+      for (int32_t c : p.child) total += c == i;
+      EXPECT_LT(kept[i].size(), total);
+      for (uint32_t u = 0; u < (1u << p.n); ++u) {
+        if (u >> i & 1) continue;
+        // The family the dynamic programme takes within U: the first listed of the best.
+        size_t want = SIZE_MAX;
+        for (size_t f = 0; f < p.child.size(); ++f)
+          if (p.child[f] == i && (p.masks[f] & ~u) == 0 && p.score[f] != -kInf &&
+              (want == SIZE_MAX || p.score[f] > p.score[want]))
+            want = f;
+        size_t got = SIZE_MAX;
+        for (size_t f : kept[i])
+          if ((p.masks[f] & ~u) == 0) {
+            got = f;
+            break;
+          }
+        ASSERT_EQ(got, want) << "seed " << seed << " node " << i << " set " << u;
+      }
+      // Every kept set beats each of its listed subsets.
+      for (size_t f : kept[i])
+        for (size_t g = 0; g < p.child.size(); ++g) {
+          if (p.child[g] == i && g != f && (p.masks[g] & ~p.masks[f]) == 0) {
+            EXPECT_TRUE(p.score[f] > p.score[g] || (p.score[f] == p.score[g] && f < g));
+          }
+        }
+    }
+  }
+}
+
+TEST(OrderSearch, SameBestDagAsTheProgramme) {
+  struct Case {
+    int32_t n, k, group;
+    bool ties;
+  };
+  const Case cases[] = {{1, 0, 20, false}, {2, 1, 1, true}, {6, 2, 2, false}, {9, 3, 3, true},
+                        {10, 3, 20, false}, {12, 2, 4, false}, {13, 3, 5, true}, {14, 2, 1, false}};
+  uint32_t seed = 11;
+  for (const Case& c : cases)
+    for (int trial = 0; trial < 3; ++trial, ++seed) {
+      const Problem p = randomProblem(c.n, std::min(c.k, c.n - 1), seed, c.ties);
+      std::vector<int32_t> dp(c.n, -1);
+      const double best = dagk::bestDag(p.list(), dp.data(), nullptr, dagk::Progress(), 1);
+      dagk::SearchOptions o;
+      o.groupSize = c.group;
+      const dagk::SearchResult r = dagk::orderSearch(p.search(), o);
+      SCOPED_TRACE(::testing::Message() << "n " << c.n << " group " << c.group << " seed " << seed);
+      ASSERT_EQ(r.end, dagk::SearchEnd::kOptimal);
+      EXPECT_NEAR(r.score, best, 1e-9 * std::fabs(best));
+      EXPECT_EQ(r.bound, r.score);
+      EXPECT_NEAR(dagScore(p, r.chosen), best, 1e-9 * std::fabs(best));
+      EXPECT_LE(r.greedyScore, r.score + 1e-9 * std::fabs(best));
+      EXPECT_GE(r.rootBound, best - 1e-9 * std::fabs(best));
+      if (!c.ties) {
+        EXPECT_EQ(r.chosen, dp);
+      }
+    }
+}
+
+TEST(OrderSearch, TimeLimitGivesADagAndATrueBound) {
+  for (uint32_t seed = 40; seed < 44; ++seed) {
+    const Problem p = randomProblem(15, 2, seed, false);
+    std::vector<int32_t> dp(p.n, -1);
+    const double best = dagk::bestDag(p.list(), dp.data(), nullptr, dagk::Progress(), 1);
+    dagk::SearchOptions o;
+    o.groupSize = 1;
+    o.timeLimit = 1e-9;
+    const dagk::SearchResult r = dagk::orderSearch(p.search(), o);
+    ASSERT_EQ(r.end, dagk::SearchEnd::kTimeLimit);
+    EXPECT_GT(r.expanded, 0u);
+    EXPECT_NEAR(dagScore(p, r.chosen), r.score, 1e-9 * std::fabs(best));
+    EXPECT_LE(r.score, best + 1e-9 * std::fabs(best));
+    EXPECT_GE(r.bound, best - 1e-9 * std::fabs(best));
+  }
+  // A memory budget too small for the first tables to grow stops the same way, on a problem
+  // whose search holds more states than they do.
+  const Problem p = randomProblem(12, 2, 50, false);
+  std::vector<int32_t> dp(p.n, -1);
+  const double best = dagk::bestDag(p.list(), dp.data(), nullptr, dagk::Progress(), 1);
+  dagk::SearchOptions o;
+  o.groupSize = 1;
+  o.memoryBytes = 1;
+  o.firstSlots = 64;
+  const dagk::SearchResult m = dagk::orderSearch(p.search(), o);
+  ASSERT_EQ(m.end, dagk::SearchEnd::kMemory);
+  EXPECT_NEAR(dagScore(p, m.chosen), m.score, 1e-9 * std::fabs(best));
+  EXPECT_LE(m.score, best + 1e-9 * std::fabs(best));
+  EXPECT_GE(m.bound, best - 1e-9 * std::fabs(best));
+  EXPECT_LT(m.bound, best + 0.5 * std::fabs(best));  // a bound, not the score's ceiling of 0
+}
+
+TEST(OrderSearch, SameOnAnyThreadCountAndNoDagWithoutFamilies) {
+  const Problem p = randomProblem(12, 3, 5, true);
+  dagk::SearchOptions o;
+  o.groupSize = 5;
+  o.threads = 1;
+  const dagk::SearchResult one = dagk::orderSearch(p.search(), o);
+  o.threads = 7;
+  const dagk::SearchResult many = dagk::orderSearch(p.search(), o);
+  EXPECT_EQ(one.chosen, many.chosen);
+  EXPECT_EQ(one.expanded, many.expanded);
+  EXPECT_EQ(std::memcmp(&one.score, &many.score, sizeof(double)), 0);
+  // A node whose every family is left out: no DAG.
+  Problem q = randomProblem(4, 1, 3, false);
+  for (size_t f = 0; f < q.child.size(); ++f)
+    if (q.child[f] == 2) q.score[f] = -kInf;
+  EXPECT_EQ(dagk::orderSearch(q.search(), dagk::SearchOptions()).score, -kInf);
+}
+
+}  // namespace
