@@ -68,7 +68,7 @@
 %!error <learn_dag: time_limit must be a positive number of seconds, or Inf, not -1> learn_dag ([1 2; 2 1], "method", "exact", "time_limit", -1)
 %!error <learn_dag: time_limit must be .* not "5"> learn_dag ([1 2; 2 1], "method", "exact", "time_limit", "5")
 %!error <learn_dag: time_limit applies to the "search" solver, not to "dp"> learn_dag ([1 2; 2 1], "method", "exact", "solver", "dp", "time_limit", 5)
-%!error <learn_dag: "solver" applies to the "exact" method only, not to "hill-climb"> learn_dag ([1 2; 2 1], "solver", "dp")
+%!error <learn_dag: option "solver" is not used by the "hill-climb" method> learn_dag ([1 2; 2 1], "solver", "dp")
 %!error <learn_dag: 129 variables are more than the 128 that exact learning takes> learn_dag (ones (2, 129), "method", "exact", "solver", "search", "max_parents", 0)
 %!error <learn_dag: 31 variables are more than the 30> learn_dag (ones (2, 31), "method", "exact", "solver", "dp", "max_parents", 0)
 

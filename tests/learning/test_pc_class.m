@@ -138,7 +138,7 @@
 %!     learn_pc (d, "min_records_per_df", r{1});
 %!     error ("min_records_per_df %s was not refused", disp (r{1}));
 %!   catch err
-%!     assert (err.identifier, "dagkernels:learn_pc:min_records_per_df");
+%!     assert (err.identifier, "dagkernels:learn_pc:option_value");
 %!   end_try_catch
 %! endfor
 %! for b = {0, 1.5, -Inf, NaN, "10"}
@@ -146,7 +146,7 @@
 %!     learn_pc (d, "max_tests", b{1});
 %!     error ("max_tests %s was not refused", disp (b{1}));
 %!   catch err
-%!     assert (err.identifier, "dagkernels:learn_pc:max_tests");
+%!     assert (err.identifier, "dagkernels:learn_pc:option_value");
 %!   end_try_catch
 %! endfor
 %! assert_refused (@() learn_pc (d, "max_tests", 0), "learn_pc: max_tests must be a whole number of at least 1, or Inf, not 0");

@@ -27,7 +27,8 @@
 %!                 "tabu_steps", 1, "candidates", true (2), "family_posteriors", true,
 %!                 "chains", 2, "iterations", 20, "burn_in", 1, "thin", 1, "samples", 1,
 %!                 "prior", "uniform", "verbose", false, "arity", [2 2], "score", "bic",
-%!                 "ess", 2, "max_parents", 1, "blacklist", false (2), "whitelist", false (2));
+%!                 "ess", 2, "max_parents", 1, "blacklist", false (2), "whitelist", false (2),
+%!                 "solver", "dp", "time_limit", 5);
 
 ## Option, a value it refuses, the rule as every message states it, the functions that take it
 ## (fit_em: fit_cpts with "missing", "em"; its identifier is fit_cpts').
