@@ -8,6 +8,11 @@
 function [fits, free] = memory_fits (need)
   ## The same figure as kNeverRefused in host/memory.h.
   kNeverRefused = 64 * 2^20;
+  ## Small work needs no look at the system (which reads files), unless the caller asks.
+  if (nargout < 2 && need <= kNeverRefused)
+    fits = true;
+    return;
+  endif
   free = dagk.memory_available ();
   fits = need <= kNeverRefused || need <= free;
 endfunction
