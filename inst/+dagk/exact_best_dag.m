@@ -1,14 +1,23 @@
 ## [dag, info] = dagk.exact_best_dag (data, opts)
 ## The highest-scoring DAG under opts (arity, score, ess, max_parents, blacklist, whitelist,
 ## verbose), by dynamic programming over subsets (the bestDag plug-in) on the scores of every
-## family that exact_families lists. Ties: among the parent sets of a node of equal score, the
-## one listed first (the smaller set, then the first in nchoosek order); among the sinks of the
-## full set, and then of each smaller set, the lowest-numbered node (learn_dag then turns the
-## edges whose two directions score the same to its convention, dagk.orient_ties).
+## family that exact_families lists, run on the columns in the order of their data keys
+## (dagk.column_keys), so that a permutation of the columns breaks ties alike. Ties: among the
+## parent sets of a node of equal score, the one listed first (the smaller set, then the first in
+## nchoosek order of the ranks); among the sinks of the full set, and then of each smaller set,
+## the lowest-ranked node (learn_dag then turns the edges whose two directions score the same to
+## its convention, dagk.orient_ties).
 ## info: families (the number scored), score (as the programme added it), time (seconds of the
 ## stages: scores, transforms, sinks).
 function [dag, info] = exact_best_dag (data, opts)
   n = columns (data);
+  [~, order] = dagk.column_keys (data, opts.arity);
+  back = zeros (1, n);
+  back(order) = 1:n;
+  data = data(:, order);
+  opts.arity = opts.arity(order);
+  opts.blacklist = opts.blacklist(order, order);
+  opts.whitelist = opts.whitelist(order, order);
   verbose = ! isempty (opts.verbose) && opts.verbose;
   clock = tic ();
   [child, parents, masks] = dagk.exact_families ("learn_dag", n, opts);
@@ -27,6 +36,7 @@ function [dag, info] = exact_best_dag (data, opts)
     p = parents(chosen(i), :);
     dag(p(p > 0), i) = true;
   endfor
+  dag = dag(back, back);
 endfunction
 
 %!test
