@@ -3,8 +3,9 @@
 ## verbose), by dynamic programming over subsets (the bestDag plug-in) on the scores of every
 ## family that exact_families lists. Ties: among the parent sets of a node of equal score, the
 ## one listed first (the smaller set, then the first in nchoosek order); among the sinks of the
-## full set, and then of each smaller set, the lowest-numbered node (learn_dag then turns the
-## edges whose two directions score the same to its convention, dagk.orient_ties).
+## full set, and then of each smaller set, the lowest-numbered node (dagk.exact_dag runs it on
+## the columns in the order of their data keys, so that these are the lowest ranks; learn_dag
+## then turns the edges whose two directions score the same to its convention, dagk.orient_ties).
 ## info: families (the number scored), score (as the programme added it), time (seconds of the
 ## stages: scores, transforms, sinks).
 function [dag, info] = exact_best_dag (data, opts)

@@ -17,6 +17,16 @@ function [dag, info] = exact_dag (data, opts)
   ## The search's masks hold 128 nodes.
   kMostSearchNodes = 128;
   n = columns (data);
+  ## Both solvers run on the columns in the order of their data keys (dagk.column_keys), so that
+  ## their ties (the parent set listed first, the lowest-numbered sink) fall alike in a file whose
+  ## columns come in another order.
+  [~, order] = dagk.column_keys (data, opts.arity);
+  back = zeros (1, n);
+  back(order) = 1:n;
+  data = data(:, order);
+  opts.arity = opts.arity(order);
+  opts.blacklist = opts.blacklist(order, order);
+  opts.whitelist = opts.whitelist(order, order);
   solver = opts.solver;
   if (strcmp (solver, "auto"))
     if (n <= kAutoDpNodes && isempty (opts.time_limit)
@@ -29,19 +39,18 @@ function [dag, info] = exact_dag (data, opts)
   if (strcmp (solver, "dp"))
     [dag, info] = dagk.exact_best_dag (data, opts);
     info = orderfields_first (info, struct ("solver", "dp", "optimal", true, "bound", info.score));
+    dag = dag(back, back);
     return;
   endif
 
-  verbose = ! isempty (opts.verbose) && opts.verbose;
+  report = dagk.progress_line ("learn_dag", opts.verbose, false);
   clock = tic ();
   [child, parents] = dagk.exact_families ("learn_dag", n, opts, kMostSearchNodes);
   scores = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
   t.scores = toc (clock);
-  if (verbose)
-    printf ("exact: scored %d families (%.2f s)\n", numel (child), t.scores);
-    fflush (stdout);
-  endif
-  [chosen, score, bound, s] = orderSearch (n, child, parents, scores, opts.time_limit, verbose);
+  dagk.progress_line (report, clock, "exact: scored %d families", numel (child));
+  [chosen, score, bound, s] = orderSearch (n, child, parents, scores, opts.time_limit,
+                                           isequal (report.on, true));
   t.prune = s.time(1);
   t.bounds = s.time(2);
   t.search = s.time(3);
@@ -60,6 +69,7 @@ function [dag, info] = exact_dag (data, opts)
     p = parents(chosen(i), :);
     dag(p(p > 0), i) = true;
   endfor
+  dag = dag(back, back);
 endfunction
 
 ## info with the fields of `first` placed before its own.

@@ -17,20 +17,34 @@ function [C, info] = ges_search (data, opts, given)
     given = {};
   endif
   ## One move between classes changes the edges of several node pairs, and a tabu list of
-  ## learn_dag's length lets the search fall back into the class it left; fewer steps without
-  ## a better class than learn_dag's suffice on the standard networks and halve the time.
+  ## learn_dag's length lets the search fall back into the class it left.
   kTabuLength = 30;
-  kTabuSteps = 20;
   if (! any (strcmpi ("tabu_length", given)))
     opts.tabu_length = kTabuLength;
   endif
+  ## By default the tabu phase's moves without a better class follow what the search finds
+  ## (see auto_steps); [] marks that.
   if (! any (strcmpi ("tabu_steps", given)))
-    opts.tabu_steps = kTabuSteps;
+    opts.tabu_steps = [];
+  endif
+  ## No parent limit unless one is given: a limit the data do not call for keeps the search
+  ## from the class the score prefers wherever a node has more parents.
+  if (! any (strcmpi ("max_parents", given)))
+    opts.max_parents = Inf;
   endif
   [N, n] = size (data);
   ## Records times pairs of variables: above this the search takes seconds.
   kLongWork = 1e8;
   report = dagk.progress_line ("ges", opts.verbose, N * n * n > kLongWork);
+  ## Ties are broken in the order of the columns' ranks (dagk.column_keys), taken from their
+  ## values: the search runs on the columns in that order and its results are put back.
+  [~, order] = dagk.column_keys (data, opts.arity);
+  back = zeros (1, n);
+  back(order) = 1:n;
+  data = data(:, order);
+  opts.arity = opts.arity(order);
+  opts.blacklist = opts.blacklist(order, order);
+  opts.whitelist = opts.whitelist(order, order);
   C = dagk.dag_to_cpdag (opts.whitelist, "ges_search");
   score = sum (dagk.family_scores_of (dagk.cpdag_extension (C, "ges_search"), data, opts));
   info = struct ("score", [], "node_scores", [], "dag", [], "moves", struct ("insert", 0,
@@ -63,10 +77,14 @@ function [C, info] = ges_search (data, opts, given)
     ## A tabu phase starts again only from a class the other phases have moved from since:
     ## from the same class it would take the same moves.
     moved = rows (info.move_list) > movesBefore;
-    if (! turned && moved && opts.tabu_steps > 0)
+    tabuOpts = opts;
+    if (isempty (opts.tabu_steps))
+      tabuOpts.tabu_steps = auto_steps (rows (info.move_list) - movesBefore);
+    endif
+    if (! turned && moved && tabuOpts.tabu_steps > 0)
       clock1 = tic ();
       before = score;
-      [C, score, list, scored, made] = run_phase (phases(:, 1)', C, score, data, opts, true,
+      [C, score, list, scored, made] = run_phase (phases(:, 1)', C, score, data, tabuOpts, true,
                                                   made);
       improved = score > before;
       info.moves.tabu += rows (list);
@@ -82,25 +100,50 @@ function [C, info] = ges_search (data, opts, given)
   endfor
   dag = extension (C, opts);
   info.node_scores = dagk.family_scores_of (dag, data, opts);
+  info.node_scores = info.node_scores(back);
   info.score = sum (info.node_scores);
-  info.dag = dag;
+  info.dag = dag(back, back);
+  C = C(back, back);
+  info.move_list(:, 2:3) = reshape (order(info.move_list(:, 2:3)), [], 2);
   info.time.total = toc (clock0);
 endfunction
 
-## A DAG of the class that directs the whitelist's edges as required and avoids the
-## blacklist's directions where the class allows it; otherwise any DAG of the class.
+## The tabu phase's moves without a better class, by default: as many as half the moves the
+## phases before it made in its round, at least kLeast and at most kMost. A search that found
+## little (a few variables, a class of few edges) looks little further; every better class the
+## phase finds gives it that many moves again.
+function steps = auto_steps (moves)
+  kLeast = 2;
+  kMost = 20;
+  steps = min (kMost, max (kLeast, ceil (moves / 2)));
+endfunction
+
+## A DAG of the class C that respects both lists: no blacklisted edge, every whitelisted edge as
+## required; [] when the class has none. The class's compelled edges must agree with the lists;
+## its undirected edges are directed as the lists require, and the graph so directed must still
+## have an extension (Dor and Tarsi's method finds one whenever one exists) of the same class:
+## directing them may not add a v-structure.
 function dag = extension (C, opts)
+  dag = [];
+  D = C & ! C';
+  if (any ((D & opts.blacklist)(:)) || any ((D' & opts.whitelist)(:)))
+    return;
+  endif
   U = C & C';
   P = C;
   P(U & opts.whitelist') = false;
-  P(U & opts.blacklist & ! opts.blacklist') = false;
+  P(U & opts.blacklist) = false;
   try
     dag = dagk.cpdag_extension (P, "ges_search");
-  catch
-    dag = dagk.cpdag_extension (C, "ges_search");
-    warning ("dagkernels:ges:whitelist", ...
-             "ges: no DAG of the class found directs every whitelisted edge as required");
+  catch err
+    if (! strcmp (err.identifier, "dagkernels:ges_search:no_extension"))
+      rethrow (err);
+    endif
+    return;
   end_try_catch
+  if (! isequal (P, C) && ! isequal (dagk.dag_to_cpdag (dag, "ges_search"), C))
+    dag = [];
+  endif
 endfunction
 
 ## Moves of the given kinds. Greedy (tabu false): the best valid move while it raises the
@@ -136,6 +179,10 @@ function [C, score, list, scored, made] = run_phase (kinds, C, score, data, opts
   lastChanged = -Inf (n);
   step = 0;
   sinceBest = 0;
+  ## What a move's check needs beyond the operator (see attempt).
+  ctx = struct ("data", data, "opts", opts, "score", score, "equivalent",
+                ! strcmp (opts.score, "k2"), "lists",
+                any (opts.blacklist(:)) || any (opts.whitelist(:)));
   while (true)
     for kk = 1:nk
       ys = find (stale(kk, :));
@@ -148,12 +195,13 @@ function [C, score, list, scored, made] = run_phase (kinds, C, score, data, opts
     endfor
     ## Gains below this are rounding: the two directions of one edge, say, score the same.
     tol = dagk.score_tolerance (score);
+    ctx.score = score;
     if (tabu)
       [C2, kk, y, x, gain, lists] = pick_tabu (kinds, lists, C, n, step, lastChanged, opts,
-                                               best.score - score + tol);
+                                               best.score - score + tol, ctx);
     else
       [C2, kk, y, x, gain, lists, nodeBest, nodeAt] = pick_greedy (kinds, lists, nodeBest,
-                                                                   nodeAt, C, tol);
+                                                                   nodeAt, C, tol, ctx);
     endif
     if (isempty (C2))
       break;
@@ -215,9 +263,14 @@ endfunction
 
 ## Operator k of node y's list of kind kk: the class it leads to, or [] when it is not valid
 ## or leaves the class as it is (a covered edge turned), and then it is set aside.
-function [C2, x, lists] = attempt (kinds, lists, kk, y, k, C)
+## With lists, the class must have a DAG that respects them (extension); where the score is not
+## score-equivalent (K2), the move's gain is that of the class's score (its extension's), and
+## a greedy move (greedy true) must raise that by more than tol, so that every greedy move
+## raises one function of the class and no search can cycle.
+function [C2, x, lists, gain] = attempt (kinds, lists, kk, y, k, C, ctx, greedy, tol)
   o = lists{kk}(y);
   x = o.x(k);
+  gain = o.delta(k);
   S = o.sets(o.which(k), :);
   C2 = [];
   ## The clique conditions hold by construction; the path conditions are checked now.
@@ -225,6 +278,17 @@ function [C2, x, lists] = attempt (kinds, lists, kk, y, k, C)
     C2 = dagk.ges_apply (kinds{kk}, C, x, y, S);
     if (isequal (C2, C))
       C2 = [];
+    endif
+  endif
+  if (! isempty (C2) && (ctx.lists || ! ctx.equivalent))
+    dag = extension (C2, ctx.opts);
+    if (isempty (dag))
+      C2 = [];
+    elseif (! ctx.equivalent)
+      gain = sum (dagk.family_scores_of (dag, ctx.data, ctx.opts)) - ctx.score;
+      if (greedy && ! (gain > tol))
+        C2 = [];
+      endif
     endif
   endif
   if (isempty (C2))
@@ -236,7 +300,7 @@ endfunction
 ## is set aside (its path condition depends on the whole graph) until its node's operators are
 ## made again, or until no other operator is left: then all are looked at once more.
 function [C2, kk, y, x, gain, lists, nodeBest, nodeAt] = pick_greedy (kinds, lists, nodeBest,
-                                                                      nodeAt, C, tol)
+                                                                      nodeAt, C, tol, ctx)
   C2 = [];
   x = 0;
   looked = false;
@@ -257,7 +321,7 @@ function [C2, kk, y, x, gain, lists, nodeBest, nodeAt] = pick_greedy (kinds, lis
       continue;
     endif
     [kk, y] = ind2sub (size (nodeBest), at);
-    [C2, x, lists] = attempt (kinds, lists, kk, y, nodeAt(kk, y), C);
+    [C2, x, lists, gain] = attempt (kinds, lists, kk, y, nodeAt(kk, y), C, ctx, true, tol);
     if (! isempty (C2))
       return;
     endif
@@ -268,7 +332,7 @@ endfunction
 ## The best valid operator that is not tabu (or beats the best class by more than `beats`).
 ## Operators found invalid are set aside until their node's operators are made again.
 function [C2, kk, y, x, gain, lists] = pick_tabu (kinds, lists, C, n, step, lastChanged, opts,
-                                                  beats)
+                                                  beats, ctx)
   nk = numel (kinds);
   delta = cell (nk, 1);
   xs = cell (nk, 1);
@@ -305,7 +369,7 @@ function [C2, kk, y, x, gain, lists] = pick_tabu (kinds, lists, C, n, step, last
     endif
     kk = kindOf(at);
     y = owner(at);
-    [C2, x, lists] = attempt (kinds, lists, kk, y, at - first(y, kk), C);
+    [C2, x, lists, gain] = attempt (kinds, lists, kk, y, at - first(y, kk), C, ctx, false, 0);
     if (! isempty (C2))
       return;
     endif
@@ -380,6 +444,23 @@ function key = family_keys (base, xs, n)
   key = [P, xs] * ((n + 1) .^ (0:digits - 1))';
 endfunction
 
+## Refuses, through the memory policy (dagk.memory_fits), a node's operator list of `count`
+## operators that the system could not hold: per operator its family and sets (up to 3 n
+## logicals, with the copies made while they are gathered and scored) and five numbers. Without a
+## parent limit a node with many neighbours that form cliques can have about 1024 sets times
+## its candidates (and a turn 1024 sets of each end's neighbours): that is where it could grow.
+function fits_lists (count, n)
+  kBytesPerNode = 6;
+  kBytesPerOperator = 40;
+  need = count * (kBytesPerNode * n + kBytesPerOperator);
+  if (! dagk.memory_fits (need))
+    [~, free] = dagk.memory_fits (need);
+    dagk.fail ("ges", "memory",
+               "a node's %d operators over %d variables need about %.1f GB of memory; %.1f GB is available (give a smaller \"max_parents\")",
+               count, n, need / 2^30, free / 2^30);
+  endif
+endfunction
+
 ## Makes the operator lists of the nodes ys again. For each y: x (the other node of each
 ## operator), sets (the candidate sets T, H or S as rows of n-masks), which (each operator's row
 ## of sets), delta (the score change).
@@ -431,6 +512,7 @@ function [ops, count] = make_ops (kind, C, ys, ops, data, opts)
               ok &= ! any ((double (B) * nonadj) > 0 & B, 2);
             endif
             m = nnz (ok);
+            fits_lists (numel (xs) + m, n);
             F = Pa(ones (m, 1), :);
             F(:, Nidx) |= NA(ok, :) | T;
             xs = [xs; cands(ok)];
@@ -458,6 +540,7 @@ function [ops, count] = make_ops (kind, C, ys, ops, data, opts)
             H = H(! any ((double (rest) * double (! M)) > 0 & rest, 2), :);
           endif
           m = rows (H);
+          fits_lists (numel (xs) + m, n);
           block = false (m, n);
           block(:, NAidx) = H;
           F = Pa | (N & A(x, :));
@@ -497,6 +580,7 @@ function [ops, count] = make_ops (kind, C, ys, ops, data, opts)
             endif
             a = rows (ySets);
             b = rows (xSets);
+            fits_lists (numel (xs) + a * b, n);
             pairs = [ySets(repmat (1:a, 1, b), :), xSets(kron (1:b, ones (1, a)), :)];
             if (undirected)
               ## A neighbour of both points into both or out of both: into y alone would close

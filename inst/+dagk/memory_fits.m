@@ -12,6 +12,11 @@ function [fits, free] = memory_fits (need, caller, work)
   ## The same figures as kNeverRefused and kMemoryReserve in host/memory.h.
   kNeverRefused = 64 * 2^20;
   kReserve = 1e9;
+  ## Small work needs no look at the system (which reads files), unless the caller asks.
+  if (nargout < 2 && need <= kNeverRefused)
+    fits = true;
+    return;
+  endif
   free = dagk.memory_available ();
   fits = need <= kNeverRefused || need + kReserve <= free;
   if (nargin > 1 && ! fits)

@@ -1,16 +1,34 @@
 ## [dag, perNode, turned] = dagk.orient_ties (dag, data, opts, perNode)
 ## The graph with every edge whose two directions score the same pointing from the
-## lower-numbered node to the higher one, the convention of the learners.
+## lower-ranked node to the higher one, the convention of the learners: the ranks are the
+## columns' data keys (dagk.column_keys), so that a permutation of the columns turns the same
+## edges; columns equal value for value rank by their number.
 ##
 ## An edge i -> j is covered when j's other parents are exactly i's parents; reversing a covered
 ## edge gives a graph with the same independences, and under a score-equivalent score (BDeu, BIC)
-## the same score (Chickering, 1995). Each pass reverses the first covered edge (in column order)
-## that points from a higher-numbered node to a lower one, that the blacklist and whitelist
-## allow, and whose reversal changes the score by no more than rounding (dagk.score_tolerance of the
-## total); each reversal removes one edge that points down the numbering, so the passes end. No
+## the same score (Chickering, 1995). Each pass reverses the first covered edge (in rank order)
+## that points from a higher-ranked node to a lower one, that the blacklist and whitelist
+## allow, and whose reversal changes the score by no more than rounding (dagk.score_tolerance of
+## the total); each reversal removes one edge that points down the ranks, so the passes end. No
 ## cycle can appear: a covered edge is reversible (the same rule). perNode (1 x n, the family
 ## scores of dag) is updated; turned counts the reversals.
 function [dag, perNode, turned] = orient_ties (dag, data, opts, perNode)
+  n = rows (dag);
+  ## The graph and lists in rank order; families are scored on the columns they name.
+  [~, order] = dagk.column_keys (data, opts.arity);
+  back = zeros (1, n);
+  back(order) = 1:n;
+  dag = dag(order, order);
+  perNode = perNode(order);
+  opts.blacklist = opts.blacklist(order, order);
+  opts.whitelist = opts.whitelist(order, order);
+  [dag, perNode, turned] = orient_ranked (dag, data, opts, perNode, order);
+  dag = dag(back, back);
+  perNode = perNode(back);
+endfunction
+
+## The passes on the graph in rank order: node k is column order(k) of data.
+function [dag, perNode, turned] = orient_ranked (dag, data, opts, perNode, order)
   n = rows (dag);
   turned = 0;
   while (true)
@@ -37,7 +55,9 @@ function [dag, perNode, turned] = orient_ties (dag, data, opts, perNode)
       P(e, 1:numel (p) + 1) = [p, ch(e)];
       P(m + e, 1:numel (p)) = p;
     endfor
-    s = familyScores (data, opts.arity, [pa; ch], P, opts.score, opts.ess);
+    Q = P;
+    Q(P > 0) = order(P(P > 0));
+    s = familyScores (data, opts.arity, order([pa; ch])(:), Q, opts.score, opts.ess);
     change = s(1:m) + s(m + 1:end) - perNode(pa)' - perNode(ch)';
     tol = dagk.score_tolerance (sum (perNode));
     e = find (abs (change) <= tol, 1);

@@ -24,18 +24,19 @@
 ## @qcode{"search"} picks one by hand (default @qcode{"auto"}), and @qcode{"time_limit"}
 ## (seconds, the search only) returns the best DAG found when it runs out, with
 ## @var{info}.optimal false and @var{info}.bound the proven upper bound on the best score.
-## Among equal scores a node takes the parent set listed first (the smaller set,
-## then @code{nchoosek} order), and of two directions of an edge that score the same, the
-## lower-numbered node is the parent (below).
+## Both run on the columns in the order of their ranks (below): among equal scores a node takes
+## the parent set listed first (the smaller set, then @code{nchoosek} order of the ranks), and
+## of two directions of an edge that score the same, the lower-ranked node is the parent.
 ## @var{info}.solver says which ran, @var{info}.optimal whether the DAG is proven best,
 ## @var{info}.bound the bound (the score when optimal); @var{info}.exact holds the number of
 ## families scored, the solver's own sum of the score, the time of its stages and, for the
 ## search, the states expanded and the parent sets kept.
 ## @qcode{"ges"}: greedy equivalence search over Markov equivalence classes (@code{learn_ges});
 ## @var{dag} is a DAG of the class found, @var{info}.cpdag the class, and a permutation of the
-## columns gives the same class permuted; @qcode{"start"} and the restarts do not apply, and
-## @qcode{"tabu_length"} (default 30 here) and @qcode{"tabu_steps"} (default 20 here) rule
-## its tabu phase.
+## columns gives the same class permuted, its ties broken by the columns' ranks (below);
+## @qcode{"start"} and the restarts do not apply, @qcode{"max_parents"} is no limit unless
+## given, and @qcode{"tabu_length"} (default 30 here) and @qcode{"tabu_steps"} (default here:
+## half the moves of the phases before the tabu phase, 2 to 20) rule its tabu phase.
 ## @qcode{"hybrid"}: a skeleton first, the PC-stable one (@code{learn_pc}'s, G^2 tests at
 ## alpha 0.05 with at most 2 nodes given), then tabu search among its node pairs only (with the
 ## whitelist's and the start graph's pairs; @qcode{"tabu_steps"} 10 unless given), then a hill
@@ -94,11 +95,14 @@
 ## Moves that score the same (to within rounding, a relative 10^-9) are taken in a fixed order:
 ## an addition before a deletion before a reversal, and within a kind the move whose parent has
 ## the lower number, then the one whose child has; so the same data and options always give the
-## same graph.  Of two directions of an edge that score the same, the lower-numbered node is the
-## parent (the common convention, which reads naturally on files whose columns follow the
-## network): every method's graph ends with each edge whose reversal leaves the score as it is
+## same graph.  Of two directions of an edge that score the same, the lower-ranked node is the
+## parent: every method's graph ends with each edge whose reversal leaves the score as it is
 ## (a covered edge: the child's other parents are the parent's parents, which BDeu and BIC score
-## the same both ways) pointing from the lower-numbered node, when the lists allow it.
+## the same both ways) pointing from the lower-ranked node, when the lists allow it.  The ranks
+## come from the columns' values (@code{dagk.column_keys}: the arity, the counts of each value,
+## the pattern of values up to their labels, the values themselves), so a permuted file turns
+## the same edges whenever its columns differ; only columns equal value for value rank by their
+## column number.
 ##
 ## @var{info} holds: @code{score} (the network score of @var{dag}, as @code{score_dag} gives it),
 ## @code{node_scores} (1 x n), @code{moves} (the number of moves made), @code{move_list} (one
@@ -593,18 +597,19 @@ endfunction
 %! assert (isequal (learn_dag (uint8 (chain)), dag));
 %! assert (evalc ("learn_dag (chain);"), "");                # short work prints nothing
 
-## Of two directions that score the same, the lower-numbered node is the parent, by every
-## method; a chain learnt from its columns in reverse order runs down the numbering too.
+## Of two directions that score the same, the lower-ranked node (dagk.column_keys) is the
+## parent, by every method; between equal columns the lower-numbered; a chain learnt from its
+## columns in reverse order is the same graph reversed.
 %!test
 %! x = chain(:, 1);
 %! for method = {"hill-climb", "tabu", "exact"}
 %!   assert (learn_dag ([x x], "method", method{1}), logical ([0 1; 0 0]));
 %!   g = learn_dag ([x x x], "method", method{1}, "max_parents", 1);
 %!   assert (nnz (g) == 2 && nnz (tril (g)) == 0);
+%!   g = learn_dag (chain(:, 1:3), "method", method{1});
+%!   assert (nnz (g), 2);
+%!   assert (learn_dag (chain(:, [3 2 1]), "method", method{1}), g([3 2 1], [3 2 1]));
 %! endfor
-%! g = learn_dag (chain(:, [3 2 1]));
-%! assert (nnz (g), 2);
-%! assert (nnz (tril (g)), 0);
 
 ## Tabu search with its defaults on 4 variables: past the local optimum of greedy moves, to the
 ## best DAG, in more moves than there are node pairs.

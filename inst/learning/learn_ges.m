@@ -28,23 +28,34 @@
 ## When the turning phase has moved, the three phases run again.  Then a tabu phase over
 ## classes takes the best valid operator of any of the three kinds even when it lowers the
 ## score, a node pair just changed being tabu for @qcode{"tabu_length"} moves (default 30)
-## unless the move beats the best class met, until @qcode{"tabu_steps"} moves (default 20)
-## bring no better class; from the best class met the three phases run again, and the tabu
-## phase after them when they moved.  @code{"tabu_steps", 0} leaves the tabu phase out.
-## Each move is scored on one
+## unless the move beats the best class met, until @qcode{"tabu_steps"} moves bring no better
+## class; from the best class met the three phases run again, and the tabu phase after them
+## when they moved.  By default the tabu phase may make half as many moves without a better class
+## as the phases before it made in that round, at least 2 and at most 20: its cost follows what
+## the search finds (a class of eight edges: four moves), and every better class gives it that
+## many again.  @code{"tabu_steps", 0} leaves the tabu phase out.  Each move is scored on one
 ## DAG of the class by the one or two families it changes; with a score-equivalent score (BDeu,
 ## BIC) every DAG of the class has that score.  The K2 score is not score-equivalent: with it
-## the class's score is that of the DAG @code{info.dag}.
+## the class's score is that of the DAG @code{info.dag} (the one the lists below give), each
+## move's gain is taken on that DAG of the class it leads to, and a move of the greedy phases
+## must raise it.  So every greedy move raises one function of the class and the tabu phase
+## stops after its moves without a better class: every search ends, whatever the score or ties.
 ##
 ## @strong{Column order.}  The operators are defined on the class alone, so a permutation of the
-## columns of @var{data} gives the same class with its rows and columns permuted.  Only where two
-## operators raise the score by exactly the same amount does the order decide: the operator met
-## first wins: in the tabu phase an insert before a delete before a turn; then the operator
-## whose child y has the lowest column number; then, for an insert, the smaller set T (sets of
-## one size in @code{nchoosek} order of their column numbers) and the lower-numbered x, for a
-## delete or a turn the lower-numbered x and then the smaller set.  Gains below 1e-9 of the
-## score's size count as none.
-##
+## columns of @var{data} gives the same class with its rows and columns permuted.  Where moves
+## raise the score by the same amount the search takes the first in a fixed order, and that
+## order comes from the data: the columns are ranked by a key of their values
+## (@code{dagk.column_keys}: the arity, the counts of each value, largest first, the pattern of
+## values up to their labels, then the values themselves) and the search runs on the columns in
+## that order, so a permuted file gives the same class and the same @code{info.dag} whenever its
+## columns differ.  Only columns equal value for value (a duplicated column) rank by their column
+## number, and then the class is the same up to the exchange of such columns.  In rank order,
+## the operator met first wins: in the tabu phase an insert before a delete before a turn; then
+## the operator whose child y ranks lowest; then, for an insert, the smaller set T (sets of one
+## size in @code{nchoosek} order of their ranks) and the lower-ranked x, for a delete or a turn
+## the lower-ranked x and then the smaller set.  Gains below 1e-9 of the score's size count as
+## none.
+
 ## Options (names in any case), as @code{learn_dag} has them:
 ## @table @asis
 ## @item @qcode{"arity"}
@@ -52,17 +63,25 @@
 ## @item @qcode{"score"}, @qcode{"ess"}
 ## @qcode{"bdeu"} (default, with @qcode{"ess"}, default 1), @qcode{"k2"} or @qcode{"bic"}.
 ## @item @qcode{"max_parents"}
-## default 3, @code{Inf} for none: an operator whose new family of y would have more parents is
-## not taken.  (Another DAG of the class may give a node more parents than that.)  The sets T
-## and S are drawn from at most 1024 subsets of y's neighbours per node, the smaller first.
+## no limit by default (as @code{Inf}); when given, an operator whose new family of y would have
+## more parents is not taken.  (Another DAG of the class may give a node more parents than
+## that.)  The sets T and S are drawn from at most 1024 subsets of y's neighbours per node, the
+## smaller first, so without a limit a node's operators number at most 1024 per other node (a
+## turn's, 1024 per end), each family scored once in time linear in the records however many
+## parents it has.  On the standard networks the time is that of a limit of 3 (the sets that
+## are cliques of neighbours are few); a node with ten or more undirected neighbours that form
+## a clique makes the lists long, and a list that would not fit in memory is refused with the
+## figures (identifier @code{dagkernels:ges:memory}), naming @qcode{"max_parents"} as the cure.
 ## @item @qcode{"blacklist"}, @qcode{"whitelist"}
 ## n x n logical.  No operator adds or turns an edge the blacklist forbids in that direction,
 ## or directs an edge against either list; a pair forbidden both ways is never joined.  The
-## whitelist's edges are in the start class and never deleted; the DAG @code{info.dag} directs
-## them as required and avoids blacklisted directions wherever the class allows it.
+## whitelist's edges are in the start class and never deleted.  The search moves only to
+## classes with a DAG that respects both lists (no compelled edge against them, and the lists'
+## directions given to undirected edges adding no v-structure and no cycle), so the class
+## @var{C} always has one and @code{info.dag} is such a DAG.
 ## @item @qcode{"tabu_length"}, @qcode{"tabu_steps"}
 ## the tabu phase's list length (default 30) and its moves without a better class before it
-## stops (default 20; 0 for no tabu phase).
+## stops (default: half the moves of the phases before it, 2 to 20; 0 for no tabu phase).
 ## @item @qcode{"verbose"}
 ## one line per phase with its moves and time; on by default when the work is long.
 ## @end table

@@ -191,3 +191,115 @@
 %!                  "verbose, tabu_length, tabu_steps"]);
 %! assert_refused (@() learn_dag ([1 2; 2 1], "method", "ges", "restarts", 2),
 %!                 "learn_dag: option \"restarts\" is not used by the \"ges\" method", "part");
+
+%!test
+%! ## A node of five parents (a noisy majority of five coins): found with the defaults, which set
+%! ## no parent limit; a given limit still bounds every family of the DAG returned, for
+%! ## learn_ges and for learn_dag's "ges" method.
+%! rand ("seed", 5);
+%! N = 5000;
+%! A = rand (N, 5) < 0.5;
+%! y = 1 + (rand (N, 1) < 0.1 + 0.8 * (sum (A, 2) >= 3));
+%! data = [1 + A, y];
+%! truth = false (6);
+%! truth(1:5, 6) = true;
+%! [C, info] = learn_ges (data);
+%! assert (C, truth);
+%! [dag, dinfo] = learn_dag (data, "method", "ges");
+%! assert (dag, truth);
+%! for maxp = 0:3
+%!   [C, info] = learn_ges (data, "max_parents", maxp);
+%!   assert (all (sum (info.dag, 1) <= maxp), sprintf ("max_parents %d", maxp));
+%!   assert (cpdag (info.dag), C);
+%!   [dag, dinfo] = learn_dag (data, "method", "ges", "max_parents", maxp);
+%!   assert (all (sum (dag, 1) <= maxp), sprintf ("learn_dag, max_parents %d", maxp));
+%! endfor
+
+%!test
+%! ## Columns that tie exactly: a relabelled copy of a column (its values renamed) scores as the
+%! ## column does, so which one a child takes as parent is a tie. Ties go by the columns' data
+%! ## keys, not their numbers: every column order gives the same class (and for learn_dag's
+%! ## "ges" and "exact" methods the same DAG). A copy equal value for value can only be told
+%! ## apart by its number: the class is the same up to the exchange of the two copies.
+%! rand ("seed", 11);
+%! N = 2000;
+%! x = 1 + floor (3 * rand (N, 1));
+%! y = x;
+%! flip = rand (N, 1) < 0.2;
+%! y(flip) = 1 + floor (3 * rand (nnz (flip), 1));
+%! z = 1 + (rand (N, 1) < 0.15 + 0.7 * (y == 2));
+%! w = 1 + (rand (N, 1) < 0.5);
+%! relabel = [3 1 2];
+%! for copy = {relabel(x)', x}
+%!   data = [x, y, z, copy{1}, w];
+%!   [C, info] = learn_ges (data);
+%!   G = learn_dag (data, "method", "exact", "max_parents", 2);
+%!   swap = [1 2 3 4 5; 4 2 3 1 5];
+%!   for seed = 1:5
+%!     rand ("state", seed);
+%!     p = randperm (5);
+%!     back(p) = 1:5;
+%!     [Cp, infop] = learn_ges (data(:, p));
+%!     Cp = Cp(back, back);
+%!     dp = infop.dag(back, back);
+%!     Gp = learn_dag (data(:, p), "method", "exact", "max_parents", 2)(back, back);
+%!     if (isequal (copy{1}, x))
+%!       ## The two copies may exchange their places.
+%!       same = @(A, B) isequal (A, B) || isequal (A(swap(2, :), swap(2, :)), B);
+%!     else
+%!       same = @isequal;
+%!     endif
+%!     assert (same (Cp, C), sprintf ("order %s: class", mat2str (p)));
+%!     assert (same (dp, info.dag), sprintf ("order %s: DAG", mat2str (p)));
+%!     assert (same (Gp, G), sprintf ("order %s: exact DAG", mat2str (p)));
+%!   endfor
+%! endfor
+
+%!test
+%! ## The lists hold always: on random networks of 4 to 8 variables with about 15% of the
+%! ## directions blacklisted and, every other case, one edge whitelisted, the DAG returned has no
+%! ## blacklisted edge and every whitelisted one, it is a DAG of the class returned, and its
+%! ## score is the score reported.
+%! cases = 60;
+%! if (! isempty (getenv ("DAGK_SANITIZE")))
+%!   cases = 6;
+%! endif
+%! for seed = 1:cases
+%!   n = 4 + mod (seed, 5);
+%!   net = random_network (n, 3, 2 + mod (0:n - 1, 2), seed);
+%!   data = sample_bn (net, 400, seed);
+%!   saved = rand ("state");
+%!   rand ("state", seed);
+%!   black = rand (n) < 0.15 & ! eye (n);
+%!   white = false (n);
+%!   [i, j] = find (! black & ! black' & ! eye (n));
+%!   if (mod (seed, 2) == 0 && ! isempty (i))
+%!     k = 1 + floor (rand () * numel (i));
+%!     white(i(k), j(k)) = true;
+%!   endif
+%!   rand ("state", saved);
+%!   [dag, info] = learn_dag (data, "method", "ges", "blacklist", black, "whitelist", white);
+%!   what = sprintf ("seed %d", seed);
+%!   assert (! any ((dag & black)(:)), [what ": a blacklisted edge"]);
+%!   assert (all (dag(white)), [what ": a whitelisted edge missing or reversed"]);
+%!   assert (isequal (cpdag (dag), info.cpdag), [what ": the DAG is of another class"]);
+%!   assert (info.score, score_dag (dag, data), 1e-9 * abs (info.score));
+%!   [C, gi] = learn_ges (data, "blacklist", black, "whitelist", white);
+%!   assert (isequal (C, info.cpdag) && isequal (gi.dag, dag), what);
+%! endfor
+
+%!test
+%! ## K2 is not score-equivalent: measured on one DAG of a class the same moves could cycle for
+%! ## ever. On 30 small random record sets every search ends, after a few moves, and the score
+%! ## followed move by move is the one of the DAG returned.
+%! for seed = 1:30
+%!   rand ("seed", seed);
+%!   data = 1 + floor (rand (40, 3) .* [2 3 2]);
+%!   [C, info] = learn_ges (data, "score", "k2", "arity", [2 3 2]);
+%!   assert (rows (info.move_list) < 50, sprintf ("seed %d", seed));
+%!   assert (info.score, score_dag (info.dag, data, "score", "k2", "arity", [2 3 2]),
+%!           1e-9 * abs (info.score));
+%!   if (rows (info.move_list) > 0)
+%!     assert (info.move_list(end, 4), info.score, 1e-9 * abs (info.score));
+%!   endif
+%! endfor
