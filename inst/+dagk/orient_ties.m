@@ -12,6 +12,13 @@
 ## the total); each reversal removes one edge that points down the ranks, so the passes end. No
 ## cycle can appear: a covered edge is reversible (the same rule). perNode (1 x n, the family
 ## scores of dag) is updated; turned counts the reversals.
+##
+## Under a score-equivalent score every DAG of the class scores the same, so the passes start
+## from one DAG of the class that depends on the class alone, not on the DAG a search happened to
+## end with: the extension of its CPDAG (Dor and Tarsi's rule) that takes the highest-ranked
+## node among those that may be a sink each time, so that lower ranks become parents, with the
+## lists' directions laid down first; where the lists leave no such DAG of the class, the graph
+## as given. Two searches that end in the same class then give the same DAG.
 function [dag, perNode, turned] = orient_ties (dag, data, opts, perNode)
   n = rows (dag);
   ## The graph and lists in rank order; families are scored on the columns they name.
@@ -22,9 +29,51 @@ function [dag, perNode, turned] = orient_ties (dag, data, opts, perNode)
   perNode = perNode(order);
   opts.blacklist = opts.blacklist(order, order);
   opts.whitelist = opts.whitelist(order, order);
-  [dag, perNode, turned] = orient_ranked (dag, data, opts, perNode, order);
+  turned = 0;
+  if (any (strcmp (opts.score, {"bdeu", "bic"})))
+    [canonical, moved] = class_representative (dag, opts);
+    if (moved)
+      turned = nnz (dag & ! canonical);
+      dag = canonical;
+      perNode = dagk.family_scores_of (dag(back, back), data, opts);
+      perNode = perNode(order);
+    endif
+  endif
+  [dag, perNode, more] = orient_ranked (dag, data, opts, perNode, order);
+  turned += more;
   dag = dag(back, back);
   perNode = perNode(back);
+endfunction
+
+## The DAG of dag's class that the ranks choose (the graph in rank order, node k of rank k), and
+## whether it differs from dag: the CPDAG with the lists' directions laid down, extended by
+## sinks of the highest rank first (dagk.cpdag_extension takes the lowest-numbered first, so it
+## runs on the ranks reversed); dag itself where no such DAG of the class keeps the lists.
+function [canonical, moved] = class_representative (dag, opts)
+  n = rows (dag);
+  C = dagk.dag_to_cpdag (dag, "orient_ties");
+  U = C & C';
+  P = C;
+  P(U & opts.whitelist') = false;
+  P(U & opts.blacklist) = false;
+  down = n:-1:1;
+  canonical = dag;
+  moved = false;
+  try
+    ext = dagk.cpdag_extension (P(down, down), "orient_ties");
+    ext = ext(down, down);
+  catch err
+    if (! strcmp (err.identifier, "dagkernels:orient_ties:no_extension"))
+      rethrow (err);
+    endif
+    return;
+  end_try_catch
+  if (isequal (ext, dag) || any ((ext & opts.blacklist)(:)) || any ((opts.whitelist & ! ext)(:))
+      || ! isequal (dagk.dag_to_cpdag (ext, "orient_ties"), C))
+    return;
+  endif
+  canonical = ext;
+  moved = true;
 endfunction
 
 ## The passes on the graph in rank order: node k is column order(k) of data.
