@@ -1,4 +1,4 @@
-## [dags, scores, families] = dagk.boot_search (data, index, opts, report)
+## [dags, scores, families] = dagk.greedy_search (data, index, opts, report)
 ## Greedy search (hill climbing or tabu search from the start graph, without restarts) on many
 ## samples of one data set at once: the graph learn_dag (sample, ...) finds on each, with far
 ## fewer and larger familyScores calls.
@@ -14,7 +14,7 @@
 ##
 ## dags is n x n x G logical, scores 1 x G (each graph's score on its own sample), families the
 ## number of families scored.
-function [dags, scores, families] = boot_search (data, index, opts, report)
+function [dags, scores, families] = greedy_search (data, index, opts, report)
   if (nargin < 4)
     report = [];
   endif
@@ -337,7 +337,7 @@ endfunction
 %! index = 1 + floor (rand (400, 3) * 400);
 %! for method = {"hill-climb", "tabu"}
 %!   [~, opts] = dagk.learn_options ("boot_strength", data, {"method"}, "method", method{1});
-%!   [dags, scores, families] = dagk.boot_search (data, index, opts);
+%!   [dags, scores, families] = dagk.greedy_search (data, index, opts);
 %!   for g = 1:3
 %!     [dag, info] = learn_dag (data(index(:, g), :), "method", method{1}, "arity", opts.arity);
 %!     assert (dags(:, :, g), dag);
