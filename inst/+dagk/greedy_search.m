@@ -1,57 +1,116 @@
-## [dags, scores, families] = dagk.greedy_search (data, index, opts, report)
-## Greedy search (hill climbing or tabu search from the start graph, without restarts) on many
-## samples of one data set at once: the graph learn_dag (sample, ...) finds on each, with far
-## fewer and larger familyScores calls.
+## Greedy search over DAGs, one edge added, deleted or reversed per move: hill climbing and tabu
+## search, on one sample of the records or on many side by side. learn_dag's greedy methods (with
+## their restarts and the hybrid's last climb), boot_strength and cv_loglik are calls of it.
 ##
-## index is m x G, column g the m record numbers of sample g (drawn with replacement, or a subset); opts the options as
-## dagk.learn_options parses them (method "hill-climb" or "tabu", restarts 0, arity that of the
-## whole data). The samples' columns sit side by side in one matrix of records x (n G), sample g's
-## variable j in column (g - 1) n + j, so that one familyScores call scores the families every
-## sample's step needs, spread over the threads; the steps themselves are array operations over
-## all samples. Each sample follows learn_dag's rules move for move (the same scores, the same
-## choice among equal gains, the same stopping rules), so the graphs are the ones learn_dag gives
-## on each sample, turned at the end as learn_dag turns them (dagk.orient_ties). report (optional) is called as report (steps, searching) after every step.
+##   S = dagk.greedy_search ("start", data, index, opts)
+##   S = dagk.greedy_search ("start", data, index, opts, G)
+## The search state at the start graph G (n x n; by default the whitelist's edges with those of
+## opts.start), every family around it scored. index is m x k, column g the m record numbers of
+## sample g (drawn with replacement, or a subset), or [] for data itself as the one sample; opts
+## the options as dagk.learn_options parses them (method "hill-climb" or "tabu"; arity that of the
+## whole data). S.G and S.nodeScore hold each sample's graph (n x n x k) and family scores
+## (1 x n x k); S.families counts the families scored, S.hits the nodes taken from the cache, and
+## with one sample S.moveList has one row per move: kind (1 add, 2 delete, 3 reverse), from, to,
+## the score after it. Each further search goes on from the state and adds to these counts.
 ##
-## dags is n x n x G logical, scores 1 x G (each graph's score on its own sample), families the
-## number of families scored.
-function [dags, scores, families] = greedy_search (data, index, opts, report)
+##   [S, best] = dagk.greedy_search ("search", S, report)
+##   [S, best] = dagk.greedy_search ("search", S, report, G, count)
+## Hill climbing or tabu search (opts.method) from the state's graphs; with G and count (one
+## sample: a restart), from G changed first by count random allowed moves (fewer when fewer are
+## allowed), drawn with rand () from the caller's stream. best.G (n x n x k), best.nodeScore and
+## best.score (1 x k) are each sample's best graph met, before dagk.orient_ties. report ([] for
+## none) is called as report (steps, searching, scores) after every step: the steps taken, the
+## samples still searching and the scores of those that moved.
+##
+##   [dags, scores, families] = dagk.greedy_search ("samples", data, index, opts, report)
+## The graph each sample gives from the start graph, turned as every learner turns its graph
+## (dagk.orient_ties, on the sample's own records), with its score: dags n x n x k logical,
+## scores 1 x k, families the number scored. The bootstrap and cross-validation learn this way.
+##
+## The rules, once for every sample: the move of the largest score change, and of the changes
+## within dagk.score_tolerance of it the first in the order add, delete, reverse, then by the
+## lower-numbered parent, then child; hill climbing stops when no move gains more than rounding;
+## tabu search makes the best move that is not tabu (an edge changed in the last opts.tabu_length
+## moves, unless the move beats the best graph seen; the least bad tabu move when all are) until
+## opts.tabu_steps moves bring no better graph. For each node the state keeps the score of its
+## family and of every family one edge away (-Inf where the lists or the parent limit forbid that
+## move), so a move scores again only the one or two nodes it changed, in one familyScores call
+## for all samples, or takes them from a cache of the parent sets met before. Acyclicity is kept
+## with each graph's reachability, updated after every move, so no move is tried that would
+## close a cycle.
+##
+## The samples' columns sit side by side in one records x (n k) matrix, sample g's variable j in
+## column (g - 1) n + j, and the steps are array operations over all samples at once. Where that
+## form costs more than it saves on one sample, the engine takes the cheaper one: the
+## reachability after a deletion is found again for the changed rows only (one sample) rather than
+## by squaring the graphs (many).
+function varargout = greedy_search (what, varargin)
+  switch (what)
+    case "start"
+      varargout{1} = start_state (varargin{:});
+    case "search"
+      [varargout{1:2}] = search (varargin{:});
+    case "samples"
+      [varargout{1:3}] = samples (varargin{:});
+    otherwise
+      error ("dagkernels:greedy_search:what", "greedy_search: no such call: %s", what);
+  endswitch
+endfunction
+
+function S = start_state (data, index, opts, G)
   if (nargin < 4)
-    report = [];
+    G = opts.whitelist;
+    if (! isempty (opts.start))
+      G |= opts.start;
+    endif
   endif
   n = columns (data);
-  G = columns (index);
-  S.n = n;
-  S.data = stack_samples (data, index, opts.arity);
-  S.arity = repmat (opts.arity, 1, G);
-  S.families = 0;
-  start = opts.whitelist;
-  if (! isempty (opts.start))
-    start |= opts.start;
+  if (isempty (index))
+    k = 1;
+    S.data = data;
+  else
+    k = columns (index);
+    S.data = stack_samples (data, index, opts.arity);
   endif
-  S.G = repmat (start, [1, 1, G]);
-  S.R = repmat (closures (start), [1, 1, G]);
-  S.nodeScore = zeros (1, n, G);
-  S.around = -Inf (n, n, G);
-  ## The cache, as learn_dag keeps one: per node of each sample (at (g - 1) n + j), the parent
-  ## sets met (as text) and, column by column, the node's family score and its `around` column
-  ## under each. Tabu search comes back to most of them. Enough sets per node for that, few
-  ## enough that all samples' caches stay within about 100 MB of doubles.
+  S.n = n;
+  S.k = k;
+  S.opts = opts;
+  S.arity = repmat (opts.arity, 1, k);
+  S.families = 0;
+  S.hits = 0;
+  S.moveList = zeros (0, 4);
+  S.G = repmat (logical (full (G)), [1, 1, k]);
+  S.R = repmat (closures (S.G(:, :, 1)), [1, 1, k]);
+  S.nodeScore = zeros (1, n, k);
+  S.around = -Inf (n, n, k);
+  ## The cache: per node of each sample (at (g - 1) n + j), the parent sets met (as text) and,
+  ## column by column, the node's family score and its `around` column under each. Tabu search
+  ## and restarts come back to most of them. Enough sets per node for that, few enough that all
+  ## samples' caches stay within about 100 MB of doubles.
   kCacheDoubles = 1.25e7;
-  S.cacheLimit = min (1000, max (4, floor (kCacheDoubles / (n * (n + 1) * G))));
-  S.cacheKeys = repmat ({{}}, 1, n * G);
-  S.cacheValues = repmat ({zeros(n + 1, 0)}, 1, n * G);
-  [cols, reps] = ndgrid (1:n, 1:G);
-  S = rescore (S, cols(:)', reps(:)', opts);
+  S.cacheLimit = min (1000, max (4, floor (kCacheDoubles / (n * (n + 1) * k))));
+  S.cacheKeys = repmat ({{}}, 1, n * k);
+  S.cacheValues = repmat ({zeros(n + 1, 0)}, 1, n * k);
+  [cols, reps] = ndgrid (1:n, 1:k);
+  S = rescore (S, cols(:)', reps(:)');
+endfunction
 
+function [S, best] = search (S, report, from, count)
+  if (nargin > 2)
+    S = perturb (S, from, count);
+  endif
+  n = S.n;
+  k = S.k;
+  opts = S.opts;
   isTabu = strcmp (opts.method, "tabu");
   bestG = S.G;
   bestNodeScore = S.nodeScore;
-  bestScore = total (S, 1:G);
-  active = true (1, G);
-  step = zeros (1, G);
-  sinceBest = zeros (1, G);
+  bestScore = total (S, 1:k);
+  active = true (1, k);
+  step = zeros (1, k);
+  sinceBest = zeros (1, k);
   if (isTabu)
-    lastChanged = -Inf (n, n, G);
+    lastChanged = -Inf (n, n, k);
   endif
   steps = 0;
   while (any (active))
@@ -65,20 +124,21 @@ function [dags, scores, families] = greedy_search (data, index, opts, report)
       ## A tabu edge may still move when the move beats the best graph seen.
       tabu = (reshape (step(A), 1, 1, []) - lastChanged(:, :, A)) <= opts.tabu_length;
       tabu = tabu | permute (tabu, [2, 1, 3]);
-      beats = reshape (bestScore(A) - now + tolerance (bestScore(A)), 1, 1, []);
+      beats = reshape (bestScore(A) - now + dagk.score_tolerance (bestScore(A)), 1, 1, []);
       add(tabu & add <= beats) = -Inf;
       del(tabu & del <= beats) = -Inf;
       rev(tabu & rev <= beats) = -Inf;
     endif
-    [kind, i, j, gain] = best_moves (add, del, rev, tolerance (now));
+    [kind, i, j, gain] = best_moves (add, del, rev, dagk.score_tolerance (now));
     if (isTabu && any (gain == -Inf))
-      ## Every allowed move is tabu: the least bad of them keeps the search going.
+      ## Every allowed move is tabu (few variables, or lists that leave few moves): the least
+      ## bad of them keeps the search going rather than ending it early.
       stuck = find (gain == -Inf);
       [kind(stuck), i(stuck), j(stuck), gain(stuck)] = ...
         best_moves (addAll(:, :, stuck), delAll(:, :, stuck), revAll(:, :, stuck),
-                    tolerance (now(stuck)));
+                    dagk.score_tolerance (now(stuck)));
     endif
-    stop = gain == -Inf | (! isTabu & gain <= tolerance (now));
+    stop = gain == -Inf | (! isTabu & gain <= dagk.score_tolerance (now));
     active(A(stop)) = false;
     A = A(! stop);
     kind = kind(! stop);
@@ -89,13 +149,16 @@ function [dags, scores, families] = greedy_search (data, index, opts, report)
     endif
     S = apply_moves (S, A, kind, i, j);
     flip = kind == 3;
-    S = rescore (S, [j, i(flip)], [A, A(flip)], opts);
+    S = rescore (S, [j, i(flip)], [A, A(flip)]);
     step(A) += 1;
     if (isTabu)
-      lastChanged(sub2ind (size (lastChanged), i, j, A)) = step(A);
+      lastChanged(sub2ind ([n, n, k], i, j, A)) = step(A);
     endif
     now = total (S, A);
-    better = now > bestScore(A) + tolerance (bestScore(A));
+    if (k == 1)
+      S.moveList(end+1, :) = [kind, i, j, now];
+    endif
+    better = now > bestScore(A) + dagk.score_tolerance (bestScore(A));
     won = A(better);
     bestG(:, :, won) = S.G(:, :, won);
     bestNodeScore(:, :, won) = S.nodeScore(:, :, won);
@@ -110,55 +173,110 @@ function [dags, scores, families] = greedy_search (data, index, opts, report)
     endif
     steps += 1;
     if (! isempty (report))
-      report (steps, nnz (active));
+      report (steps, nnz (active), now);
     endif
   endwhile
-  ## learn_dag's last step: each edge whose two directions score the same turned to point from
-  ## the lower-numbered node, on the replicate's own sample.
-  dags = bestG;
-  scores = bestScore;
-  for g = 1:G
-    [dags(:, :, g), perNode] = dagk.orient_ties (bestG(:, :, g), data(index(:, g), :), opts,
-                                                 bestNodeScore(1, :, g));
+  best = struct ("G", bestG, "nodeScore", bestNodeScore, "score", bestScore);
+endfunction
+
+function [dags, scores, families] = samples (data, index, opts, report)
+  S = start_state (data, index, opts);
+  [S, best] = search (S, report);
+  dags = best.G;
+  scores = best.score;
+  for g = 1:S.k
+    [dags(:, :, g), perNode] = dagk.orient_ties (best.G(:, :, g), data(index(:, g), :), opts,
+                                                 best.nodeScore(1, :, g));
     scores(g) = sum (perNode);
   endfor
   families = S.families;
 endfunction
 
-## learn_dag's choice of move, for every sample at once (a column of the n x n x G arrays each):
-## the largest score change, and of the changes within tol (rounding, per sample) of it the first
-## in the order add, delete, reverse, then by the lower-numbered parent i, then child j. kind is
-## 1 add, 2 delete, 3 reverse; gain is -Inf for a sample with no allowed move.
-function [kind, i, j, gain] = best_moves (add, del, rev, tol)
-  n = rows (add);
-  nn = n * n;
-  k = size (add, 3);
-  X = [reshape(add, nn, k); reshape(del, nn, k); reshape(rev, nn, k)];
-  top = max ([X; -Inf(1, k)], [], 1);
-  near = X >= top - tol;
-  near(:, top == -Inf) = false;
-  ## The few moves near the top of each sample, ranked by the rule: kind, then i, then j.
-  [r, c] = find (near);
-  kindOf = floor ((r - 1) / nn);
-  e = r - 1 - kindOf * nn;
-  rank = kindOf * nn + mod (e, n) * n + floor (e / n);
-  first = accumarray (c(:), rank(:) + 1, [k, 1], @min)' - 1;
-  kind = floor (first / nn) + 1;
-  i = floor ((first - (kind - 1) * nn) / n) + 1;
-  j = first - (kind - 1) * nn - (i - 1) * n + 1;
-  gain = -Inf (1, k);
-  some = top > -Inf;
-  gain(some) = X(sub2ind (size (X), (kind(some) - 1) * nn + (j(some) - 1) * n + i(some),
-                          find (some)));
-  kind(! some) = 1;
-  i(! some) = j(! some) = 1;
+## One sample's state moved to the graph G changed by `count` random allowed moves, with the
+## changed nodes scored again once at the end: the moves' legality needs only the graph, its
+## reachability and the lists, not the scores.
+function S = perturb (S, G, count)
+  n = S.n;
+  touched = any (xor (G, S.G), 1);
+  S.G = G;
+  S.R = closures (G);
+  for m = 1:count
+    [add, del, rev] = legal_moves (S);
+    moves = [find(add); n * n + find(del); 2 * n * n + find(rev)];
+    if (isempty (moves))
+      break;
+    endif
+    at = moves(1 + floor (rand () * numel (moves)));
+    kind = floor ((at - 1) / (n * n)) + 1;
+    [i, j] = ind2sub ([n, n], at - (kind - 1) * n * n);
+    S = apply_moves (S, 1, kind, i, j);
+    touched(j) = true;
+    touched(i) |= kind == 3;
+  endfor
+  S = rescore (S, find (touched), ones (1, nnz (touched)));
 endfunction
 
-## The records x (n G) matrix of the samples side by side, in the narrowest integer class that
-## holds the arities (familyScores reads any numeric class; the copy is G times the data).
+## The moves one sample's graph allows, as n x n logical masks: add(i, j) adding i -> j, del(i, j)
+## deleting it, rev(i, j) reversing it (the edge j -> i added to i's family).
+function [add, del, rev] = legal_moves (S)
+  T = toggles (S.G, 1:S.n, S.opts);
+  [addOk, revOk] = acyclic (S.G, S.R);
+  add = T & addOk;
+  del = T & S.G;
+  rev = revOk & T & T';
+endfunction
+
+## Which parents of node cols(p) may be added or removed (column p of g, n x P: its parents):
+## a parent not whitelisted may go, a node not blacklisted may come while the parent limit allows.
+function ok = toggles (g, cols, opts)
+  [n, P] = size (g);
+  ok = (g & ! opts.whitelist(:, cols)) ...
+       | (! g & ! opts.blacklist(:, cols) & sum (g, 1) < opts.max_parents);
+  ok(sub2ind ([n, P], cols, 1:P)) = false;
+endfunction
+
+## The moves that keep graphs G (n x n x k, reachability R) acyclic: adding i -> j closes a cycle
+## when j already reaches i (and a reverse edge is a reversal's move); reversing i -> j, when
+## another path leads from i to j, through a child of i that reaches j. Only the edges need that
+## test: G's rows of each edge's parent against R's columns of its child, gathered for all.
+function [addOk, revOk] = acyclic (G, R)
+  [n, ~, k] = size (G);
+  addOk = ! (G | permute (G | R, [2, 1, 3]));
+  revOk = G;
+  e = find (G);
+  if (! isempty (e))
+    [ei, ej, eg] = ind2sub ([n, n, k], e);
+    rowsG = reshape (permute (G, [1, 3, 2]), n * k, n);     # row i + (g - 1) n: G(i, :, g)
+    colsR = reshape (permute (R, [2, 3, 1]), n * k, n);     # row j + (g - 1) n: R(:, j, g)'
+    longer = any (rowsG(ei + (eg - 1) * n, :) & colsR(ej + (eg - 1) * n, :), 2);
+    revOk(e(longer)) = false;
+  endif
+endfunction
+
+## The choice of move for every sample at once (a column of the n x n x k arrays each): the
+## largest score change, and of the changes within tol (1 x k) of it the first in the order add,
+## delete, reverse, then by the lower-numbered parent i, then child j. kind is 1 add, 2 delete,
+## 3 reverse; gain is -Inf for a sample with no allowed move.
+function [kind, i, j, gain] = best_moves (add, del, rev, tol)
+  [n, ~, k] = size (add);
+  nn = n * n;
+  ## Transposed, each graph's elements run through i first, then j: the order of the rule.
+  X = [reshape(permute (add, [2, 1, 3]), nn, k); reshape(permute (del, [2, 1, 3]), nn, k);
+       reshape(permute (rev, [2, 1, 3]), nn, k)];
+  top = max (X, [], 1);
+  [~, first] = max (X >= top - tol, [], 1);
+  gain = X(first + (0:k-1) * 3 * nn);
+  kind = floor ((first - 1) / nn) + 1;
+  e = first - 1 - (kind - 1) * nn;
+  i = floor (e / n) + 1;
+  j = e - (i - 1) * n + 1;
+endfunction
+
+## The records x (n k) matrix of the samples side by side, in the narrowest integer class that
+## holds the arities (familyScores reads any numeric class; the copy is k times the data).
 function X = stack_samples (data, index, arity)
   n = columns (data);
-  [N, G] = size (index);
+  [N, k] = size (index);
   top = max (arity);
   if (top <= intmax ("uint8"))
     cls = "uint8";
@@ -168,19 +286,12 @@ function X = stack_samples (data, index, arity)
     cls = "double";
   endif
   X = cast (data, cls);
-  X = reshape (permute (reshape (X(index(:), :), N, G, n), [1, 3, 2]), N, n * G);
+  X = reshape (permute (reshape (X(index(:), :), N, k, n), [1, 3, 2]), N, n * k);
 endfunction
 
-## The network score of samples A (1 x numel (A)), summed over the nodes in order as learn_dag
-## sums it.
+## The network score of samples A (1 x numel (A)), the family scores summed in node order.
 function s = total (S, A)
   s = reshape (sum (S.nodeScore(1, :, A), 2), 1, []);
-endfunction
-
-## Improvements below this are rounding (learn_dag's rule: BDeu scores a covered edge the same
-## both ways, and rounding must not make such a reversal look like progress).
-function t = tolerance (score)
-  t = 1e-9 * max (1, abs (score));
 endfunction
 
 ## Reachability (R(a, b, .): a directed path from a to b) of DAGs, n x n x k, by squaring: each
@@ -199,10 +310,29 @@ function R = closures (G)
   R = unblocks (B, n, k);
 endfunction
 
+## One graph's reachability R after an edge out of node i is deleted (G without it): only i and
+## the nodes that reached it may reach less, and their rows are found again from the rows of
+## their children outside that set (unchanged), one path length more per pass.
+function R = reach_after_deletion (G, R, i)
+  from = R(:, i);
+  from(i) = true;
+  base = G(from, :) | (double (G(from, ! from)) * double (R(! from, :)) > 0);
+  inner = double (G(from, from));
+  rows = base;
+  while (true)
+    next = base | (inner * double (rows) > 0);
+    if (nnz (next) == nnz (rows))
+      break;
+    endif
+    rows = next;
+  endwhile
+  R(from, :) = rows;
+endfunction
+
 ## The n x n x k logical array M as one sparse (n k) x (n k) block-diagonal matrix.
 function B = blocks (M)
   [n, ~, k] = size (M);
-  [i, j, g] = ind2sub (size (M), find (M));
+  [i, j, g] = ind2sub ([n, n, k], find (M));
   B = sparse (i + (g - 1) * n, j + (g - 1) * n, 1, n * k, n * k);
 endfunction
 
@@ -214,29 +344,40 @@ function M = unblocks (B, n, k)
   M(sub2ind ([n, n, k], bi - (g - 1) * n, bj - (g - 1) * n, g)) = true;
 endfunction
 
-## One move on each sample A(m): kind(m) 1 adds i(m) -> j(m), 2 deletes it, 3 reverses it; the
-## reachability follows: after an addition everything that reached i (and i) reaches everything
-## j reached (and j); after the others it is found again.
+## One move on each sample A(m): kind(m) 1 adds i(m) -> j(m), 2 deletes it, 3 reverses it, with
+## the reachability following: after an addition of a -> b everything that reached a (and a) now
+## reaches everything b reached (and b); after a deletion it is found again (a reversal being a
+## deletion, then an addition).
 function S = apply_moves (S, A, kind, i, j)
   n = S.n;
-  ij = sub2ind (size (S.G), i, j, A);
-  ji = sub2ind (size (S.G), j, i, A);
-  S.G(ij(kind == 1)) = true;
-  S.G(ij(kind != 1)) = false;
-  S.G(ji(kind == 3)) = true;
-  add = kind == 1;
-  if (any (add))
-    a = A(add);
-    from = S.R(:, sub2ind ([n, numel(S.R) / (n * n)], i(add), a));
-    from(sub2ind (size (from), i(add), 1:numel (a))) = true;
-    to = S.R(sub2ind (size (S.R), repmat (j(add), n, 1), repmat ((1:n)', 1, numel (a)),
-                      repmat (a, n, 1)));
-    to(sub2ind (size (to), j(add), 1:numel (a))) = true;
-    S.R(:, :, a) |= reshape (from, n, 1, []) & reshape (to, 1, n, []);
+  ## Sample a's element (r, c) of G and R is at base(a) + (c - 1) n + r.
+  base = (A - 1) * n * n;
+  S.G(base + (j - 1) * n + i) = false;
+  cut = kind != 1;
+  if (any (cut))
+    if (S.k == 1)
+      S.R = reach_after_deletion (S.G, S.R, i);
+    else
+      S.R(:, :, A(cut)) = closures (S.G(:, :, A(cut)));
+    endif
   endif
-  again = A(! add);
-  if (! isempty (again))
-    S.R(:, :, again) = closures (S.G(:, :, again));
+  ## The additions: i -> j itself, or j -> i for a reversal.
+  grow = kind != 2;
+  if (any (grow))
+    a = A(grow);
+    p = i(grow);
+    c = j(grow);
+    turn = kind(grow) == 3;
+    p(turn) = j(grow)(turn);
+    c(turn) = i(grow)(turn);
+    m = numel (a);
+    at = base(grow);
+    S.G(at + (c - 1) * n + p) = true;
+    from = S.R(:, p + (a - 1) * n);
+    from(p + (0:m-1) * n) = true;
+    to = S.R(at + c + (0:n-1)' * n);
+    to(c + (0:m-1) * n) = true;
+    S.R(:, :, a) |= reshape (from, n, 1, m) & reshape (to, 1, n, m);
   endif
 endfunction
 
@@ -246,35 +387,30 @@ endfunction
 function [add, del, rev] = move_deltas (S, A)
   D = S.around(:, :, A) - S.nodeScore(1, :, A);
   G = S.G(:, :, A);
-  R = S.R(:, :, A);
+  [addOk, revOk] = acyclic (G, S.R(:, :, A));
   add = D;
-  ## Adding i -> j closes a cycle when j already reaches i; a reverse edge is a reversal's move.
-  add(G | permute (G | R, [2, 1, 3])) = -Inf;
+  add(! addOk) = -Inf;
   del = D;
   del(! G) = -Inf;
-  ## Reversing i -> j closes a cycle when another path leads from i to j: through a child of i
-  ## that reaches j.
-  longer = unblocks (blocks (G) * blocks (R), rows (G), numel (A));
   rev = -Inf (size (D));
-  e = G & ! longer;
   Dt = permute (D, [2, 1, 3]);
-  rev(e) = D(e) + Dt(e);
+  rev(revOk) = D(revOk) + Dt(revOk);
 endfunction
 
 ## Scores again the families of node cols(p) of sample reps(p), for every p: its own family and
 ## those one edge away, in one familyScores call for the nodes the cache does not know in their
 ## present parent set; in a few calls when they are so many (the first round: every node of
 ## every sample) that their n x families masks would pass kMaskCells.
-function S = rescore (S, cols, reps, opts)
+function S = rescore (S, cols, reps)
   kMaskCells = 2e7;
   chunk = max (1, floor (kMaskCells / (S.n * S.n)));
   for first = 1:chunk:numel (cols)
     part = first:min (numel (cols), first + chunk - 1);
-    S = rescore_some (S, cols(part), reps(part), opts);
+    S = rescore_some (S, cols(part), reps(part));
   endfor
 endfunction
 
-function S = rescore_some (S, cols, reps, opts)
+function S = rescore_some (S, cols, reps)
   n = S.n;
   at = (reps - 1) * n + cols;
   keys = cellstr (char (S.G(:, at)' + "0"));
@@ -288,6 +424,7 @@ function S = rescore_some (S, cols, reps, opts)
       known(p) = true;
     endif
   endfor
+  S.hits += nnz (known);
   cols = cols(! known);
   reps = reps(! known);
   at = at(! known);
@@ -297,9 +434,7 @@ function S = rescore_some (S, cols, reps, opts)
     return;
   endif
   g = S.G(:, at);
-  ok = (g & ! opts.whitelist(:, cols)) ...
-       | (! g & ! opts.blacklist(:, cols) & sum (g, 1) < opts.max_parents);
-  ok(sub2ind ([n, P], cols, 1:P)) = false;
+  ok = toggles (g, cols, S.opts);
   [toggled, pair] = find (ok);
   toggled = toggled(:)';
   pair = pair(:)';
@@ -314,7 +449,7 @@ function S = rescore_some (S, cols, reps, opts)
   parents = parents(1:width, :)';
   parents += (parents > 0) .* ((reps(owner)' - 1) * n);
   child = at(owner)';
-  scores = familyScores (S.data, S.arity, child, parents, opts.score, opts.ess);
+  scores = familyScores (S.data, S.arity, child, parents, S.opts.score, S.opts.ess);
   S.families += numel (scores);
   S.nodeScore(at) = scores(1:P);
   col = -Inf (n, P);
@@ -337,7 +472,7 @@ endfunction
 %! index = 1 + floor (rand (400, 3) * 400);
 %! for method = {"hill-climb", "tabu"}
 %!   [~, opts] = dagk.learn_options ("boot_strength", data, {"method"}, "method", method{1});
-%!   [dags, scores, families] = dagk.greedy_search (data, index, opts);
+%!   [dags, scores, families] = dagk.greedy_search ("samples", data, index, opts, []);
 %!   for g = 1:3
 %!     [dag, info] = learn_dag (data(index(:, g), :), "method", method{1}, "arity", opts.arity);
 %!     assert (dags(:, :, g), dag);

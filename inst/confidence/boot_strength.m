@@ -88,8 +88,9 @@ function [strength, direction, info] = boot_strength (data, varargin)
       for c = 1:numel (reps)
         index(:, c) = dagk.boot_resample (N, seed, reps(c));
       endfor
-      [dags(:, :, reps), scores(reps), f] = dagk.greedy_search (data, index, opts,
-                                                              @(steps, left) progress (reps(end) - left, left, steps));
+      [dags(:, :, reps), scores(reps), f] = ...
+        dagk.greedy_search ("samples", data, index, opts,
+                            @(steps, left, ~) progress (reps(end) - left, left, steps));
       families += f;
       progress (reps(end));
     endfor
