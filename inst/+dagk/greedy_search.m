@@ -23,9 +23,10 @@
 ## samples still searching and the scores of those that moved.
 ##
 ##   [dags, scores, families] = dagk.greedy_search ("samples", data, index, opts, report)
-## The graph each sample gives from the start graph, turned as every learner turns its graph
-## (dagk.orient_ties, on the sample's own records), with its score: dags n x n x k logical,
-## scores 1 x k, families the number scored. The bootstrap and cross-validation learn this way.
+## The graph each sample (index as above) gives from the start graph, turned as every learner
+## turns its graph (dagk.orient_ties, on the sample's own records), with its score: dags n x n x k
+## logical, scores 1 x k, families the number scored. The bootstrap and cross-validation learn
+## this way, and the order sampler's candidate parents take a climb's graph so.
 ##
 ## The rules, once for every sample: the move of the largest score change, and of the changes
 ## within dagk.score_tolerance of it the first in the order add, delete, reverse, then by the
@@ -116,6 +117,8 @@ function [S, best] = search (S, report, from, count)
   while (any (active))
     A = find (active);
     now = total (S, A);
+    tolNow = dagk.score_tolerance (now);
+    tolBest = dagk.score_tolerance (bestScore(A));
     [add, del, rev] = move_deltas (S, A);
     if (isTabu)
       addAll = add;
@@ -124,28 +127,31 @@ function [S, best] = search (S, report, from, count)
       ## A tabu edge may still move when the move beats the best graph seen.
       tabu = (reshape (step(A), 1, 1, []) - lastChanged(:, :, A)) <= opts.tabu_length;
       tabu = tabu | permute (tabu, [2, 1, 3]);
-      beats = reshape (bestScore(A) - now + dagk.score_tolerance (bestScore(A)), 1, 1, []);
+      beats = reshape (bestScore(A) - now + tolBest, 1, 1, []);
       add(tabu & add <= beats) = -Inf;
       del(tabu & del <= beats) = -Inf;
       rev(tabu & rev <= beats) = -Inf;
     endif
-    [kind, i, j, gain] = best_moves (add, del, rev, dagk.score_tolerance (now));
+    [kind, i, j, gain] = best_moves (add, del, rev, tolNow);
     if (isTabu && any (gain == -Inf))
       ## Every allowed move is tabu (few variables, or lists that leave few moves): the least
       ## bad of them keeps the search going rather than ending it early.
       stuck = find (gain == -Inf);
       [kind(stuck), i(stuck), j(stuck), gain(stuck)] = ...
         best_moves (addAll(:, :, stuck), delAll(:, :, stuck), revAll(:, :, stuck),
-                    dagk.score_tolerance (now(stuck)));
+                    tolNow(stuck));
     endif
-    stop = gain == -Inf | (! isTabu & gain <= dagk.score_tolerance (now));
-    active(A(stop)) = false;
-    A = A(! stop);
-    kind = kind(! stop);
-    i = i(! stop);
-    j = j(! stop);
-    if (isempty (A))
-      break;
+    stop = gain == -Inf | (! isTabu & gain <= tolNow);
+    if (any (stop))
+      active(A(stop)) = false;
+      A = A(! stop);
+      if (isempty (A))
+        break;
+      endif
+      kind = kind(! stop);
+      i = i(! stop);
+      j = j(! stop);
+      tolBest = tolBest(! stop);
     endif
     S = apply_moves (S, A, kind, i, j);
     flip = kind == 3;
@@ -158,7 +164,7 @@ function [S, best] = search (S, report, from, count)
     if (k == 1)
       S.moveList(end+1, :) = [kind, i, j, now];
     endif
-    better = now > bestScore(A) + dagk.score_tolerance (bestScore(A));
+    better = now > bestScore(A) + tolBest;
     won = A(better);
     bestG(:, :, won) = S.G(:, :, won);
     bestNodeScore(:, :, won) = S.nodeScore(:, :, won);
@@ -185,7 +191,12 @@ function [dags, scores, families] = samples (data, index, opts, report)
   dags = best.G;
   scores = best.score;
   for g = 1:S.k
-    [dags(:, :, g), perNode] = dagk.orient_ties (best.G(:, :, g), data(index(:, g), :), opts,
+    if (! isempty (index))
+      sample = data(index(:, g), :);
+    else
+      sample = data;
+    endif
+    [dags(:, :, g), perNode] = dagk.orient_ties (best.G(:, :, g), sample, opts,
                                                  best.nodeScore(1, :, g));
     scores(g) = sum (perNode);
   endfor
@@ -261,8 +272,12 @@ function [kind, i, j, gain] = best_moves (add, del, rev, tol)
   [n, ~, k] = size (add);
   nn = n * n;
   ## Transposed, each graph's elements run through i first, then j: the order of the rule.
-  X = [reshape(permute (add, [2, 1, 3]), nn, k); reshape(permute (del, [2, 1, 3]), nn, k);
-       reshape(permute (rev, [2, 1, 3]), nn, k)];
+  if (k == 1)
+    X = [add.'(:); del.'(:); rev.'(:)];
+  else
+    X = [reshape(permute (add, [2, 1, 3]), nn, k); reshape(permute (del, [2, 1, 3]), nn, k);
+         reshape(permute (rev, [2, 1, 3]), nn, k)];
+  endif
   top = max (X, [], 1);
   [~, first] = max (X >= top - tol, [], 1);
   gain = X(first + (0:k-1) * 3 * nn);
@@ -479,4 +494,162 @@ endfunction
 %!     assert (scores(g), info.score);
 %!   endfor
 %!   assert (families > 0);
+%! endfor
+
+## The rules written the slow way: every neighbour of the graph made and checked whole (the
+## lists, the parent limit, a cycle by powers of the graph) and its changed families scored on
+## their own. G0 is the start graph; with count, first that many random legal moves, drawn as
+## the engine draws them (adds, then deletions, then reversals, each by child, then parent).
+%!function [best, moves, G] = reference_search (data, opts, G0, count)
+%!  n = columns (data);
+%!  fam = @(H, j) familyScores (data, opts.arity, j, [find(H(:, j))', 0], opts.score, opts.ess);
+%!  G = G0;
+%!  for m = 1:count
+%!    list = zeros (0, 3);
+%!    for kind = 1:3
+%!      for j = 1:n
+%!        for i = 1:n
+%!          if (! isempty (neighbour (G, kind, i, j, opts)))
+%!            list(end+1, :) = [kind, i, j];
+%!          endif
+%!        endfor
+%!      endfor
+%!    endfor
+%!    if (isempty (list))
+%!      break;
+%!    endif
+%!    pick = list(1 + floor (rand () * rows (list)), :);
+%!    G = neighbour (G, pick(1), pick(2), pick(3), opts);
+%!  endfor
+%!  s = arrayfun (@(j) fam (G, j), 1:n);
+%!  isTabu = strcmp (opts.method, "tabu");
+%!  best = G;
+%!  bestScore = sum (s);
+%!  last = -Inf (n);
+%!  step = 0;
+%!  since = 0;
+%!  moves = zeros (0, 4);
+%!  while (true)
+%!    now = sum (s);
+%!    tolBest = dagk.score_tolerance (bestScore);
+%!    all = zeros (0, 5);                                 # kind, i, j, gain, allowed by tabu
+%!    for kind = 1:3
+%!      for i = 1:n
+%!        for j = 1:n
+%!          H = neighbour (G, kind, i, j, opts);
+%!          if (isempty (H))
+%!            continue;
+%!          endif
+%!          gain = fam (H, j) - s(j);
+%!          if (kind == 3)
+%!            gain += fam (H, i) - s(i);
+%!          endif
+%!          tabu = isTabu && min (step - last(i, j), step - last(j, i)) <= opts.tabu_length;
+%!          all(end+1, :) = [kind, i, j, gain, ! tabu || gain > bestScore - now + tolBest];
+%!        endfor
+%!      endfor
+%!    endfor
+%!    pool = all(all(:, 5) == 1, :);
+%!    if (isempty (pool))
+%!      pool = all;
+%!    endif
+%!    if (isempty (pool))
+%!      break;
+%!    endif
+%!    top = max (pool(:, 4));
+%!    m = pool(find (pool(:, 4) >= top - dagk.score_tolerance (now), 1), :);
+%!    if (! isTabu && m(4) <= dagk.score_tolerance (now))
+%!      break;
+%!    endif
+%!    G = neighbour (G, m(1), m(2), m(3), opts);
+%!    s = arrayfun (@(j) fam (G, j), 1:n);
+%!    step += 1;
+%!    last(m(2), m(3)) = step;
+%!    moves(end+1, :) = [m(1:3), sum(s)];
+%!    if (sum (s) > bestScore + tolBest)
+%!      best = G;
+%!      bestScore = sum (s);
+%!      since = 0;
+%!    else
+%!      since += 1;
+%!      if (! isTabu || since >= opts.tabu_steps)
+%!        break;
+%!      endif
+%!    endif
+%!  endwhile
+%!endfunction
+
+## The graph G after move kind (1 add, 2 delete, 3 reverse i -> j), [] when the move is not
+## allowed: a loop, an edge there (to add) or not (to remove), the lists, the limit, a cycle.
+%!function H = neighbour (G, kind, i, j, opts)
+%!  H = [];
+%!  n = rows (G);
+%!  if (i == j || (kind == 1 && (G(i, j) || G(j, i))) || (kind > 1 && ! G(i, j)))
+%!    return;
+%!  endif
+%!  K = G;
+%!  K(i, j) = kind == 1;
+%!  K(j, i) |= kind == 3;
+%!  R = K;
+%!  for t = 1:n
+%!    R |= (double (R) * double (K)) > 0;
+%!  endfor
+%!  if (! any (K(:) & opts.blacklist(:)) && all (K(:) >= opts.whitelist(:))
+%!      && all (sum (K, 1) <= opts.max_parents) && ! any (diag (R)))
+%!    H = K;
+%!  endif
+%!endfunction
+
+%!test
+%! ## The engine on one sample against the slow rules, move for move: hill climbing, tabu search
+%! ## and a restart's random moves, on record sets with chains of dependence (deletions and
+%! ## reversals that change the reachability), a copied column (ties), lists and parent limits.
+%! ## Then the same samples side by side, each as it goes alone.
+%! for seed = 1:6
+%!   rand ("state", seed);
+%!   n = 4 + mod (seed, 3);
+%!   N = 150 + 50 * seed;
+%!   arity = 2 + floor (rand (1, n) * 2);
+%!   data = 1 + floor (rand (N, n) .* arity);
+%!   for v = 2:n
+%!     copy = rand (N, 1) < 0.7;
+%!     data(copy, v) = min (arity(v), data(copy, v - 1 - (v > 2 && rand () < 0.5)));
+%!   endfor
+%!   data(:, n + 1) = data(:, 1);
+%!   arity(n + 1) = arity(1);
+%!   B = rand (n + 1) < 0.1;
+%!   B(logical (eye (n + 1))) = false;
+%!   W = false (n + 1);
+%!   if (mod (seed, 2))
+%!     W(2, 3) = true;
+%!     B(2, 3) = false;
+%!   endif
+%!   for method = {"hill-climb", "tabu"}
+%!     [~, opts] = dagk.learn_options ("t", data, {"method", "max_parents", "blacklist",
+%!                                     "whitelist", "tabu_length", "tabu_steps"}, "method",
+%!                                     method{1}, "max_parents", 1 + mod (seed, 3), "blacklist",
+%!                                     B, "whitelist", W, "tabu_length", 3, "tabu_steps", 8);
+%!     S = dagk.greedy_search ("start", data, [], opts);
+%!     [S, best] = dagk.greedy_search ("search", S, []);
+%!     [refBest, refMoves] = reference_search (data, opts, W, 0);
+%!     assert (S.moveList, refMoves);
+%!     assert (best.G, refBest);
+%!     rand ("state", seed);
+%!     moves = rows (S.moveList);
+%!     [S, again] = dagk.greedy_search ("search", S, [], best.G, n);
+%!     rand ("state", seed);
+%!     [refBest, refMoves] = reference_search (data, opts, best.G, n);
+%!     assert (S.moveList(moves+1:end, :), refMoves);
+%!     assert (again.G, refBest);
+%!     index = 1 + floor (rand (N, 3) * N);
+%!     side = dagk.greedy_search ("start", data, index, opts);
+%!     [~, sideBest] = dagk.greedy_search ("search", side, []);
+%!     for g = 1:3
+%!       [~, alone] = dagk.greedy_search ("search",
+%!                                        dagk.greedy_search ("start", data(index(:, g), :), [],
+%!                                                            opts), []);
+%!       assert (sideBest.G(:, :, g), alone.G);
+%!       assert (sideBest.score(g), alone.score);
+%!     endfor
+%!   endfor
 %! endfor

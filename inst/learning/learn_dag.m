@@ -65,7 +65,9 @@
 ## only those nodes are scored again, in one @code{familyScores} call, or taken from a cache of
 ## the families seen with the same parents before.  Acyclicity is kept with a reachability matrix
 ## updated after each move, so no move is tried that would close a cycle.  No count tree is built
-## or changed.
+## or changed.  Hill climbing and tabu search, their restarts and the hybrid method's last climb
+## are one search engine, which @code{boot_strength} and @code{cv_loglik} run on many samples side
+## by side.
 ##
 ## Moves that score the same (to within rounding, a relative 10^-9) are taken in a fixed order:
 ## an addition before a deletion before a reversal, and within a kind the move whose parent has
