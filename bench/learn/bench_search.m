@@ -5,8 +5,9 @@
 ## this checkout's inst/; another checkout's inst/ times that version on the same cases). For the
 ## shared networks and two random ones (37 variables of arity 2-4, 100 of arity 2-3, up to 3
 ## parents; random_network.m), 10,000 records from sample_bn (seed 1): learn_dag's hill climbing
-## and tabu search, the fastest of `repeats` runs (default 3), with the score, the moves and the
-## families scored, which two versions of the search must share.
+## and tabu search (and tabu search with 10 restarts up to 37 variables), the fastest of `repeats`
+## runs (default 3), with the score, the moves and the families scored, which two versions of the
+## search must share.
 function bench_search (build, inst, repeats)
   here = fileparts (mfilename ("fullpath"));
   top = fileparts (fileparts (here));
@@ -22,10 +23,11 @@ function bench_search (build, inst, repeats)
   addpath (fullfile (make_absolute_filename (build), "mex"));
   addpath (make_absolute_filename (inst));
   addpath (here);
+  addpath (fileparts (here));
   nRecords = 10000;
   printf ("greedy search on %d records, fastest of %d runs; load average at start: %s\n",
           nRecords, repeats, strtrim (fileread ("/proc/loadavg")));
-  printf ("%-24s %4s %8s %16s %6s %9s\n", "case", "n", "seconds", "score", "moves", "families");
+  printf ("%-30s %4s %8s %16s %6s %9s\n", "case", "n", "seconds", "score", "moves", "families");
   cases = {};
   for name = {"asia", "sachs", "child", "insurance"}
     net = read_bif (fullfile (here, "data", [name{1} ".bif"]));
@@ -42,15 +44,15 @@ function bench_search (build, inst, repeats)
     [name, net, k] = cases{c, :};
     data = sample_bn (net, nRecords, 1);
     arity = cellfun (@numel, net.states);
-    for method = {"hill-climb", "tabu"}
-      best = Inf;
-      for r = 1:repeats
-        tic;
-        [~, info] = learn_dag (data, "arity", arity, "max_parents", k, "method", method{1},
-                               "verbose", false);
-        best = min (best, toc);
-      endfor
-      printf ("%-24s %4d %8.3f %16.6f %6d %9d\n", [name ", " method{1}], columns (data), best,
+    variants = {{"hill-climb", "method", "hill-climb"}, {"tabu", "method", "tabu"}};
+    if (columns (data) <= 37)
+      variants(end+1) = {{"tabu, 10 restarts", "method", "tabu", "restarts", 10}};
+    endif
+    for v = variants
+      args = [{"arity", arity, "max_parents", k, "verbose", false}, v{1}(2:end)];
+      best = bench_time (@() learn_dag (data, args{:}), repeats);
+      [~, info] = learn_dag (data, args{:});
+      printf ("%-30s %4d %8.3f %16.6f %6d %9d\n", [name ", " v{1}{1}], columns (data), best,
               info.score, info.moves, info.families_scored);
       fflush (stdout);
     endfor

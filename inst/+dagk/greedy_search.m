@@ -54,7 +54,7 @@ function varargout = greedy_search (what, varargin)
     case "samples"
       [varargout{1:3}] = samples (varargin{:});
     otherwise
-      error ("dagkernels:greedy_search:what", "greedy_search: no such call: %s", what);
+      dagk.fail ("greedy_search", "no_such_call", "no such call: %s", dagk.value_text (what));
   endswitch
 endfunction
 
@@ -475,6 +475,8 @@ function S = rescore_some (S, cols, reps)
     S.cacheValues{at(p)}(:, end+1) = [scores(p); col(:, p)];
   endfor
 endfunction
+
+%!error <greedy_search: no such call: "climb"> dagk.greedy_search ("climb")
 
 %!test
 %! ## Three samples side by side against learn_dag on each: a chain with a copied column (two
