@@ -1,6 +1,7 @@
 ## [opts, group] = dagk.boot_plan (caller, data, learnArgs, arity, count)
 ## Whether count graphs, each learnt by learn_dag from a sample of the records with the options
-## learnArgs, can be searched side by side (dagk.boot_search), and in groups of how many.
+## learnArgs, can be searched side by side (dagk.greedy_search ("samples", ...)), and in groups of
+## how many.
 ##
 ## opts is the parsed learn_dag options when they can: hill climbing or tabu search, no
 ## restarts, only options the side-by-side search knows (checked here, in the caller's name);

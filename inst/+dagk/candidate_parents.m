@@ -2,17 +2,20 @@
 ## The candidate parents the order sampler lets each node choose from: cand(j, i) true when j may
 ## be a parent of i. Node i gets K of them (more only when it has more whitelisted parents):
 ## first its whitelisted parents, then its parents and children in a greedy search's graph
-## (learn_dag with the same score, parent limit and lists), then the nodes of the largest
-## single-parent score gains, score(i | j) - score(i); within each group the larger gains first.
+## (learn_dag's hill climbing with the same score, parent limit and lists, dagk.greedy_search),
+## then the nodes of the largest single-parent score gains, score(i | j) - score(i); within each
+## group the larger gains first.
 ## Blacklisted edges are never candidates. gain is the n x n table of those gains (one
 ## familyScores call), greedy the graph.
 function [cand, gain, greedy] = candidate_parents (data, opts, K)
   n = columns (data);
   allowed = ! opts.blacklist & ! eye (n);
   gain = single_parent_gains (data, opts);
-  greedy = learn_dag (data, "arity", opts.arity, "score", opts.score, "ess", opts.ess,
-                      "max_parents", opts.max_parents, "blacklist", opts.blacklist,
-                      "whitelist", opts.whitelist, "verbose", false);
+  ## learn_dag's default graph: a hill climb from the whitelist's edges.
+  climb = opts;
+  climb.method = "hill-climb";
+  climb.start = [];
+  greedy = dagk.greedy_search ("samples", data, [], climb, []);
   near = (greedy | greedy') & allowed;
   cand = opts.whitelist;
   if (opts.max_parents == 0)

@@ -36,9 +36,10 @@
 ##
 ## Hill climbing and tabu search without restarts (the defaults) run all replicates side by
 ## side: each step of every replicate's search is taken together, and the families all of them
-## need are scored in one @code{familyScores} call over the threads.  Each replicate still follows
-## @code{learn_dag}'s search move for move, so it finds the graph @code{learn_dag} finds on its
-## resample.  Other methods and restarts call @code{learn_dag} once per replicate.
+## need are scored in one @code{familyScores} call over the threads.  It is @code{learn_dag}'s own
+## search engine, run on every replicate at once: each replicate follows the rules of its search
+## move for move, so it finds the graph @code{learn_dag} finds on its resample.  Other methods and
+## restarts call @code{learn_dag} once per replicate.
 ##
 ## @var{info} holds @code{dags} (n x n x R logical, the graph of each replicate),
 ## @code{scores} (1 x R, each graph's score on its own resample), @code{families} (the number
@@ -85,8 +86,9 @@ function [strength, direction, info] = boot_strength (data, varargin)
       for c = 1:numel (reps)
         index(:, c) = dagk.boot_resample (N, seed, reps(c));
       endfor
-      [dags(:, :, reps), scores(reps), f] = dagk.boot_search (data, index, opts,
-                                                              @(steps, left) progress (reps(end) - left, left, steps));
+      [dags(:, :, reps), scores(reps), f] = ...
+        dagk.greedy_search ("samples", data, index, opts,
+                            @(steps, left, ~) progress (reps(end) - left, left, steps));
       families += f;
       progress (reps(end));
     endfor

@@ -90,7 +90,9 @@
 ## only those nodes are scored again, in one @code{familyScores} call, or taken from a cache of
 ## the families seen with the same parents before.  Acyclicity is kept with a reachability matrix
 ## updated after each move, so no move is tried that would close a cycle.  No count tree is built
-## or changed.
+## or changed.  Hill climbing and tabu search, their restarts and the hybrid method's last climb
+## are one search engine, which @code{boot_strength} and @code{cv_loglik} run on many samples side
+## by side.
 ##
 ## Moves that score the same (to within rounding, a relative 10^-9) are taken in a fixed order:
 ## an addition before a deletion before a reversal, and within a kind the move whose parent has
@@ -180,18 +182,13 @@ function [dag, info] = learn_dag (data, varargin)
   endif
 
   clock1 = tic ();
-  start = opts.whitelist;
-  if (! isempty (opts.start))
-    start |= opts.start;
-  endif
-  S = new_state (start, n);
-  S = rescore (S, 1:n, data, opts);
+  S = dagk.greedy_search ("start", data, [], opts);
   info.time.start = toc (clock1);
   progress (opts, "scored %d families around the start graph (%d edges), score %.6g", clock1,
-            S.families, nnz (start), sum (S.nodeScore));
+            S.families, nnz (S.G), sum (S.nodeScore));
 
   clock1 = tic ();
-  [S, best] = search (S, data, opts);
+  [S, best] = dagk.greedy_search ("search", S, search_report (opts));
   info.time.search = toc (clock1);
   progress (opts, "%s: %d moves, %d families scored, score %.6g", clock1, opts.method,
             rows (S.moveList), S.families, best.score);
@@ -210,10 +207,9 @@ function [dag, info] = learn_dag (data, varargin)
       shown = -Inf;
       for r = 1:opts.restarts
         clock2 = tic ();
-        S = shake (S, best.G, perturb, data, opts);
-        [S, found] = search (S, data, opts);
+        [S, found] = dagk.greedy_search ("search", S, search_report (opts), best.G, perturb);
         info.restart_scores(r) = found.score;
-        if (found.score > best.score + tolerance (best.score))
+        if (found.score > best.score + dagk.score_tolerance (best.score))
           best = found;
         endif
         ## The first restart fills the cache of families; from the second on, each costs about
@@ -244,9 +240,9 @@ function [dag, info] = learn_dag (data, varargin)
     clock1 = tic ();
     opts.blacklist = polishBlacklist;
     opts.method = "hill-climb";
-    P = rescore (new_state (best.G, n), 1:n, data, opts);
-    [P, polished] = search (P, data, opts);
-    if (polished.score > best.score + tolerance (best.score))
+    P = dagk.greedy_search ("start", data, [], opts, best.G);
+    [P, polished] = dagk.greedy_search ("search", P, search_report (opts));
+    if (polished.score > best.score + dagk.score_tolerance (best.score))
       best = polished;
     endif
     S.moveList = [S.moveList; P.moveList];
@@ -270,6 +266,29 @@ function progress (opts, fmt, since, varargin)
   dagk.progress_line (dagk.progress_line ("learn_dag", opts.verbose), since, fmt, varargin{:});
 endfunction
 
+## The report a search calls after each step (dagk.greedy_search): a progress line every
+## kProgressSeconds of that search.
+function report = search_report (opts)
+  if (! opts.verbose)
+    report = [];
+    return;
+  endif
+  clock0 = tic ();
+  search_progress (opts, clock0, 0, []);
+  report = @(steps, searching, score) search_progress (opts, clock0, steps, score);
+endfunction
+
+function search_progress (opts, since, steps, score)
+  kProgressSeconds = 5;
+  persistent shown;
+  if (steps == 0)
+    shown = 0;
+  elseif (toc (since) > shown + kProgressSeconds)
+    shown = toc (since);
+    progress (opts, "%s: %d moves so far, score %.6g", since, opts.method, steps, score);
+  endif
+endfunction
+
 ## A duration as a reader takes it in: "40 s", "12 min", "3.5 h".
 function t = duration_text (seconds)
   if (seconds < 120)
@@ -279,12 +298,6 @@ function t = duration_text (seconds)
   else
     t = sprintf ("%.1f h", seconds / 3600);
   endif
-endfunction
-
-## Improvements below this are rounding: BDeu scores a covered edge the same both ways, and
-## rounding must not make such a reversal look like progress.
-function t = tolerance (score)
-  t = 1e-9 * max (1, abs (score));
 endfunction
 
 ## The exact learner: [dag, exactInfo] = dagk.exact_best_dag (data, opts) gives the
@@ -308,272 +321,6 @@ function [dag, info] = learn_exact (data, opts, info, clock0)
   info.exact = exactInfo;
   info.time.total = toc (clock0);
   progress (opts, "exact: score %.6g", clock1, info.score);
-endfunction
-
-## The search state: the graph G, its reachability R (R(a, b): a directed path from a to b),
-## each node's family score and, in column j of `around`, the score of node j's family with the
-## parent i added or removed (-Inf where that move is not allowed).
-function S = new_state (G, n)
-  S.G = G;
-  S.R = closure (G);
-  S.nodeScore = zeros (1, n);
-  S.around = -Inf (n, n);
-  S.families = 0;
-  S.hits = 0;
-  S.moveList = zeros (0, 4);
-  ## The cache: per node, the parent sets met (as text) and, column by column, the node's
-  ## family score and its `around` column under each.
-  S.cacheKeys = repmat ({{}}, 1, n);
-  S.cacheValues = repmat ({zeros(n + 1, 0)}, 1, n);
-endfunction
-
-## Transitive closure by one pass over a topological order, children before parents.
-function R = closure (G)
-  n = rows (G);
-  R = false (n);
-  indeg = full (sum (G, 1));
-  order = zeros (1, n);
-  ready = find (indeg == 0);
-  k = 0;
-  while (! isempty (ready))
-    v = ready(end);
-    ready(end) = [];
-    order(++k) = v;
-    kids = find (G(v, :));
-    indeg(kids) -= 1;
-    ready = [ready, kids(indeg(kids) == 0)];
-  endwhile
-  for v = order(end:-1:1)
-    kids = G(v, :);
-    if (any (kids))
-      R(v, :) = kids | any (R(kids, :), 1);
-    endif
-  endfor
-endfunction
-
-## Scores again the families of the nodes in `cols`: their own and those one edge away, in one
-## familyScores call for all the nodes the cache does not know in their present parent set.
-function S = rescore (S, cols, data, opts)
-  n = columns (data);
-  ## Parent sets remembered per node: enough for tabu search and restarts to come back to, few
-  ## enough that the whole cache stays within about 100 MB of doubles however many nodes.
-  kCacheDoubles = 1.25e7;
-  kCachePerNode = min (1000, max (4, floor (kCacheDoubles / (n * (n + 1)))));
-  keys = cell (1, numel (cols));
-  todo = false (1, numel (cols));
-  for c = 1:numel (cols)
-    j = cols(c);
-    keys{c} = sprintf ("%d,", find (S.G(:, j)));
-    at = find (strcmp (keys{c}, S.cacheKeys{j}), 1);
-    if (! isempty (at))
-      v = S.cacheValues{j}(:, at);
-      S.nodeScore(j) = v(1);
-      S.around(:, j) = v(2:end);
-      S.hits += 1;
-    else
-      todo(c) = true;
-    endif
-  endfor
-  cols = cols(todo);
-  keys = keys(todo);
-  if (isempty (cols))
-    return;
-  endif
-  width = max (full (sum (S.G(:, cols), 1))) + 1;
-  child = cell (numel (cols), 1);
-  fam = cell (numel (cols), 1);
-  where = cell (numel (cols), 1);
-  for c = 1:numel (cols)
-    j = cols(c);
-    pa = find (S.G(:, j))';
-    k = numel (pa);
-    cand = [1:j-1, j+1:n];
-    isPar = S.G(cand, j)';
-    ok = (isPar & ! opts.whitelist(cand, j)') ...
-         | (! isPar & ! opts.blacklist(cand, j)' & k < opts.max_parents);
-    cand = cand(ok);
-    isPar = isPar(ok);
-    P = zeros (numel (cand) + 1, width);
-    P(:, 1:k) = repmat (pa, numel (cand) + 1, 1);
-    ## Row 1 is the family itself; then one row per parent added (in the last column) or
-    ## removed (its entry zeroed).
-    P(1 + find (! isPar), width) = cand(! isPar)';
-    P(1 + find (isPar), 1:k) .*= (pa != cand(isPar)');
-    child{c} = repmat (j, numel (cand) + 1, 1);
-    fam{c} = P;
-    where{c} = cand;
-  endfor
-  scores = familyScores (data, opts.arity, vertcat (child{:}), vertcat (fam{:}), opts.score, opts.ess);
-  S.families += numel (scores);
-  at = 0;
-  for c = 1:numel (cols)
-    j = cols(c);
-    m = numel (where{c});
-    S.nodeScore(j) = scores(at + 1);
-    col = -Inf (n, 1);
-    col(where{c}) = scores(at + 2:at + 1 + m);
-    S.around(:, j) = col;
-    if (numel (S.cacheKeys{j}) < kCachePerNode)
-      S.cacheKeys{j}{end+1} = keys{c};
-      S.cacheValues{j}(:, end+1) = [scores(at + 1); col];
-    endif
-    at += m + 1;
-  endfor
-endfunction
-
-## The score change of every move: add(i, j) for adding i -> j, del(i, j) for deleting it,
-## rev(i, j) for reversing it; -Inf where the move is not allowed or would close a cycle.
-function [add, del, rev] = move_deltas (S)
-  D = S.around - S.nodeScore;
-  add = D;
-  ## Adding i -> j closes a cycle when j already reaches i; a reverse edge is a reversal's move.
-  add(S.G | S.G' | S.R') = -Inf;
-  del = D;
-  del(! S.G) = -Inf;
-  ## Reversing i -> j closes a cycle when another path leads from i to j: through a child of i
-  ## that reaches j. Only the edges need the test.
-  rev = -Inf (size (D));
-  [ei, ej] = find (S.G);
-  if (! isempty (ei))
-    longer = any (S.G(ei, :) & S.R(:, ej)', 2);
-    e = sub2ind (size (D), ei(! longer), ej(! longer));
-    rev(e) = D(e) + D(sub2ind (size (D), ej(! longer), ei(! longer)));
-  endif
-endfunction
-
-## Hill climbing or tabu search from the state's graph. `best` is the best graph met.
-function [S, best] = search (S, data, opts)
-  n = columns (data);
-  best = struct ("G", S.G, "score", sum (S.nodeScore), "nodeScore", S.nodeScore);
-  isTabu = strcmp (opts.method, "tabu");
-  lastChanged = -Inf (n, n);
-  step = 0;
-  sinceBest = 0;
-  ## A long stage also reports how far it has come, every this many seconds.
-  kProgressSeconds = 5;
-  clock0 = tic ();
-  shown = 0;
-  while (true)
-    if (opts.verbose && toc (clock0) > shown + kProgressSeconds)
-      shown = toc (clock0);
-      progress (opts, "%s: %d moves so far, score %.6g", clock0, opts.method, step, sum (S.nodeScore));
-    endif
-    [add, del, rev] = move_deltas (S);
-    now = sum (S.nodeScore);
-    if (isTabu)
-      addAll = add;
-      delAll = del;
-      revAll = rev;
-      ## A tabu edge may still move when the move beats the best graph seen.
-      tabu = (step - lastChanged) <= opts.tabu_length;
-      tabu = tabu | tabu';
-      beats = best.score - now + tolerance (best.score);
-      add(tabu & add <= beats) = -Inf;
-      del(tabu & del <= beats) = -Inf;
-      rev(tabu & rev <= beats) = -Inf;
-    endif
-    [kind, i, j, gain] = best_move (add, del, rev, tolerance (now));
-    if (isTabu && gain == -Inf)
-      ## Every allowed move is tabu (few variables, or constraints that leave few moves): the
-      ## least bad of them keeps the search going rather than ending it early.
-      [kind, i, j, gain] = best_move (addAll, delAll, revAll, tolerance (now));
-    endif
-    if (gain == -Inf || (! isTabu && gain <= tolerance (now)))
-      break;
-    endif
-    switch (kind)
-      case 1
-        S.G(i, j) = true;
-        ## Everything that reached i (and i) now reaches everything j reached (and j).
-        from = S.R(:, i);
-        from(i) = true;
-        to = S.R(j, :);
-        to(j) = true;
-        S.R(from, to) = true;
-        S = rescore (S, j, data, opts);
-      case 2
-        S.G(i, j) = false;
-        S.R = closure (S.G);
-        S = rescore (S, j, data, opts);
-      case 3
-        S.G(i, j) = false;
-        S.G(j, i) = true;
-        S.R = closure (S.G);
-        S = rescore (S, [i, j], data, opts);
-    endswitch
-    step += 1;
-    lastChanged(i, j) = step;
-    now = sum (S.nodeScore);
-    S.moveList(end+1, :) = [kind, i, j, now];
-    if (now > best.score + tolerance (best.score))
-      best = struct ("G", S.G, "score", now, "nodeScore", S.nodeScore);
-      sinceBest = 0;
-    else
-      sinceBest += 1;
-      if (! isTabu || sinceBest >= opts.tabu_steps)
-        break;
-      endif
-    endif
-  endwhile
-endfunction
-
-## The move of the largest score change: kind 1 add, 2 delete, 3 reverse the edge i -> j; gain is
-## -Inf when no move is allowed. Changes within tol of the largest are equal (rounding): of those,
-## the first in the order add, delete, reverse, and within a kind by the lower-numbered parent i,
-## then the lower-numbered child j, so that of two directions that score the same the
-## lower-numbered node becomes the parent, and the search is the same on every run.
-function [kind, i, j, gain] = best_move (add, del, rev, tol)
-  n = rows (add);
-  ## Transposed, the matrices' elements run through i first, then j: the order of the rule.
-  moves = [add.'(:); del.'(:); rev.'(:)];
-  gain = max ([moves; -Inf]);
-  kind = i = j = 0;
-  if (gain == -Inf)
-    return;
-  endif
-  at = find (moves >= gain - tol, 1);
-  kind = floor ((at - 1) / (n * n)) + 1;
-  [j, i] = ind2sub ([n, n], at - (kind - 1) * n * n);
-  gain = moves(at);
-endfunction
-
-## The state moved to the graph G changed by `count` random allowed moves (fewer when few are
-## allowed), with the changed nodes scored again once at the end: the moves' legality needs only
-## the graph, its reachability and the constraints, not the scores.
-function S = shake (S, G, count, data, opts)
-  n = columns (data);
-  touched = any (xor (G, S.G), 1);
-  S.G = G;
-  S.R = closure (G);
-  offDiag = ! eye (n);
-  for m = 1:count
-    indeg = sum (S.G, 1);
-    add = offDiag & ! S.G & ! S.G' & ! S.R' & ! opts.blacklist & (indeg < opts.max_parents);
-    del = S.G & ! opts.whitelist;
-    rev = S.G & ! opts.whitelist & ! opts.blacklist' & (indeg' < opts.max_parents);
-    [ei, ej] = find (rev);
-    rev(sub2ind ([n, n], ei, ej)) = ! any (S.G(ei, :) & S.R(:, ej)', 2);
-    moves = [find(add); n * n + find(del); 2 * n * n + find(rev)];
-    if (isempty (moves))
-      break;
-    endif
-    at = moves(1 + floor (rand () * numel (moves)));
-    kind = floor ((at - 1) / (n * n)) + 1;
-    [i, j] = ind2sub ([n, n], at - (kind - 1) * n * n);
-    switch (kind)
-      case 1
-        S.G(i, j) = true;
-      case 2
-        S.G(i, j) = false;
-      case 3
-        S.G(i, j) = false;
-        S.G(j, i) = true;
-        touched(i) = true;
-    endswitch
-    touched(j) = true;
-    S.R = closure (S.G);
-  endfor
-  S = rescore (S, find (touched), data, opts);
 endfunction
 
 ## A chain and a lone variable: the skeleton is found, the info agrees with score_dag, and

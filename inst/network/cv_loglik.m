@@ -88,7 +88,7 @@ function res = cv_loglik (data, varargin)
         for c = 1:numel (part)
           index(:, c) = find (folds != part(c));
         endfor
-        dags(:, :, part) = dagk.boot_search (data, index, opts);
+        dags(:, :, part) = dagk.greedy_search ("samples", data, index, opts, []);
       endfor
     endfor
   endif
