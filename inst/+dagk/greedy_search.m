@@ -54,7 +54,7 @@ function varargout = greedy_search (what, varargin)
     case "samples"
       [varargout{1:3}] = samples (varargin{:});
     otherwise
-      error ("dagkernels:greedy_search:internal", "greedy_search: no call %s", dagk.value_text (what));
+      error ("dagkernels:greedy_search:internal", "greedy_search: no such call: %s", dagk.value_text (what));
   endswitch
 endfunction
 
