@@ -57,7 +57,7 @@ function bench_boot (build, replicates)
 
   tic;
   for r = 1:replicates
-    index = dagk.boot_resample (nRecords, 1, r);
+    index = confidence.boot_resample (nRecords, 1, r);
     g = learn_dag (data(index, :), "arity", max (data, [], 1), "verbose", false, args{:});
     if (! isequal (g, info.dags(:, :, r)))
       error ("bench_boot: replicate %d: learn_dag found another graph", r);

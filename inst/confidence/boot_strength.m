@@ -84,7 +84,7 @@ function [strength, direction, info] = boot_strength (data, varargin)
       reps = first:min (R, first + group - 1);
       index = zeros (N, numel (reps));
       for c = 1:numel (reps)
-        index(:, c) = dagk.boot_resample (N, seed, reps(c));
+        index(:, c) = confidence.boot_resample (N, seed, reps(c));
       endfor
       [dags(:, :, reps), scores(reps), f] = ...
         dagk.greedy_search ("samples", data, index, opts,
@@ -94,7 +94,7 @@ function [strength, direction, info] = boot_strength (data, varargin)
     endfor
   else
     for r = 1:R
-      [index, learnSeed] = dagk.boot_resample (N, seed, r);
+      [index, learnSeed] = confidence.boot_resample (N, seed, r);
       seedArgs = {};
       if (learn.seeded)
         seedArgs = {"seed", learnSeed};
@@ -178,7 +178,7 @@ endfunction
 %!test
 %! ## A replicate's graph is learn_dag's on its resample.
 %! [~, ~, info] = boot_strength (data, "replicates", 2, "seed", 5, "method", "tabu");
-%! index = dagk.boot_resample (rows (data), 5, 2);
+%! index = confidence.boot_resample (rows (data), 5, 2);
 %! assert (info.dags(:, :, 2), learn_dag (data(index, :), "method", "tabu", "arity", [2 2 2 2]));
 %!error <boot_strength: replicates must be a whole number of at least 1, not 0> boot_strength ([1 2; 2 1], "replicates", 0)
 %!error <boot_strength: replicates must be a whole number of at least 1, not 2.5> boot_strength ([1 2; 2 1], "replicates", 2.5)

@@ -30,7 +30,7 @@ function C = cpdag (dag)
   if (nargin != 1)
     print_usage ();
   endif
-  G = dagk.ges_graph_arg ("cpdag", "dag", dag);
+  G = confidence.graph_arg ("cpdag", "dag", dag);
   C = dagk.dag_to_cpdag (G, "cpdag");
 endfunction
 

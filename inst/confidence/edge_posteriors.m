@@ -138,7 +138,7 @@ function [post, info] = edge_posteriors (data, varargin)
 
   [child, parents, masks] = dagk.exact_families ("edge_posteriors", n, opts);
   scores = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
-  scores += dagk.log_prior (prior, n, sum (parents > 0, 2));
+  scores += confidence.log_prior (prior, n, sum (parents > 0, 2));
   info.method = "exact";
   info.logZ = [];
   info.families = numel (child);
@@ -186,7 +186,7 @@ function [post, info] = mcmc_path (data, opts, n)
   ## The sampler's runs take seconds from this many variables on.
   kLongRun = 30;
   report = dagk.progress_line ("edge_posteriors", opts.verbose, n >= kLongRun);
-  [post, info] = dagk.mcmc_posteriors (data, opts, report);
+  [post, info] = confidence.mcmc_posteriors (data, opts, report);
 endfunction
 
 %!test

@@ -30,7 +30,7 @@ function dag = pdag_to_dag (C)
   if (nargin != 1)
     print_usage ();
   endif
-  C = dagk.ges_graph_arg ("pdag_to_dag", "C", C);
+  C = confidence.graph_arg ("pdag_to_dag", "C", C);
   dag = dagk.cpdag_extension (C, "pdag_to_dag");
 endfunction
 

@@ -156,7 +156,7 @@ function [dotFile, picture] = plot_dag (dag, names, file, varargin)
       text{2} = strrep (text{2}, "pack=true,", "pack=true, ratio=0.75,");
     endif
   endif
-  dagk.write_file ("plot_dag", dotFile, [text{:}]);
+  files.write_file ("plot_dag", dotFile, [text{:}]);
   if (any (strcmp (format, {".dot", ".gv"})))
     return;
   endif
@@ -170,7 +170,7 @@ function [dotFile, picture] = plot_dag (dag, names, file, varargin)
   ## a failed render or write leaves a picture that stood there as it was.  Absolute names never
   ## start with '-', so dot cannot take them for options.
   scratch = [tempname() format];
-  removing = onCleanup (@() dagk.remove_file (scratch));
+  removing = onCleanup (@() files.remove_file (scratch));
   args = {["-T" format(2:end)], "-o", scratch, make_absolute_filename(dotFile)};
   [in, out, pid] = popen2 (dot, args);
   fclose (in);
@@ -181,7 +181,7 @@ function [dotFile, picture] = plot_dag (dag, names, file, varargin)
   if (! WIFEXITED (status) || WEXITSTATUS (status) != 0 || err != 0 || info.size == 0)
     dagk.fail ("plot_dag", "dot_failed", "dot could not render '%s' from '%s'", file, dotFile);
   endif
-  dagk.write_file ("plot_dag", file, dagk.file_bytes ("plot_dag", scratch));
+  files.write_file ("plot_dag", file, files.file_bytes ("plot_dag", scratch));
   picture = file;
 endfunction
 
@@ -191,8 +191,8 @@ function [w, h] = layout_size (dot, text)
   w = h = 0;
   source = tempname ();
   plain = tempname ();
-  removing = onCleanup (@() cellfun (@dagk.remove_file, {source, plain}));
-  dagk.write_file ("plot_dag", source, text);
+  removing = onCleanup (@() cellfun (@files.remove_file, {source, plain}));
+  files.write_file ("plot_dag", source, text);
   [in, out, pid] = popen2 (dot, {"-Tplain", "-o", plain, source});
   fclose (in);
   fread (out);

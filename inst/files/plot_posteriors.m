@@ -67,7 +67,7 @@ function picture = plot_posteriors (post, names, file, varargin)
   if (useGnuplot)
     graphics_toolkit (fig, "gnuplot");
     device = "-dpngcairo";
-    shown_as = @dagk.gnuplot_text;
+    shown_as = @files.gnuplot_text;
     ## gnuplot started without a locale (LANG unset) cannot convert the degree sign of its
     ## default encoding and says so on every start: it gets a UTF-8 character type.
     locale = with_character_type ();
@@ -145,7 +145,7 @@ function picture = plot_posteriors (post, names, file, varargin)
     dagk.fail ("plot_posteriors", "scratch",
                "the scratch folder '%s' has characters gnuplot cannot be given", tempdir ());
   endif
-  removing = onCleanup (@() dagk.remove_file (scratch));
+  removing = onCleanup (@() files.remove_file (scratch));
   quiet = warning ("off", "print:nogs");
   print (fig, scratch, device, sprintf ("-S%d,%d", side, side));
   warning (quiet);
@@ -153,7 +153,7 @@ function picture = plot_posteriors (post, names, file, varargin)
   if (err != 0)
     dagk.fail ("plot_posteriors", "not_drawn", "the picture was not drawn");
   endif
-  dagk.write_file ("plot_posteriors", file, dagk.file_bytes ("plot_posteriors", scratch));
+  files.write_file ("plot_posteriors", file, files.file_bytes ("plot_posteriors", scratch));
   picture = file;
 endfunction
 

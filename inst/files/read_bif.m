@@ -58,7 +58,7 @@ function net = read_bif (file)
   endif
   ## The text, its tokens (a cell each) and their positions take about this much per byte.
   kBytesPerByte = 80;
-  txt = char (dagk.file_bytes ("read_bif", file, kBytesPerByte));
+  txt = char (files.file_bytes ("read_bif", file, kBytesPerByte));
   [tok, ln, punct] = tokenize (txt);
   [vars, blocks] = parse (tok, ln, punct);
   net = assemble (vars, blocks);
@@ -149,7 +149,7 @@ function [tok, ln, punct] = tokenize (txt)
   punct = punct(order);
   tok = cell (1, numel (st));
   words = punct == 0;
-  tok(words) = dagk.text_pieces (txt, from(words), len(words));
+  tok(words) = files.text_pieces (txt, from(words), len(words));
   for c = "{}()[],;|"
     tok(punct == c) = {c};
   endfor

@@ -108,7 +108,7 @@ function [data, names, levels, kept] = read_records (file, varargin)
   coding = given_coding (opts, missingRule);
   ## Memory the read needs per byte of file, at most (the text, its field table and the keys).
   kBytesPerByte = 40;
-  txt = dagk.file_bytes ("read_records", file, kBytesPerByte);
+  txt = files.file_bytes ("read_records", file, kBytesPerByte);
 
   ## The text stays bytes (uint8) throughout: 8 of them make one uint64 key below.
   if (numel (txt) >= 3 && all (txt(1:3) == [239 187 191]))
@@ -165,7 +165,7 @@ function [data, names, levels, kept] = read_records (file, varargin)
 
   ## Blanks around an unquoted field go; a quoted field is kept exactly as written.
   [s1, l1] = trim_fields (txt, start(:, 1), len(:, 1), quoted(:, 1));
-  names = dagk.text_pieces (txt, s1, l1)';
+  names = files.text_pieces (txt, s1, l1)';
   emptyName = find (cellfun ("isempty", names), 1);
   if (! isempty (emptyName))
     dagk.fail ("read_records", "empty_name", "column %d of the header has no name", emptyName);
@@ -520,7 +520,7 @@ function [code, levels] = codes (txt, start, len, quoted, nc)
   first = zeros (max (group), 1);
   first(group(end:-1:1)) = nFields:-1:1;
   [vs, vl] = trim_fields (txt, start(first), len(first), quoted(first));
-  values = dagk.text_pieces (txt, vs, vl);
+  values = files.text_pieces (txt, vs, vl);
   vcol = col(first);
   isMissing = ismember (values, {"", "NA", "?"});
   whole = whole_numbers (values);
@@ -567,7 +567,7 @@ function group = group_fields (txt, start, len, seed)
   from = 0;
   while (! isempty (long))
     if (numel (long) <= kFewLong && from > 0)
-      tails = dagk.text_pieces (txt, start(long) + from, len(long) - from);
+      tails = files.text_pieces (txt, start(long) + from, len(long) - from);
       [~, ~, tailId] = unique (tails);
       group(long) = max (group) + pair_ids (group(long), tailId(:));
       break;

@@ -89,7 +89,7 @@ function write_bif (net, file)
                               comma_list (names(pa)), lines);
   endfor
 
-  dagk.write_file ("write_bif", file, [out{:}]);
+  files.write_file ("write_bif", file, [out{:}]);
 endfunction
 
 ## The shortest of 15 or 17 significant digits that reads back as the same double.

@@ -100,7 +100,7 @@ function write_records (file, data, names, levels, varargin)
   header(end) = "\n";
   body = vertcat (blocks{:})(:)';
   body(body == 0) = [];
-  dagk.write_file ("write_records", file, [uint8(header), body]);
+  files.write_file ("write_records", file, [uint8(header), body]);
 endfunction
 
 ## Levels that read_records would give back otherwise are refused: a missing value (empty, NA or

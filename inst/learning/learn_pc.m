@@ -110,7 +110,7 @@ function [C, info] = learn_pc (data, varargin)
   info.time.skeleton = toc (clock1);
 
   clock1 = tic ();
-  [C, orient] = dagk.pc_orient (A, sep, content_order (data, opts.arity));
+  [C, orient] = learning.pc_orient (A, sep, content_order (data, opts.arity));
   info.time.orient = toc (clock1);
 
   info.tests = sep.tests;

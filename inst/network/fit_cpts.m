@@ -72,7 +72,7 @@ function [net, trace] = fit_cpts (dag, data, varargin)
                                                           "iterations", [], "tolerance", []),
                                       varargin, 3);
   if (isfield (given, "missing"))
-    [net, trace] = dagk.fit_em (dag, data, varargin{:});
+    [net, trace] = network.fit_em (dag, data, varargin{:});
     return;
   endif
   for f = {"iterations", "tolerance"}
@@ -86,8 +86,8 @@ function [net, trace] = fit_cpts (dag, data, varargin)
       || issparse (data))
     dagk.fail ("fit_cpts", "data_class", "DATA must be a real matrix, records x variables");
   endif
-  [net, arity, ess] = dagk.fit_inputs (dag, data, varargin);
-  net.cpt = dagk.bdeu_tables (dagk.family_counts (net.dag, data, arity), arity, ess);
+  [net, arity, ess] = network.fit_inputs (dag, data, varargin);
+  net.cpt = network.bdeu_tables (network.family_counts (net.dag, data, arity), arity, ess);
 endfunction
 
 %!shared truth

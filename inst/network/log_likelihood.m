@@ -42,13 +42,13 @@ function [ll, perRecord] = log_likelihood (net, data, varargin)
   endif
   caller = "log_likelihood";
   opts = dagk.parse_options (caller, struct ("names", [], "levels", []), varargin, 3);
-  model = dagk.bn_model (net, caller);
-  data = dagk.match_records (caller, net, data, opts.names, opts.levels);
-  X = dagk.bn_records (data, model.arity, caller);
+  model = network.bn_model (net, caller);
+  data = network.match_records (caller, net, data, opts.names, opts.levels);
+  X = network.bn_records (data, model.arity, caller);
   if (isempty (X))
     perRecord = zeros (rows (X), 1);
   else
-    out = dagk.bn_sweep (model, X, [], false);
+    out = network.bn_sweep (model, X, [], false);
     perRecord = out.logp;
   endif
   ll = sum (perRecord);

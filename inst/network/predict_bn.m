@@ -38,19 +38,19 @@ function [state, prob, post, label] = predict_bn (net, data, target, varargin)
   endif
   caller = "predict_bn";
   opts = dagk.parse_options (caller, struct ("names", [], "levels", []), varargin, 4);
-  model = dagk.bn_model (net, caller);
-  t = dagk.bn_node (net.names, target, caller, "TARGET");
-  data = dagk.match_records (caller, net, data, opts.names, opts.levels);
+  model = network.bn_model (net, caller);
+  t = network.bn_node (net.names, target, caller, "TARGET");
+  data = network.match_records (caller, net, data, opts.names, opts.levels);
   ## The target's own column is ignored, whatever it holds.
   if ((isnumeric (data) || islogical (data)) && ismatrix (data) && columns (data) == model.n)
     data(:, t) = 1;
   endif
-  X = dagk.bn_records (data, model.arity, caller);
+  X = network.bn_records (data, model.arity, caller);
   X(:, t) = NaN;
   if (isempty (X))
     post = zeros (rows (X), model.arity(t));
   else
-    out = dagk.bn_sweep (model, X, t, false);
+    out = network.bn_sweep (model, X, t, false);
     post = out.joint;
     post(out.logp == -Inf, :) = NaN;
   endif

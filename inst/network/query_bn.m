@@ -68,7 +68,7 @@ function [p, logpe, states] = query_bn (net, target, evidence)
   endif
   t = zeros (1, numel (list));
   for k = 1:numel (list)
-    t(k) = dagk.bn_node (names, list{k}, caller, "TARGET");
+    t(k) = network.bn_node (names, list{k}, caller, "TARGET");
   endfor
   [ts, ord] = sort (t);
   if (any (diff (ts) == 0))
@@ -157,7 +157,7 @@ function x = evidence_row (net, evidence, caller)
                "EVIDENCE must be a struct (node name = state) or a cell {name, state, ...}");
   endif
   for k = 1:columns (pairs)
-    i = dagk.bn_node (names, pairs{1, k}, caller, "EVIDENCE");
+    i = network.bn_node (names, pairs{1, k}, caller, "EVIDENCE");
     if (! isnan (x(i)))
       dagk.fail (caller, "repeated_evidence", "EVIDENCE names node '%s' twice", names{i});
     endif

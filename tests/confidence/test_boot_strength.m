@@ -19,7 +19,7 @@
 
 ## learn_dag on replicate r's resample, with the whole data's arity and the replicate's seed.
 %!function [dag, score] = replicate_dag (data, seed, r, args)
-%!  [index, learnSeed] = dagk.boot_resample (rows (data), seed, r);
+%!  [index, learnSeed] = confidence.boot_resample (rows (data), seed, r);
 %!  ## As boot_strength does: the seed goes on only to a method that takes one.
 %!  k = find (strcmp (args(1:2:end), "method"));
 %!  method = "hill-climb";

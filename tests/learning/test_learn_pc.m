@@ -43,7 +43,7 @@
 %!     endfor
 %!   endfor
 %!   sep = struct ("rows", rows_, "p", ones (rows (rows_), 1));
-%!   C = dagk.pc_orient (A, sep);
+%!   C = learning.pc_orient (A, sep);
 %!   assert (isequal (C, cpdag (dag)), sprintf ("trial %d", trial));
 %! endfor
 
@@ -54,19 +54,19 @@
 %!test
 %! A = logical ([0 1 0 0; 1 0 1 0; 0 1 0 1; 0 0 1 0]);
 %! sep = struct ("rows", [1 3; 1 4; 2 4], "p", [0.5; 0.5; 0.5]);
-%! [C, o] = dagk.pc_orient (A, sep);
+%! [C, o] = learning.pc_orient (A, sep);
 %! want = A;
 %! assert (C, want);
 %! assert ([o.v_structures, o.conflicts, o.dropped, o.dropped_why.tie, o.repaired], [0 1 2 2 0]);
 %! for p = perms (1:4)'
 %!   q(p) = 1:4;                       # node p(k) becomes node k
 %!   R = [sort(q(sep.rows), 2)];
-%!   Cp = dagk.pc_orient (A(p, p), struct ("rows", R, "p", sep.p));
+%!   Cp = learning.pc_orient (A(p, p), struct ("rows", R, "p", sep.p));
 %!   assert (Cp, want(p, p));
 %! endfor
 %! ## A tie (z in half of the separating sets) orients nothing.
 %! A = logical ([0 1 0; 1 0 1; 0 1 0]);
-%! [C, o] = dagk.pc_orient (A, struct ("rows", [1 3 2; 1 3 0], "p", [0.2; 0.3]));
+%! [C, o] = learning.pc_orient (A, struct ("rows", [1 3 2; 1 3 0], "p", [0.2; 0.3]));
 %! assert (C, A);
 %! assert ([o.ambiguous, o.v_structures], [1, 0]);
 

@@ -45,7 +45,7 @@
 %!   p = [0.9; 0.8; 0.7; 0.5 * ones(6, 1)];
 %!   p([weakest, 3]) = p([3, weakest]);
 %!   sep = struct ("rows", rows_, "p", p);
-%!   [C, o] = dagk.pc_orient (A, sep);
+%!   [C, o] = learning.pc_orient (A, sep);
 %!   assert ([o.v_structures, o.dropped_why.cycle, o.repaired, o.added], [2 1 1 1]);
 %!   assert (cpdag (pdag_to_dag (C)), C);
 %!   for k = 1:3
@@ -55,7 +55,7 @@
 %!   for q = perms (1:6)(1:37:end, :)'
 %!     r(q) = 1:6;                           # node q(k) becomes node k
 %!     sq = struct ("rows", [sort(r(rows_(:, 1:2)), 2), [0; 0; 0; r(rows_(4:6, 3))'; 0; 0; 0]], "p", p);
-%!     Cq = dagk.pc_orient (A(q, q), sq, r);
+%!     Cq = learning.pc_orient (A(q, q), sq, r);
 %!     assert (Cq, C(q, q));
 %!   endfor
 %! endfor
@@ -66,16 +66,16 @@
 %!test
 %! A = logical ([0 1 0 1; 1 0 1 0; 0 1 0 1; 1 0 1 0]);
 %! sep = struct ("rows", [1 3 2; 1 3 4; 2 4 1; 2 4 3], "p", [0.3; 0.4; 0.5; 0.6]);
-%! [C, o] = dagk.pc_orient (A, sep);
+%! [C, o] = learning.pc_orient (A, sep);
 %! assert ([o.v_structures, o.repaired, o.added], [0 1 1]);
 %! assert (cpdag (pdag_to_dag (C)), C);
 %! assert (C | C', A);
 %! order = [3 1 4 2];
-%! C = dagk.pc_orient (A, sep, order);
+%! C = learning.pc_orient (A, sep, order);
 %! for q = perms (1:4)'
 %!   r(q) = 1:4;
 %!   sq = struct ("rows", [sort(r(sep.rows(:, 1:2)), 2), r(sep.rows(:, 3))'], "p", sep.p);
-%!   assert (dagk.pc_orient (A(q, q), sq, r(order)), C(q, q));
+%!   assert (learning.pc_orient (A(q, q), sq, r(order)), C(q, q));
 %! endfor
 
 ## Too few records per degree of freedom: x and y of 30 values, y mostly a copy of x, from 300

@@ -20,8 +20,8 @@
 %! ## To convergence: the tables are a fixed point of one more iteration.
 %! [net, trace] = fit_cpts (dag, X, "missing", "em", "tolerance", 0, "iterations", 200);
 %! assert (all (diff (trace) >= -1e-12));
-%! model = dagk.bn_model (net, "t");
-%! out = dagk.bn_sweep (model, X, [], true);
+%! model = network.bn_model (net, "t");
+%! out = network.bn_sweep (model, X, [], true);
 %! nA = out.counts{1};
 %! assert (net.cpt{1}, (nA + 0.5) / (sum (nA) + 1), 1e-9);
 
@@ -54,7 +54,7 @@
 %! rand ("state", 20);
 %! Y(rand (size (Y)) < 0.3) = NaN;
 %! Y(1:30, 3) = NaN;
-%! out = dagk.bn_sweep (dagk.bn_model (net, "t"), Y, [], true);
+%! out = network.bn_sweep (network.bn_model (net, "t"), Y, [], true);
 %! card = size (P);
 %! for i = 1:6
 %!   fam = [i, find(net.dag(:, i))'];

@@ -75,13 +75,13 @@
 ## The batch splits itself when its tables would be too many; the parts agree with one batch.
 %!test
 %! net = random_network (8, 3, 3, 11, "zeros", 1/6);
-%! model = dagk.bn_model (net, "t");
+%! model = network.bn_model (net, "t");
 %! rand ("state", 4);
 %! X = 1 + floor (3 * rand (40, 8));
 %! X(rand (40, 8) < 0.4) = NaN;
 %! X(:, 2) = NaN;
-%! one = dagk.bn_batch (model, X, 2, struct ("caller", "t"));
-%! parts = dagk.bn_batch (model, X, 2, struct ("caller", "t", "budget", 50));
+%! one = network.bn_batch (model, X, 2, struct ("caller", "t"));
+%! parts = network.bn_batch (model, X, 2, struct ("caller", "t", "budget", 50));
 %! assert (parts.logp, one.logp, 1e-12);
 %! ok = one.logp > -Inf;
 %! assert (parts.joint(ok, :), one.joint(ok, :), 1e-12);

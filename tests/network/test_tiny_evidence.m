@@ -45,8 +45,8 @@
 %!   [~, want] = max (post);
 %!   assert (s, want);
 %!   ## EM's expected counts: the class's posterior, in the class's table and each child's.
-%!   model = dagk.bn_model (net, "f");
-%!   out = dagk.bn_batch (model, x, [], struct ("caller", "f", "counts", true, "weights", 2));
+%!   model = network.bn_model (net, "f");
+%!   out = network.bn_batch (model, x, [], struct ("caller", "f", "counts", true, "weights", 2));
 %!   assert (out.logp, logpe, 1e-9 * abs (logpe));
 %!   assert (out.counts{1}, 2 * post, 1e-9);
 %!   assert (out.counts{3}(x(3), :), 2 * post', 1e-9);

@@ -88,7 +88,8 @@
 %!   users = unique ({F(R(:, b)' & isPublic).part});
 %!   switch (F(b).kind)
 %!     case "shared"
-%!       if (numel (users) < 2)
+%!       ## The list of the reasons of identifiers is read by the tests, not by a function.
+%!       if (numel (users) < 2 && ! strcmp (keys{b}, "dagk.reasons"))
 %!         bad{end+1} = sprintf ("%s is shared but serves only %s", keys{b},
 %!                               strjoin ([users, {"no part"}](1), ""));
 %!       endif

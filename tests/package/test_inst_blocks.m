@@ -1,16 +1,17 @@
 ## Every function of the package keeps test blocks for its main paths and refusals, so that
-## `test <function>` works wherever the package is on the path (dagk.<name> by its file): each
+## `test <function>` works wherever the package is on the path (an internal, in +dagk or in a
+## part's own namespace, by its file): each
 ## function file of inst/ is run here by Octave's own `test`, and a file without blocks or with a
 ## failing block fails this test, named.
 
 %!test
 %! inst = fullfile (getenv ("DAGK_SOURCE_DIR"), "inst");
-%! files = glob (fullfile (inst, "*", "*.m"));
+%! files = [glob(fullfile (inst, "*", "*.m")); glob(fullfile (inst, "*", "+*", "*.m"))];
 %! assert (numel (files) > 10);
 %! bad = {};
 %! for k = 1:numel (files)
 %!   [folder, name] = fileparts (files{k});
-%!   if (strcmp (folder, fullfile (inst, "+dagk")))
+%!   if (any (folder == "+"))
 %!     target = files{k};                 # a namespace function: test takes its file
 %!   else
 %!     target = name;

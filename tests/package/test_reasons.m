@@ -19,7 +19,8 @@
 %!test
 %! root = getenv ("DAGK_SOURCE_DIR");
 %! [package, plugins] = dagk.reasons ();
-%! files = [glob(fullfile (root, "inst", "*", "*.m")); glob(fullfile (root, "inst", "*.m"))];
+%! files = [glob(fullfile (root, "inst", "*", "*.m")); glob(fullfile (root, "inst", "*", "+*", "*.m"));
+%!          glob(fullfile (root, "inst", "*.m"))];
 %! files(! cellfun ("isempty", regexp (files, "fail\\.m$"))) = [];
 %! used = scan (files, 'dagk\.fail\s*\(\s*[^,()]+,\s*("[a-z0-9_]*"|[A-Za-z]\w*)', true);
 %! reasons = strrep ({used.reason}, '"', "");

@@ -1,4 +1,4 @@
-## dagk.write_file (caller, file, bytes)
+## files.write_file (caller, file, bytes)
 ## Writes bytes (text or uint8) as the whole of `file`, or fails with an error: the bytes go to
 ## a scratch name in the same folder, which replaces `file` (rename, so at once) only after
 ## closing it succeeded and its size on disk is the size written. A full disk or a file-size
@@ -83,7 +83,7 @@ function write_file (caller, file, bytes)
       fclose (fid);
     endif
     if (! done)
-      dagk.remove_file (scratch);
+      files.remove_file (scratch);
     endif
   end_unwind_protect
 endfunction
@@ -138,10 +138,10 @@ endfunction
 
 %!test
 %! f = tempname ();
-%! dagk.write_file ("write_bif", f, "one\n");
-%! dagk.write_file ("write_bif", f, uint8 ([116 119 111 0 10]));
+%! files.write_file ("write_bif", f, "one\n");
+%! files.write_file ("write_bif", f, uint8 ([116 119 111 0 10]));
 %! assert (fileread (f), ["two" char(0) "\n"]);
 %! delete (f);
-%!error <write_bif: '/dev/full' is not a regular file> dagk.write_file ("write_bif", "/dev/full", "x")
-%!error <write_bif: '.' is a folder> dagk.write_file ("write_bif", ".", "x")
-%!error <write_bif: cannot open '[^']*' for writing> dagk.write_file ("write_bif", fullfile (tempname (), "x.bif"), "x")
+%!error <write_bif: '/dev/full' is not a regular file> files.write_file ("write_bif", "/dev/full", "x")
+%!error <write_bif: '.' is a folder> files.write_file ("write_bif", ".", "x")
+%!error <write_bif: cannot open '[^']*' for writing> files.write_file ("write_bif", fullfile (tempname (), "x.bif"), "x")

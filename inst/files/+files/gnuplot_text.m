@@ -1,4 +1,4 @@
-## s = dagk.gnuplot_text (s)
+## s = files.gnuplot_text (s)
 ## Caller's text as gnuplot takes it inside a double-quoted string: every byte but letters,
 ## digits, blanks and a few plain signs as a three-digit octal escape, so that no quote, line
 ## break, backslash or @ of the caller's can end the string, start a command or be read as
@@ -17,9 +17,9 @@ function s = gnuplot_text (s)
   s = [parts{:}];
 endfunction
 
-%!assert (dagk.gnuplot_text ("a_b (1)"), "a_b (1)")
-%!assert (dagk.gnuplot_text ("x\"y\n\\"), "x\\042y\\012\\134")
-%!assert (dagk.gnuplot_text (""), "")
+%!assert (files.gnuplot_text ("a_b (1)"), "a_b (1)")
+%!assert (files.gnuplot_text ("x\"y\n\\"), "x\\042y\\012\\134")
+%!assert (files.gnuplot_text (""), "")
 %!test
 %! ## gnuplot itself reads the escaped texts back as the same bytes, and runs none of them.
 %! if (isempty (file_in_path (getenv ("PATH"), "gnuplot")))
@@ -34,7 +34,7 @@ endfunction
 %! fid = fopen (script, "w");
 %! fprintf (fid, "set print \"%s\"\n", out);
 %! for k = 1:numel (texts)
-%!   fprintf (fid, "print \"%s\"\n", dagk.gnuplot_text (texts{k}));
+%!   fprintf (fid, "print \"%s\"\n", files.gnuplot_text (texts{k}));
 %! endfor
 %! fclose (fid);
 %! [in, outp, pid] = popen2 ("gnuplot", {script});

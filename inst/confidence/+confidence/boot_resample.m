@@ -1,4 +1,4 @@
-## [index, seed] = dagk.boot_resample (nRecords, s, r)
+## [index, seed] = confidence.boot_resample (nRecords, s, r)
 ## The records of bootstrap replicate r under the seed s: nRecords record numbers drawn with
 ## replacement, and a seed for the replicate's own random choices (learn_dag's restarts).
 ##
@@ -22,10 +22,10 @@ endfunction
 %!test
 %! rand ("state", 7);
 %! before = rand ("state");
-%! [a, sa] = dagk.boot_resample (50, 3, 2);
+%! [a, sa] = confidence.boot_resample (50, 3, 2);
 %! assert (rand ("state"), before);
-%! [b, sb] = dagk.boot_resample (50, 3, 2);
+%! [b, sb] = confidence.boot_resample (50, 3, 2);
 %! assert ([a; sa], [b; sb]);
 %! assert (all (a >= 1 & a <= 50 & a == fix (a)));
-%! assert (! isequal (a, dagk.boot_resample (50, 3, 1)));
-%! assert (! isequal (a, dagk.boot_resample (50, 4, 2)));
+%! assert (! isequal (a, confidence.boot_resample (50, 3, 1)));
+%! assert (! isequal (a, confidence.boot_resample (50, 4, 2)));

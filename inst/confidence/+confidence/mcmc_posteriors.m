@@ -1,4 +1,4 @@
-## [post, info] = dagk.mcmc_posteriors (data, opts, report)
+## [post, info] = confidence.mcmc_posteriors (data, opts, report)
 ## Edge posteriors sampled by order MCMC (the orderMcmc plug-in) under the order-modular prior of
 ## the exact path, each node's parent sets restricted to its candidates; opts is what
 ## dagk.learn_options returned to edge_posteriors, with its sampler options (chains, iterations,
@@ -199,7 +199,7 @@ function fam = score_families (data, opts, cand, which, fam)
                total, kMostFamilies);
   endif
   weights = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
-  weights += dagk.log_prior (opts.prior, n, sum (parents > 0, 2));
+  weights += confidence.log_prior (opts.prior, n, sum (parents > 0, 2));
   if (isempty (fam))
     fam = struct ("child", child, "parents", parents, "weights", weights);
   else
@@ -308,7 +308,7 @@ function [cand, fam, added] = grow_candidates (data, opts, cand, fam, orders, al
   parents = cell2mat (cellfun (@(p) [p, zeros(rows (p), width - columns (p))], tryParents,
                                "UniformOutput", false));
   w = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
-  w += dagk.log_prior (opts.prior, n, sum (parents > 0, 2));
+  w += confidence.log_prior (opts.prior, n, sum (parents > 0, 2));
   ## The parent each tried family adds is its last one; per node and parent the best of its
   ## families against their references.
   last = parents(sub2ind (size (parents), (1:rows (parents))', sum (parents > 0, 2)));
@@ -348,11 +348,11 @@ endfunction
 %! data = [a, b, 1 + (rand (300, 2) < 0.5)];
 %! [~, opts] = dagk.learn_options ("edge_posteriors", data, {"chains", "iterations", "burn_in", ...
 %!   "thin", "seed", "candidates", "samples", "prior"}, "iterations", 50000);
-%! [post, info] = dagk.mcmc_posteriors (data, opts, false);
+%! [post, info] = confidence.mcmc_posteriors (data, opts, false);
 %! assert (info.method, "mcmc");
 %! assert (info.candidates, ! eye (4));
 %! assert (post, edge_posteriors (data, "method", "exact"), 0.03);
 %!error <edge_posteriors: chains must be a whole number from 1 to 4096, not 0>
 %! [~, opts] = dagk.learn_options ("edge_posteriors", [1 2; 2 1], {"chains", "iterations", ...
 %!   "burn_in", "thin", "seed", "candidates", "samples", "prior"}, "chains", 0);
-%! dagk.mcmc_posteriors ([1 2; 2 1], opts, false);
+%! confidence.mcmc_posteriors ([1 2; 2 1], opts, false);

@@ -1,4 +1,4 @@
-## i = dagk.bn_node (names, x, caller, what)
+## i = network.bn_node (names, x, caller, what)
 ## The number of the node that x names in a network: a name of names, or a whole number from 1
 ## to numel (names). Anything else is refused as an unknown node (identifier
 ## dagkernels:<caller>:unknown_node); what says which argument named it.
@@ -23,8 +23,8 @@ endfunction
 
 %!test
 %! names = {"a", "b", "c"};
-%! assert (dagk.bn_node (names, "b", "f", "X"), 2);
-%! assert (dagk.bn_node (names, int8 (3), "f", "X"), 3);
-%!error id=dagkernels:f:unknown_node dagk.bn_node ({"a"}, "z", "f", "X")
-%!error <X names node 2; the nodes are numbered 1 to 1> dagk.bn_node ({"a"}, 2, "f", "X")
-%!error <X must name a node> dagk.bn_node ({"a"}, {1}, "f", "X")
+%! assert (network.bn_node (names, "b", "f", "X"), 2);
+%! assert (network.bn_node (names, int8 (3), "f", "X"), 3);
+%!error id=dagkernels:f:unknown_node network.bn_node ({"a"}, "z", "f", "X")
+%!error <X names node 2; the nodes are numbered 1 to 1> network.bn_node ({"a"}, 2, "f", "X")
+%!error <X must name a node> network.bn_node ({"a"}, {1}, "f", "X")

@@ -1,4 +1,4 @@
-## [order, sizes] = dagk.elim_order (adj, card, elim)
+## [order, sizes] = network.elim_order (adj, card, elim)
 ## A greedy elimination order for variable elimination: at each step the variable whose
 ## elimination adds the fewest edges among its neighbours (min-fill), ties to the smallest
 ## cluster (min-weight: the product of its own and its neighbours' numbers of states), then to
@@ -79,19 +79,19 @@ endfunction
 %!test
 %! ## A chain is eliminated from its ends without fill; clusters of two.
 %! adj = false (4); adj(1, 2) = adj(2, 3) = adj(3, 4) = true; adj = adj | adj';
-%! [o, s] = dagk.elim_order (adj, [2 2 2 2], 1:4);
+%! [o, s] = network.elim_order (adj, [2 2 2 2], 1:4);
 %! assert (o, [1 4 2 3]);
 %! assert (s, [4 4 4 2]);
 %!test
 %! ## A star: the leaves first (no fill), the hub last; variable 5 is kept.
 %! adj = false (5); adj(1, 2:5) = true; adj = adj | adj';
-%! [o, s] = dagk.elim_order (adj, [3 2 2 2 2], 1:4);
+%! [o, s] = network.elim_order (adj, [3 2 2 2 2], 1:4);
 %! assert (o, [2 3 4 1]);
 %! assert (s, [6 6 6 6]);
 %!test
 %! ## A four-cycle needs one fill edge whoever goes first: the node away from the heavy one.
 %! adj = false (4); adj(1, 2) = adj(2, 3) = adj(3, 4) = adj(4, 1) = true; adj = adj | adj';
-%! [o, s] = dagk.elim_order (adj, [5 2 2 2], 1:4);
+%! [o, s] = network.elim_order (adj, [5 2 2 2], 1:4);
 %! assert (o(1), 3);
 %! assert (o, [3 1 2 4]);
 %! assert (s, [8 20 4 2]);

@@ -1,4 +1,4 @@
-## X = dagk.bn_records (data, arity, caller)
+## X = network.bn_records (data, arity, caller)
 ## Records for the inference functions: one column per variable of the network, each value a
 ## whole number from 1 to its variable's number of states, or NaN for a missing value; no records
 ## at all is allowed. Checked by the package's one records check (dagk.check_records, its
@@ -26,13 +26,13 @@ function X = bn_records (data, arity, caller)
 endfunction
 
 %!test
-%! X = dagk.bn_records (int8 ([1 2; 2 1]), [2 2], "f");
+%! X = network.bn_records (int8 ([1 2; 2 1]), [2 2], "f");
 %! assert (X, [1 2; 2 1]);
 %! assert (class (X), "double");
-%! Y = dagk.bn_records ([NaN 1], [2 2], "f");
+%! Y = network.bn_records ([NaN 1], [2 2], "f");
 %! assert (isnan (Y(1)));
-%! assert (size (dagk.bn_records (zeros (0, 2), [2 2], "f")), [0 2]);
-%!error id=dagkernels:f:bad_records dagk.bn_records ([1 2 1], [2 2], "f")
-%!error id=dagkernels:f:data_range dagk.bn_records ([1 1; 3 1], [2 2], "f")
-%!error id=dagkernels:f:data_value dagk.bn_records ([Inf 1], [2 2], "f")
-%!error id=dagkernels:f:data_class dagk.bn_records ({1, 2}, [2 2], "f")
+%! assert (size (network.bn_records (zeros (0, 2), [2 2], "f")), [0 2]);
+%!error id=dagkernels:f:bad_records network.bn_records ([1 2 1], [2 2], "f")
+%!error id=dagkernels:f:data_range network.bn_records ([1 1; 3 1], [2 2], "f")
+%!error id=dagkernels:f:data_value network.bn_records ([Inf 1], [2 2], "f")
+%!error id=dagkernels:f:data_class network.bn_records ({1, 2}, [2 2], "f")

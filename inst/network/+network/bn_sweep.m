@@ -1,13 +1,13 @@
-## out = dagk.bn_sweep (model, X, keep, counts)
+## out = network.bn_sweep (model, X, keep, counts)
 ## Exact inference for every record of X (records x n, NaN where missing), in as few batches of
-## dagk.bn_batch as serve: the records without gaps are one batch; of the others, identical
+## network.bn_batch as serve: the records without gaps are one batch; of the others, identical
 ## records are done once, with their count as weight; a pattern of missing values shared by many
 ## records is one batch, in which its observed variables are sliced out of the tables; the
 ## records of rare patterns go together into one batch with indicator tables for their values,
 ## when the whole network's clusters are small enough for that to cost less than a batch per
 ## pattern.
 ##
-## out.logp (records x 1) and out.joint (records x states of keep) as dagk.bn_batch gives them,
+## out.logp (records x 1) and out.joint (records x states of keep) as network.bn_batch gives them,
 ## per record of X; with counts, out.counts{i} the expected counts of family i over all records.
 function out = bn_sweep (model, X, keep, counts)
   ## A batch costs about as much Octave work as this many table entries, so that a pattern is
@@ -25,7 +25,7 @@ function out = bn_sweep (model, X, keep, counts)
   if (any (whole))
     r = find (whole);
     opts.weights = ones (numel (r), 1);
-    acc = dagk.bn_gather (acc, dagk.bn_batch (model, X(r, :), keep, opts), r);
+    acc = network.bn_gather (acc, network.bn_batch (model, X(r, :), keep, opts), r);
   endif
   rest = find (! whole);
   if (! isempty (rest))
@@ -40,7 +40,7 @@ function out = bn_sweep (model, X, keep, counts)
     rare = find (size_p < ownBatch);
     if (numel (rare) > 1)
       pool = find (ismember (pid, rare));
-      plan = dagk.bn_batch (model, U(pool, :), keep, setfield (opts, "plan", true));
+      plan = network.bn_batch (model, U(pool, :), keep, setfield (opts, "plan", true));
       if (plan.big <= 2^27 && plan.cost < numel (rare) * perBatch)
         groups{end+1} = pool;
         size_p(rare) = 0;
@@ -53,11 +53,11 @@ function out = bn_sweep (model, X, keep, counts)
     for g = 1:numel (groups)
       r = groups{g};
       opts.weights = w(r);
-      each = dagk.bn_gather (each, dagk.bn_batch (model, U(r, :), keep, opts), r);
+      each = network.bn_gather (each, network.bn_batch (model, U(r, :), keep, opts), r);
     endfor
     each.logp = each.logp(back);
     each.joint = each.joint(back, :);
-    acc = dagk.bn_gather (acc, each, rest);
+    acc = network.bn_gather (acc, each, rest);
   endif
   out.logp = acc.logp;
   if (! isempty (keep))
@@ -70,12 +70,12 @@ endfunction
 %! ## a -> b; records with and without gaps, some twice: counts as if each were done alone.
 %! net = struct ("names", {{"a", "b"}}, "states", {{{"x", "y"}, {"u", "v"}}},
 %!               "dag", logical ([0 1; 0 0]), "cpt", {{[0.4; 0.6], [0.9 0.2; 0.1 0.8]}});
-%! model = dagk.bn_model (net, "f");
+%! model = network.bn_model (net, "f");
 %! X = [1 1; NaN 2; 2 2; NaN 2; 1 NaN; 1 1];
-%! out = dagk.bn_sweep (model, X, [], true);
+%! out = network.bn_sweep (model, X, [], true);
 %! post = [0.04 0.48] / 0.52;
 %! assert (out.counts{1}, [3 + 2 * post(1); 1 + 2 * post(2)], 1e-14);
 %! assert (out.counts{2}, [2 + 0.9, 0; 0.1 + 2 * post(1), 1 + 2 * post(2)], 1e-14);
 %! assert (out.logp, log ([0.36; 0.52; 0.48; 0.52; 0.4; 0.36]), 1e-15);
-%! one = dagk.bn_sweep (model, X, 1, false);
+%! one = network.bn_sweep (model, X, 1, false);
 %! assert (one.joint([2 4], :), [post; post], 1e-15);

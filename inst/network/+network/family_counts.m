@@ -1,4 +1,4 @@
-## counts = dagk.family_counts (dag, X, arity)
+## counts = network.family_counts (dag, X, arity)
 ## The counts each table of a network is fitted from: counts{i}(k, c) is the number of records of
 ## X (records x n, state numbers, NaN for a gap) in which node i has state k and its parents
 ## (increasing node order) the configuration c, over the records in which its family has no
@@ -23,11 +23,11 @@ endfunction
 %!test
 %! ## 1 -> 2 over four records, one with a gap in node 2: node 1 counts all four.
 %! X = [1 1; 1 2; 2 1; 2 NaN];
-%! counts = dagk.family_counts (logical ([0 1; 0 0]), X, [2 3]);
+%! counts = network.family_counts (logical ([0 1; 0 0]), X, [2 3]);
 %! assert (counts{1}, [2; 2]);
 %! assert (counts{2}, [1 1; 1 0; 0 0]);
-%! counts = dagk.family_counts (false (2), zeros (0, 2), [2 2]);
+%! counts = network.family_counts (false (2), zeros (0, 2), [2 2]);
 %! assert (counts, {[0; 0], [0; 0]});
-%! counts = dagk.family_counts (logical ([0 0 1; 0 0 1; 0 0 0]), logical ([1 1 1; 1 0 1]) + 1, [2 2 2]);
+%! counts = network.family_counts (logical ([0 0 1; 0 0 1; 0 0 0]), logical ([1 1 1; 1 0 1]) + 1, [2 2 2]);
 %! assert (size (counts{3}), [2 2 2]);
 %! assert (counts{3}(2, 2, 2) + counts{3}(2, 2, 1), 2);

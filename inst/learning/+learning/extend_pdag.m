@@ -1,4 +1,4 @@
-## [dag, left, forced] = dagk.extend_pdag (C, repair)
+## [dag, left, forced] = learning.extend_pdag (C, repair)
 ## A consistent extension of the partially directed graph C (the encoding of cpdag), by the method
 ## of Dor and Tarsi (1992): a node with no directed edge out of it to the nodes left, whose
 ## undirected neighbours are each adjacent to all the other nodes adjacent to it, takes all its
@@ -78,9 +78,9 @@ endfunction
 ## with every node left; with it, one node takes two parents (one new v-structure).
 %!test
 %! C = logical ([0 1 0 1; 1 0 1 0; 0 1 0 1; 1 0 1 0]);
-%! [dag, left] = dagk.extend_pdag (C);
+%! [dag, left] = learning.extend_pdag (C);
 %! assert (left, true (1, 4));
-%! [dag, left, forced] = dagk.extend_pdag (C, true);
+%! [dag, left, forced] = learning.extend_pdag (C, true);
 %! assert (! any (left));
 %! assert (dag | dag', C);
 %! assert (forced, 1);

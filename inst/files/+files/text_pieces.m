@@ -1,4 +1,4 @@
-## c = dagk.text_pieces (txt, start, len)
+## c = files.text_pieces (txt, start, len)
 ## The pieces txt(start(k) + (0:len(k) - 1)) of a text (char or uint8) as an m x 1 cell of char
 ## rows, cut from one copy of their bytes: the readers' way to make many small texts at once
 ## (a loop or arrayfun costs microseconds per piece; this, the pieces' bytes).
@@ -21,6 +21,6 @@ function c = text_pieces (txt, start, len)
   c(len == 0) = {""};
 endfunction
 
-%!assert (dagk.text_pieces ("abcdef", [2 1 5], [2 0 2]), {"bc"; ""; "ef"})
-%!assert (dagk.text_pieces (uint8 ("xyz"), 3, 1), {"z"})
-%!assert (dagk.text_pieces ("abc", [1 2], [0 0]), {""; ""})
+%!assert (files.text_pieces ("abcdef", [2 1 5], [2 0 2]), {"bc"; ""; "ef"})
+%!assert (files.text_pieces (uint8 ("xyz"), 3, 1), {"z"})
+%!assert (files.text_pieces ("abc", [1 2], [0 0]), {""; ""})

@@ -1,4 +1,4 @@
-## dagk.remove_file (file)
+## files.remove_file (file)
 ## Deletes file where it exists, and does nothing where it does not: the cleanup of a scratch
 ## file that a failed step may or may not have made.
 function remove_file (file)
@@ -11,6 +11,6 @@ endfunction
 %!test
 %! f = tempname ();
 %! fclose (fopen (f, "w"));
-%! dagk.remove_file (f);
+%! files.remove_file (f);
 %! assert (! isfile (f));
-%! dagk.remove_file (f);
+%! files.remove_file (f);

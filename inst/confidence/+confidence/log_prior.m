@@ -1,4 +1,4 @@
-## p = dagk.log_prior (prior, n, sizes)
+## p = confidence.log_prior (prior, n, sizes)
 ## The structure prior of the edge posteriors, exact and sampled alike: the log weight of a parent
 ## set of `sizes` nodes (elementwise) among n variables. "size": -log nchoosek (n - 1, s), so that
 ## every parent-set size is equally likely a priori; "uniform": 0, every allowed set the same.
@@ -14,6 +14,6 @@ endfunction
 %! n = 6;
 %! sizes = (0:5)';
 %! want = -log (arrayfun (@(s) nchoosek (n - 1, s), sizes));
-%! assert (dagk.log_prior ("size", n, sizes), want, 1e-12);
-%! assert (dagk.log_prior ("SIZE", n, 2), -log (10), 1e-12);
-%! assert (dagk.log_prior ("uniform", n, sizes), zeros (6, 1));
+%! assert (confidence.log_prior ("size", n, sizes), want, 1e-12);
+%! assert (confidence.log_prior ("SIZE", n, 2), -log (10), 1e-12);
+%! assert (confidence.log_prior ("uniform", n, sizes), zeros (6, 1));

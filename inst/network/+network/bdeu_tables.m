@@ -1,4 +1,4 @@
-## cpt = dagk.bdeu_tables (counts, arity, ess)
+## cpt = network.bdeu_tables (counts, arity, ess)
 ## The posterior mean of each table under the BDeu prior, from the (expected) counts of its
 ## family: counts{i} is node i's table of counts, r = arity(i) rows (its states) by q
 ## configurations of its parents in any shape of r x q entries, and
@@ -22,11 +22,11 @@ endfunction
 %!test
 %! ## Node 1 of 2 states without parents, node 2 of 3 states under two parents of 2 states.
 %! counts = {[3; 1], reshape(0:11, [3 2 2])};
-%! cpt = dagk.bdeu_tables (counts, [2 3], 2);
+%! cpt = network.bdeu_tables (counts, [2 3], 2);
 %! assert (cpt{1}, [3 + 1; 1 + 1] / (4 + 2), eps);
 %! c = reshape (0:11, 3, 4);
 %! assert (cpt{2}, reshape ((c + 2 / 12) ./ (sum (c, 1) + 2 / 4), [3 2 2]), eps);
 %! assert (size (cpt{2}), [3 2 2]);
 %! assert (sum (reshape (cpt{2}, 3, []), 1), ones (1, 4), 4 * eps);
-%! assert (dagk.bdeu_tables ({zeros(2, 3)}, 2, 1), {0.5 * ones(2, 3)});
-%! assert (dagk.bdeu_tables ({zeros(2, 3)}, 2, 5e-324), {0.5 * ones(2, 3)});
+%! assert (network.bdeu_tables ({zeros(2, 3)}, 2, 1), {0.5 * ones(2, 3)});
+%! assert (network.bdeu_tables ({zeros(2, 3)}, 2, 5e-324), {0.5 * ones(2, 3)});

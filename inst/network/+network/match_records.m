@@ -1,4 +1,4 @@
-## data = dagk.match_records (caller, net, data, names, levels)
+## data = network.match_records (caller, net, data, names, levels)
 ## Records as read_records gives them (data, with the column names and levels it returned) put
 ## in the network's terms: the columns taken in the network's order, matched by name (the
 ## records may hold them in any order, and more columns, which are left out), and each column's
@@ -62,12 +62,12 @@ endfunction
 %! net = struct ("names", {{"rain", "grass"}}, "states", {{{"no", "yes"}, {"dry", "wet"}}});
 %!test
 %! data = [1 2 3; 2 1 1];                      # columns grass, note, rain
-%! got = dagk.match_records ("f", net, data, {"grass", "note", "rain"},
+%! got = network.match_records ("f", net, data, {"grass", "note", "rain"},
 %!                           {{"dry", "wet"}, {"a", "b", "c"}, {"no", "yes"}});
 %! assert (got, [3 1; 1 2]);
-%! assert (dagk.match_records ("f", net, data(:, 1:2), [], []), data(:, 1:2));
-%!error id=dagkernels:f:missing_column dagk.match_records ("f", net, [1 1], {"rain", "wind"}, [])
-%!error id=dagkernels:f:names dagk.match_records ("f", net, [1 1], {"rain"}, [])
-%!error id=dagkernels:f:levels dagk.match_records ("f", net, [1 1], [], {{"a"}, {"b"}})
-%!error <'rain' as \{yes, no\}, the network as \{no, yes\}: the same states in another order.*read_records \(file, "network", net\)> dagk.match_records ("f", net, [1 1], {"rain", "grass"}, {{"yes", "no"}, {"dry", "wet"}})
-%!error <'grass' as \{dry, wet, soaked\}, the network's states are \{dry, wet\}> dagk.match_records ("f", net, [1 1], {"rain", "grass"}, {{"no", "yes"}, {"dry", "wet", "soaked"}})
+%! assert (network.match_records ("f", net, data(:, 1:2), [], []), data(:, 1:2));
+%!error id=dagkernels:f:missing_column network.match_records ("f", net, [1 1], {"rain", "wind"}, [])
+%!error id=dagkernels:f:names network.match_records ("f", net, [1 1], {"rain"}, [])
+%!error id=dagkernels:f:levels network.match_records ("f", net, [1 1], [], {{"a"}, {"b"}})
+%!error <'rain' as \{yes, no\}, the network as \{no, yes\}: the same states in another order.*read_records \(file, "network", net\)> network.match_records ("f", net, [1 1], {"rain", "grass"}, {{"yes", "no"}, {"dry", "wet"}})
+%!error <'grass' as \{dry, wet, soaked\}, the network's states are \{dry, wet\}> network.match_records ("f", net, [1 1], {"rain", "grass"}, {{"no", "yes"}, {"dry", "wet", "soaked"}})

@@ -1,9 +1,9 @@
-## [net, trace] = dagk.fit_em (dag, data, option, value, ...)
+## [net, trace] = network.fit_em (dag, data, option, value, ...)
 ## fit_cpts (..., "missing", "em"): the tables of a DAG fitted to records with gaps (NaN) by
 ## expectation-maximization. Each iteration takes, for every family, the expected counts under
-## the current tables, each record's gaps filled by their exact posterior (dagk.bn_sweep: one
+## the current tables, each record's gaps filled by their exact posterior (network.bn_sweep: one
 ## elimination per pattern of gaps or per batch of rare patterns), and makes the tables from
-## them as fit_cpts does from counts (dagk.bdeu_tables): the posterior mean under the BDeu
+## them as fit_cpts does from counts (network.bdeu_tables): the posterior mean under the BDeu
 ## prior. The first tables come from the records in which each family is complete.
 ##
 ## The posterior mean (N + a) / (sum N + r a), a = ess / (r q), is the table that maximizes
@@ -57,27 +57,27 @@ function [net, trace] = fit_em (dag, data, varargin)
     endif
     rest(end+1:end+2) = {"arity", top};
   endif
-  [net, arity, ess] = dagk.fit_inputs (dag, zeros (0, n), rest);
-  net.cpt = dagk.bdeu_tables (dagk.family_counts (net.dag, zeros (0, n), arity), arity, ess);
-  model = dagk.bn_model (net, caller);
-  X = dagk.bn_records (data, model.arity, caller);
+  [net, arity, ess] = network.fit_inputs (dag, zeros (0, n), rest);
+  net.cpt = network.bdeu_tables (network.family_counts (net.dag, zeros (0, n), arity), arity, ess);
+  model = network.bn_model (net, caller);
+  X = network.bn_records (data, model.arity, caller);
   if (rows (X) == 0)
     trace = 0;          # no records: the tables fit_cpts makes of none, uniform
     return;
   endif
 
-  start = dagk.family_counts (model.dag, X, model.arity);
-  model.cpt = dagk.bdeu_tables (start, model.arity, ess);
+  start = network.family_counts (model.dag, X, model.arity);
+  model.cpt = network.bdeu_tables (start, model.arity, ess);
   ## Room for this many iterations' trace at first, doubled whenever it fills.
   kFirstRoom = 128;
   trace = zeros (1, min (it, kFirstRoom));
   for k = 1:it
-    out = dagk.bn_sweep (model, X, [], true);
+    out = network.bn_sweep (model, X, [], true);
     if (k > numel (trace))
       trace(min (it, 2 * numel (trace))) = 0;
     endif
     trace(k) = sum (out.logp) + prior_part (model.cpt, ess);
-    model.cpt = dagk.bdeu_tables (out.counts, model.arity, ess);
+    model.cpt = network.bdeu_tables (out.counts, model.arity, ess);
     if (k > 1 && abs (trace(k) - trace(k-1)) <= tol * abs (trace(k)))
       break;
     endif

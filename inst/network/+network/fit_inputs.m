@@ -1,4 +1,4 @@
-## [net, arity, ess] = dagk.fit_inputs (dag, data, args)
+## [net, arity, ess] = network.fit_inputs (dag, data, args)
 ## The one check of what a network's tables are fitted from, for fit_cpts and its EM alike: the
 ## DAG (n x n of zeros and ones, n the columns of data, acyclic), the options in args (ess,
 ## names, states, arity; fit_cpts's name/value pairs), the records against the arities (the one
@@ -91,13 +91,13 @@ function s = number_names (r)
 endfunction
 
 %!test
-%! [net, arity, ess] = dagk.fit_inputs ([0 1; 0 0], [1 3; 2 1], {"ess", 2});
+%! [net, arity, ess] = network.fit_inputs ([0 1; 0 0], [1 3; 2 1], {"ess", 2});
 %! assert (net, struct ("names", {{"X1", "X2"}}, "states", {{{"1", "2"}, {"1", "2", "3"}}}, ...
 %!                      "dag", logical ([0 1; 0 0])));
 %! assert (arity, [2 3]);
 %! assert (ess, 2);
-%! [net, arity] = dagk.fit_inputs (false (2), zeros (0, 2), {"arity", [4 1]});
+%! [net, arity] = network.fit_inputs (false (2), zeros (0, 2), {"arity", [4 1]});
 %! assert (arity, [4 1]);
 %! assert (net.states{1}, {"1", "2", "3", "4"});
-%!error <fit_cpts: DAG has a cycle: 1 -. 2 -. 1> dagk.fit_inputs ([0 1; 1 0], [1 1], {})
-%!error <fit_cpts: the table of 'X3' would hold> dagk.fit_inputs (logical ([0 0 1; 0 0 1; 0 0 0]), zeros (0, 3), {"arity", [2^14 2^14 2]})
+%!error <fit_cpts: DAG has a cycle: 1 -. 2 -. 1> network.fit_inputs ([0 1; 1 0], [1 1], {})
+%!error <fit_cpts: the table of 'X3' would hold> network.fit_inputs (logical ([0 0 1; 0 0 1; 0 0 0]), zeros (0, 3), {"arity", [2^14 2^14 2]})

@@ -1,4 +1,4 @@
-## model = dagk.bn_model (net, caller)
+## model = network.bn_model (net, caller)
 ## A checked network (read_bif's struct) in the form the inference routines use: the numbers of
 ## states, the parents and each family's variables in increasing order with the permutation
 ## that brings a table into that order. Refused as dagk.check_bn refuses.
@@ -26,9 +26,9 @@ endfunction
 %! net.states = {{"x", "y"}, {"u", "v", "w"}, {"p", "q"}};
 %! net.dag = logical ([0 0 1; 0 0 0; 0 1 0]);     # a -> c -> b
 %! net.cpt = {[0.5; 0.5], repmat([0.2; 0.3; 0.5], 1, 2), single([0.9 0.4; 0.1 0.6])};
-%! m = dagk.bn_model (net, "f");
+%! m = network.bn_model (net, "f");
 %! assert (m.arity, [2 3 2]);
 %! assert (m.fam, {1, [2 3], [1 3]});
 %! assert (m.perm, {[1 2], [1 2], [2 1]});
 %! assert (class (m.cpt{3}), "double");
-%!error <f: NET must be a scalar struct> dagk.bn_model (1, "f")
+%!error <f: NET must be a scalar struct> network.bn_model (1, "f")

@@ -1,7 +1,7 @@
-## out = dagk.bn_batch (model, X, keep, opts)
+## out = network.bn_batch (model, X, keep, opts)
 ## Exact inference by variable elimination for a batch of records at once.
 ##
-## model is dagk.bn_model's; X is R x n, NaN where a value is not observed; keep (increasing node
+## model is network.bn_model's; X is R x n, NaN where a value is not observed; keep (increasing node
 ## numbers, unobserved in every record) are the variables whose joint posterior is wanted. Every
 ## table carries the records as its first dimension (size 1 where no record's evidence touches
 ## it), so one elimination serves the whole batch. A variable observed in every record is sliced
@@ -49,7 +49,7 @@ function out = bn_batch (model, X, keep, opts)
     adj(fr, fr) = true;
   endfor
   elim = find (free & ! isKeep);
-  [order, csize] = dagk.elim_order (adj, card, elim);
+  [order, csize] = network.elim_order (adj, card, elim);
   keepSize = prod (card(keep));
   total = sum (csize) + keepSize;
   big = max ([csize, keepSize]);
@@ -304,7 +304,7 @@ function out = in_chunks (model, X, keep, opts, step)
     if (! isempty (w))
       opts.weights = w(r);
     endif
-    out = dagk.bn_gather (out, dagk.bn_batch (model, X(r, :), keep, opts), r);
+    out = network.bn_gather (out, network.bn_batch (model, X(r, :), keep, opts), r);
   endfor
   if (isempty (keep))
     out = rmfield (out, "joint");
@@ -318,19 +318,19 @@ endfunction
 %! ## a -> b: P(a) = [0.4 0.6], P(b | a) = [0.9 0.2; 0.1 0.8].
 %! net = struct ("names", {{"a", "b"}}, "states", {{{"x", "y"}, {"u", "v"}}},
 %!               "dag", logical ([0 1; 0 0]), "cpt", {{[0.4; 0.6], [0.9 0.2; 0.1 0.8]}});
-%! model = dagk.bn_model (net, "f");
+%! model = network.bn_model (net, "f");
 %!test
 %! X = [1 2; NaN 2; 2 NaN; NaN NaN];
-%! out = dagk.bn_batch (model, X, [], struct ("caller", "f"));
+%! out = network.bn_batch (model, X, [], struct ("caller", "f"));
 %! assert (out.logp, log ([0.04; 0.04 + 0.48; 0.6; 1]), 1e-15);
-%! out = dagk.bn_batch (model, X(2, :), 1, struct ("caller", "f"));
+%! out = network.bn_batch (model, X(2, :), 1, struct ("caller", "f"));
 %! assert (out.joint, [0.04 0.48] / 0.52, 1e-15);
 %!test
 %! ## Expected counts: a record with a gap adds its posterior, weighted.
-%! out = dagk.bn_batch (model, [NaN 2; 1 1], [], struct ("caller", "f", "counts", true,
+%! out = network.bn_batch (model, [NaN 2; 1 1], [], struct ("caller", "f", "counts", true,
 %!                                                       "weights", [2; 1]));
 %! assert (out.counts{1}, [1 + 2 * 0.04 / 0.52; 2 * 0.48 / 0.52], 1e-14);
 %! assert (out.counts{2}, [1, 0; 2 * 0.04 / 0.52, 2 * 0.48 / 0.52], 1e-14);
 %!test
-%! plan = dagk.bn_batch (model, [NaN NaN; NaN 1], [], struct ("caller", "f", "plan", true));
+%! plan = network.bn_batch (model, [NaN NaN; NaN 1], [], struct ("caller", "f", "plan", true));
 %! assert (plan.big, 4);

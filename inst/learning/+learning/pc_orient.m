@@ -1,4 +1,4 @@
-## [C, orient] = dagk.pc_orient (A, sep, order)
+## [C, orient] = learning.pc_orient (A, sep, order)
 ## Orients a skeleton found by dagk.pc_skeleton into the class of a DAG (a CPDAG), in a way that
 ## does not depend on the order of the nodes.
 ##
@@ -20,7 +20,7 @@
 ## with the rest undirected, say an undirected cycle of four without a chord), it is repaired: the
 ## nodes are placed as pdag_to_dag places them, and where none qualifies, the node with no arrow
 ## out of it whose placement adds the fewest v-structures takes its neighbours as parents
-## (dagk.extend_pdag). Its choices between nodes follow `order` (a permutation of 1:n, default
+## (learning.extend_pdag). Its choices between nodes follow `order` (a permutation of 1:n, default
 ## 1:n, the node order(1) first): learn_pc passes an order of the records' columns by their
 ## contents, so that the repair too does not depend on the order of the columns. C is the CPDAG
 ## of that DAG, which keeps every v-structure laid down. Either way C is a CPDAG:
@@ -124,9 +124,9 @@ function [C, orient] = pc_orient (A, sep, order)
   endwhile
   pattern = A;
   pattern(arrow') = false;    # i -> z removes z -> i
-  [dag, ~, forced] = dagk.extend_pdag (pattern(order, order), true);
+  [dag, ~, forced] = learning.extend_pdag (pattern(order, order), true);
   dag(order, order) = dag;
-  C = cpdag (dag);
+  C = dagk.dag_to_cpdag (dag, "learn_pc");
   patternV = v_structure_count (pattern & ! pattern', A);
   orient = struct ("v_structures", nV, "ambiguous", nAmbiguous,
                    "dropped", why.reverse + why.cycle + why.tie, "dropped_why", why,
@@ -166,8 +166,8 @@ endfunction
 %!test
 %! A = logical ([0 0 1 0; 0 0 1 0; 1 1 0 1; 0 0 1 0]);
 %! sep = struct ("rows", [1 2 0; 1 4 3; 2 4 3], "p", [0.5; 0.5; 0.5]);
-%! [C, o] = dagk.pc_orient (A, sep);
+%! [C, o] = learning.pc_orient (A, sep);
 %! assert (C, logical ([0 0 1 0; 0 0 1 0; 0 0 0 1; 0 0 0 0]));
 %! assert ([o.v_structures, o.ambiguous, o.conflicts, o.dropped, o.repaired], [1 0 0 0 0]);
 %! sep.rows(1, 3) = 3;
-%! assert (dagk.pc_orient (A, sep), A);
+%! assert (learning.pc_orient (A, sep), A);

@@ -1,4 +1,4 @@
-## bytes = dagk.file_bytes (caller, file, perByte)
+## bytes = files.file_bytes (caller, file, perByte)
 ## The whole of `file` as a row of uint8, read as it stands (no decoding of its text). Before
 ## anything is opened the name must be a regular file (a pipe would block the session in fopen, a
 ## device such as /dev/zero never ends), and perByte times its size (the memory the caller's
@@ -50,17 +50,17 @@ endfunction
 %!test
 %! f = tempname ();
 %! fid = fopen (f, "w"); fwrite (fid, uint8 ([0 10 200])); fclose (fid);
-%! assert (dagk.file_bytes ("read_bif", f), uint8 ([0 10 200]));
+%! assert (files.file_bytes ("read_bif", f), uint8 ([0 10 200]));
 %! delete (f);
-%!error <read_bif: '/dev/zero' is not a regular file> dagk.file_bytes ("read_bif", "/dev/zero")
-%!error <read_bif: '.' is a folder> dagk.file_bytes ("read_bif", ".")
-%!error <read_bif: cannot open> dagk.file_bytes ("read_bif", tempname ())
+%!error <read_bif: '/dev/zero' is not a regular file> files.file_bytes ("read_bif", "/dev/zero")
+%!error <read_bif: '.' is a folder> files.file_bytes ("read_bif", ".")
+%!error <read_bif: cannot open> files.file_bytes ("read_bif", tempname ())
 %!test
 %! f = tempname ();
 %! fid = fopen (f, "w"); fwrite (fid, "abc"); fclose (fid);
 %! before = numel (fopen ("all"));
 %! try
-%!   dagk.file_bytes ("read_records", f, 1e30);
+%!   files.file_bytes ("read_records", f, 1e30);
 %! catch err
 %!   assert (err.identifier, "dagkernels:read_records:memory");
 %!   assert (! isempty (regexp (err.message, "^read_records: reading '.*' \\(3 bytes\\) takes [\\d.]+ GB of memory; the system can give")), err.message);
