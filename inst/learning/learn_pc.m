@@ -110,7 +110,9 @@ function [C, info] = learn_pc (data, varargin)
   info.time.skeleton = toc (clock1);
 
   clock1 = tic ();
-  [C, orient] = learning.pc_orient (A, sep, content_order (data, opts.arity));
+  ## The repair's choices between nodes follow the columns' data keys, not their numbers.
+  [~, order] = dagk.column_keys (data, opts.arity);
+  [C, orient] = learning.pc_orient (A, sep, order);
   info.time.orient = toc (clock1);
 
   info.tests = sep.tests;
@@ -148,20 +150,6 @@ function opts = check_options (opts)
   if (isempty (opts.max_tests))
     opts.max_tests = 1e7;
   endif
-endfunction
-
-## The columns ordered by their contents, for the choices of a repair of the orientation: by
-## arity, then by two fixed weighted sums of their values (weights the fractional parts of k times
-## the golden ratio and times the square root of 2, record k), so that only equal columns tie.
-function order = content_order (data, arity)
-  [N, n] = size (data);
-  k = (1:N)';
-  w = [mod(k * 0.6180339887498949, 1), mod(k * 1.4142135623730951, 1)];
-  key = zeros (n, 3);
-  for j = 1:n
-    key(j, :) = [arity(j), double(data(:, j))' * w];
-  endfor
-  [~, order] = sortrows (key);
 endfunction
 
 ## Per separated pair, the separating set of the largest p-value (the first such test on a tie).
