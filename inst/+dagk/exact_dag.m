@@ -20,13 +20,7 @@ function [dag, info] = exact_dag (data, opts)
   ## Both solvers run on the columns in the order of their data keys (dagk.column_keys), so that
   ## their ties (the parent set listed first, the lowest-numbered sink) fall alike in a file whose
   ## columns come in another order.
-  [~, order] = dagk.column_keys (data, opts.arity);
-  back = zeros (1, n);
-  back(order) = 1:n;
-  data = data(:, order);
-  opts.arity = opts.arity(order);
-  opts.blacklist = opts.blacklist(order, order);
-  opts.whitelist = opts.whitelist(order, order);
+  [data, opts, back] = dagk.in_rank_order (data, opts);
   solver = opts.solver;
   if (strcmp (solver, "auto"))
     if (n <= kAutoDpNodes && isempty (opts.time_limit)

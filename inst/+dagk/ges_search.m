@@ -38,13 +38,9 @@ function [C, info] = ges_search (data, opts, given)
   report = dagk.progress_line ("ges", opts.verbose, N * n * n > kLongWork);
   ## Ties are broken in the order of the columns' ranks (dagk.column_keys), taken from their
   ## values: the search runs on the columns in that order and its results are put back.
-  [~, order] = dagk.column_keys (data, opts.arity);
-  back = zeros (1, n);
-  back(order) = 1:n;
-  data = data(:, order);
-  opts.arity = opts.arity(order);
-  opts.blacklist = opts.blacklist(order, order);
-  opts.whitelist = opts.whitelist(order, order);
+  [data, opts, back] = dagk.in_rank_order (data, opts);
+  order = zeros (1, n);
+  order(back) = 1:n;
   C = dagk.dag_to_cpdag (opts.whitelist, "ges_search");
   score = sum (dagk.family_scores_of (dagk.cpdag_extension (C, "ges_search"), data, opts));
   info = struct ("score", [], "node_scores", [], "dag", [], "moves", struct ("insert", 0,

@@ -12,11 +12,11 @@ function t = value_text (v)
       t = number_text (double (v));
     else
       t = sprintf ("the complex number %s%s%si", number_text (real (double (v))),
-                   ifelse_sign (imag (double (v))), number_text (abs (imag (double (v)))));
+                   merge (imag (double (v)) < 0, "-", "+"), number_text (abs (imag (double (v)))));
     endif
   else
     sz = size (v);
-    t = sprintf ("a %s%s of size %s", ifelse_sparse (v), class (v),
+    t = sprintf ("a %s%s of size %s", merge (issparse (v), "sparse ", ""), class (v),
                  strjoin (arrayfun (@(d) sprintf ("%d", d), sz, "UniformOutput", false), "x"));
   endif
 endfunction
@@ -25,7 +25,7 @@ function t = number_text (x)
   if (isnan (x))
     t = "NaN";
   elseif (isinf (x))
-    t = ifelse (x > 0, "Inf", "-Inf");
+    t = merge (x > 0, "Inf", "-Inf");
   else
     for digits = 15:17
       t = sprintf ("%.*g", digits, x);
@@ -36,21 +36,6 @@ function t = number_text (x)
   endif
 endfunction
 
-function s = ifelse_sign (x)
-  s = ifelse (x < 0, "-", "+");
-endfunction
-
-function s = ifelse_sparse (v)
-  s = ifelse (issparse (v), "sparse ", "");
-endfunction
-
-function r = ifelse (c, a, b)
-  if (c)
-    r = a;
-  else
-    r = b;
-  endif
-endfunction
 
 %!test
 %! cases = {1.5, "1.5"; 0.1, "0.1"; 2^31, "2147483648"; NaN, "NaN"; -Inf, "-Inf"; Inf, "Inf"; ...

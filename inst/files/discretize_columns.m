@@ -128,7 +128,7 @@ function cuts = given_cuts (caller, edges, n, isVector)
   if (! (iscell (edges) && numel (edges) == n))
     dagk.fail (caller, "edges",
                "edges must be what a first call returned for %d column(s): %s", n,
-               ifelse_text (n == 1, "a row vector", sprintf ("a 1 x %d cell of row vectors", n)));
+               merge (n == 1, "a row vector", sprintf ("a 1 x %d cell of row vectors", n)));
   endif
   cuts = cell (1, n);
   for j = 1:n
@@ -143,13 +143,6 @@ function cuts = given_cuts (caller, edges, n, isVector)
   endfor
 endfunction
 
-function t = ifelse_text (c, a, b)
-  if (c)
-    t = a;
-  else
-    t = b;
-  endif
-endfunction
 
 ## Against a plain reference: each value's bin counted by a loop over the cut points, for both
 ## methods, many sizes, bins and repeated values; the quantile bins near equal in size.

@@ -279,7 +279,7 @@ function coding = given_coding (opts, missingRule)
   if (! (iscell (levels) && isvector (levels)) || (! isempty (names) && numel (levels) != numel (names)))
     dagk.fail (caller, "levels",
                "\"levels\" must be a 1 x columns cell with one cell of level names per column%s",
-               ifelse_text (isempty (names), "", sprintf (" (%d, one per name)", numel (names))));
+               merge (isempty (names), "", sprintf (" (%d, one per name)", numel (names))));
   endif
   for j = 1:numel (levels)
     L = levels{j};
@@ -350,13 +350,6 @@ function [data, names, levels, fieldColumn] = recode (data, fileNames, fileLevel
   endfor
 endfunction
 
-function t = ifelse_text (c, a, b)
-  if (c)
-    t = a;
-  else
-    t = b;
-  endif
-endfunction
 
 ## CRLF line ends become LF and, in a file without any LF, CR line ends too; a CR inside a quoted
 ## field is part of its text.  Newlines are never removed, so counting them still gives the line.

@@ -64,7 +64,7 @@ function write_file (caller, file, bytes)
     status = fclose (fid);
     fid = -1;
     [info, err] = stat (scratch);
-    written = ifelse (err == 0, info.size, 0);
+    written = merge (err == 0, info.size, 0);
     if (count != numel (bytes) || status != 0 || written != numel (bytes))
       dagk.fail (caller, "write_failed",
                  "could not write all of '%s': %d of its %d bytes reached the disk (is it full?)",
@@ -128,13 +128,6 @@ function keep_mode_and_owner (scratch, old)
   endif
 endfunction
 
-function v = ifelse (c, a, b)
-  if (c)
-    v = a;
-  else
-    v = b;
-  endif
-endfunction
 
 %!test
 %! f = tempname ();
