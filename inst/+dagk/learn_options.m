@@ -14,7 +14,7 @@
 ## opts always has these fields, with their defaults when not given or not allowed:
 ##   arity        1 x n double: per column, by default the column's largest value
 ##   score        "bdeu" (default), "k2" or "bic"; ess: 1
-##   max_parents  3, or Inf for no limit
+##   max_parents  3 (Inf, no limit, for greedy equivalence search), or Inf for no limit
 ##   blacklist, whitelist  n x n logical, edges forbidden and required (default none); checked to
 ##                not contradict each other, the whitelist to have no cycle and to fit max_parents
 ##   start        n x n logical starting graph ([] when not given); checked to be acyclic, to hold
@@ -48,7 +48,13 @@ function [data, opts, given] = learn_options (caller, data, allowed, varargin)
 
   opts.score = read ("score", "bdeu");
   opts.ess = read ("ess", 1);
-  opts.max_parents = read ("max_parents", 3);
+  opts.method = read ("method", context.choices{1});
+  ## Greedy equivalence search takes no parent limit unless one is given; the others 3.
+  kDefaultParents = 3;
+  if (strcmp (caller, "learn_ges") || strcmp (opts.method, "ges"))
+    kDefaultParents = Inf;
+  endif
+  opts.max_parents = read ("max_parents", kDefaultParents);
 
   opts.blacklist = read ("blacklist", false (n));
   opts.whitelist = read ("whitelist", false (n));
@@ -83,7 +89,6 @@ function [data, opts, given] = learn_options (caller, data, allowed, varargin)
                   opts.max_parents);
   endif
 
-  opts.method = read ("method", context.choices{1});
   opts.restarts = read ("restarts", 0);
   opts.seed = read ("seed", 1);
   opts.perturb = read ("perturb", []);

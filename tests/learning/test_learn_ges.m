@@ -303,3 +303,14 @@
 %!     assert (info.move_list(end, 4), info.score, 1e-9 * abs (info.score));
 %!   endif
 %! endfor
+
+## Without a parent limit by default, a whitelist may give a node more than three parents.
+%!test
+%! rand ("state", 1);
+%! x = 1 + (rand (500, 5) < 0.5);
+%! W = false (5);
+%! W(1:4, 5) = true;
+%! assert (learn_ges (x, "whitelist", W)(:, 5)', [true true true true false]);
+%! assert (learn_dag (x, "method", "ges", "whitelist", W)(:, 5)', [true true true true false]);
+%! assert_refused (@() learn_ges (x, "whitelist", W, "max_parents", 3),
+%!                 "learn_ges: the whitelist gives node 5 4 parents; max_parents is 3");
