@@ -121,6 +121,12 @@ function refuse_value (caller, data, i, j)
     dagk.fail (caller, "data_value",
                "data(%d,%d) is %s, a fraction; values must be whole numbers 1..arity", i, j,
                dagk.value_text (x));
+  elseif (x == 0 && ! any (data(:) < 0))
+    ## Codes counted from 0, as many files and csvread give them.
+    dagk.fail (caller, "data_value",
+               ["data(%d,%d) is 0; codes start at 1 (values are whole numbers 1..arity): ", ...
+                "codes counted from 0 take 1 added (data + 1), or read the file with ", ...
+                "read_records, which codes each column's values 1..r"], i, j);
   elseif (x >= 2^31)
     dagk.fail (caller, "data_value", ["data(%d,%d) is %s; values must be whole numbers 1..arity, ", ...
                "and an arity at most 2^31 - 1 (2147483647)"], i, j, dagk.value_text (x));
@@ -187,6 +193,8 @@ endfunction
 %!   int8([1 -1]), [], "data_value", "data(1,2) is -1;";
 %!   [1 Inf], [], "data_value", "data(1,2) is Inf;";
 %!   [1 2^31], [], "data_value", "data(1,2) is 2147483648; values must be whole numbers 1..arity, and an arity at most 2^31 - 1";
+%!   [1 0; 0 2], [], "data_value", "data(2,1) is 0; codes start at 1 (values are whole numbers 1..arity): codes counted from 0 take 1 added (data + 1), or read the file with read_records";
+%!   [1 0; -1 2], [], "data_value", "data(2,1) is -1; values must be whole numbers 1..arity";
 %!   uint32([1 2^31]), [], "data_value", "data(1,2) is 2147483648";
 %!   single([1 2^31]), [], "data_value", "data(1,2) is 2147483648";
 %!   [1 1; 3 2], [2 2], "data_range", "data(2,1) is 3, outside 1..2 (the arity of column 1)";
