@@ -179,7 +179,7 @@
 %! ## Refusals, with the caller's name and identifiers where the options carry them.
 %! assert_refused (@() learn_ges ([1 2; 2 1], "start", false (2)), "option \"start\" does not exist", "part");
 %! assert_refused (@() learn_ges ([1 2; 2 1], "method", "tabu"), "option \"method\" does not exist", "part");
-%! assert_refused (@() learn_ges ([1 0; 2 1]), "learn_ges: data(1,2) is 0; values must be whole numbers 1..arity");
+%! assert_refused (@() learn_ges ([1 0; 2 1]), "learn_ges: data(1,2) is 0; codes start at 1", "part");
 %! assert_refused (@() learn_ges ([1 2; 2 1], "whitelist", logical ([0 1; 1 0])), "learn_ges: the whitelist has a cycle: 1 -> 2 -> 1");
 %! assert_refused (@() learn_ges ([1 2; 2 1], "whitelist", logical ([0 1; 0 0]), "blacklist", logical ([0 1; 0 0])), "learn_ges: the edge 1 -> 2 is both required (whitelist) and forbidden (blacklist)");
 %! assert_refused (@() learn_ges ([1 2; 2 1], "max_parents", -1), "learn_ges: max_parents must be a whole number of at least 0, or Inf, not -1");
