@@ -117,7 +117,7 @@ function [post, info] = edge_posteriors (data, varargin)
   clock0 = tic ();
   allowed = {"method", "arity", "score", "ess", "max_parents", "blacklist", "whitelist", "prior", ...
              "family_posteriors", "verbose", "chains", "iterations", "burn_in", "thin", "seed", ...
-             "candidates", "samples"};
+             "candidates", "rounds", "samples"};
   [data, opts, given] = dagk.learn_options ("edge_posteriors", data, allowed, varargin{:});
   opts.family_posteriors = isequal (opts.family_posteriors, true);
   if (isempty (opts.prior))
