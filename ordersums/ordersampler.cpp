@@ -25,12 +25,16 @@
 namespace dagk {
 namespace {
 
-// Proposals, out of kMoveShares: swap two neighbours, swap two nodes anywhere, move one node to
-// another place. Neighbour swaps are cheap and accepted most often; the other two cross the
-// valleys between orders that neighbour swaps would take many steps to cross.
+// Proposals, out of kMoveShares: swap two neighbours, swap two nodes anywhere, reverse the stretch
+// between two places, move one node to another place. Neighbour swaps are cheap and accepted
+// most often; the others cross the valleys between orders that neighbour swaps would take many
+// steps to cross. A reversal turns a run of strongly linked nodes round at once: where many
+// records make each link's direction matter through the links around it, the orders with the
+// run the other way are reached by no sequence of single moves of any weight.
 constexpr uint32_t kMoveShares = 8;
 constexpr uint32_t kNeighbourShares = 2;
 constexpr uint32_t kSwapShares = 2;
+constexpr uint32_t kReverseShares = 1;
 
 // Iterations between two looks at the interrupt flag and the progress clock: about a millisecond.
 constexpr int32_t kCheckEvery = 1024;
@@ -380,7 +384,7 @@ bool runChain(const Tables& t, const McmcSettings& s, int32_t chainNo, int32_t f
       // The move: positions lo..hi change hands.
       const uint32_t kind = rng.below(kMoveShares);
       int32_t lo, hi;
-      bool insertion = false, forward = false;
+      bool insertion = false, forward = false, reversal = false;
       bool neighbours = false;
       if (kind < kNeighbourShares) {
         lo = static_cast<int32_t>(rng.below(static_cast<uint32_t>(n - 1)));
@@ -392,16 +396,19 @@ bool runChain(const Tables& t, const McmcSettings& s, int32_t chainNo, int32_t f
         if (q >= p) ++q;
         lo = std::min(p, q);
         hi = std::max(p, q);
-        insertion = kind >= kNeighbourShares + kSwapShares;
+        reversal = kind >= kNeighbourShares + kSwapShares &&
+                   kind < kNeighbourShares + kSwapShares + kReverseShares;
+        insertion = kind >= kNeighbourShares + kSwapShares + kReverseShares;
         forward = p < q;  // an insertion moves the node at p to q
       }
       int32_t* seg = c->order.data() + lo;
       const int32_t len = hi - lo + 1;
       std::copy(seg, seg + len, c->savedOrder.begin());
       // The nodes that move look at all their candidates again; a node passed by a move only
-      // loses (`lost`) or gains (`gained`) the node that passed it.
+      // loses (`lost`) or gains (`gained`) the node that passed it. In a reversal every node
+      // moves.
       int32_t movedA = seg[0], movedB = seg[len - 1], lost = -1, gained = -1;
-      if (!neighbours && !t.slot.empty()) {
+      if (!neighbours && !reversal && !t.slot.empty()) {
         if (!insertion) {
           lost = seg[0];
           gained = seg[len - 1];
@@ -413,7 +420,9 @@ bool runChain(const Tables& t, const McmcSettings& s, int32_t chainNo, int32_t f
           movedA = seg[len - 1];
         }
       }
-      if (!insertion) {
+      if (reversal) {
+        std::reverse(seg, seg + len);
+      } else if (!insertion) {
         std::swap(seg[0], seg[len - 1]);
       } else if (forward) {
         std::rotate(seg, seg + 1, seg + len);
