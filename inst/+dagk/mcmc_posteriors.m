@@ -74,6 +74,7 @@ function [post, info] = mcmc_posteriors (data, opts, report)
     most = kDefaultRounds;
   endif
   info.method = "mcmc";
+  info.initial_candidates = cand;
   info.time.candidates = toc (clock0);
 
   clock = tic ();
@@ -289,9 +290,13 @@ function check_table_memory (caller, n, counts, extras)
     dagk.fail (caller, "memory",
                "K = %d candidates per node is more than the %d a candidate table takes", K, kMostBits);
   endif
-  dagk.memory_fits (table_bytes (counts, extras), caller,
-                    sprintf ("holding the candidate tables of %d nodes with K = %d (per node 2^K doubles, and as many per outside parent)",
-                             n, K));
+  if (any (extras))
+    work = sprintf ("holding the candidate tables of %d nodes with K = %d (n x 2^K doubles) and of their %d outside parents (2^K doubles each)",
+                    n, K, sum (extras));
+  else
+    work = sprintf ("holding the candidate tables of %d nodes with K = %d (n x 2^K doubles)", n, K);
+  endif
+  dagk.memory_fits (table_bytes (counts, extras), caller, work);
 endfunction
 
 ## The plus-one families of the nodes `which`, each with its log weight (score plus log prior):
