@@ -22,9 +22,10 @@ function [post, info] = mcmc_posteriors (data, opts, report)
   verbose = isequal (report.on, true);
   n = columns (data);
   s = sampler_settings (caller, opts, n);
-  ## Pilot runs of candidate growth by default, each taking kPilotShare of the iterations.
+  ## Pilot runs of candidate growth by default, each taking kPilotShare of the iterations: enough
+  ## samples to see a share of kGrowShare.
   kDefaultRounds = 8;
-  kPilotShare = 0.2;
+  kPilotShare = 0.1;
   ## An outside parent with this share of a node's sampled mass joins the node's candidates.
   kGrowShare = 0.01;
   ## A node whose families with an outside parent keep more than this share of its sampled mass
@@ -207,13 +208,18 @@ endfunction
 
 ## The sampler's options with their defaults, checked.
 function s = sampler_settings (caller, opts, n)
-  ## Iterations per chain per variable: 37 variables run 4 chains in a few seconds, 223 in
-  ## under a minute.
+  ## Iterations per chain per variable, up to kFullNodes variables, and beyond them for each
+  ## further one: a move over the plus-one families costs about as much per node it passes, so
+  ## 37 variables run 4 chains in seconds, 223 in about two minutes.
   kIterationsPerNode = 50000;
+  kFullNodes = 50;
+  kIterationsPerFurtherNode = 12500;
   ## Sampled orders a chain keeps by default, so that a DAG drawn per order stays cheap.
   kSamplesPerChain = 2000;
   s.chains = given_or (opts.chains, 4);
-  s.iterations = given_or (opts.iterations, kIterationsPerNode * max (n, 1));
+  s.iterations = given_or (opts.iterations,
+                          kIterationsPerNode * min (max (n, 1), kFullNodes)
+                          + kIterationsPerFurtherNode * max (0, n - kFullNodes));
   if (isempty (opts.burn_in))
     s.burn_in = floor (s.iterations / 4);
   else

@@ -63,7 +63,7 @@
 ## @item @qcode{"chains"}
 ## independent chains, each on a thread of its own (default 4).
 ## @item @qcode{"iterations"}, @qcode{"burn_in"}, @qcode{"thin"}
-## moves per chain (default 50000 n), those before the first sample (default a quarter) and
+## moves per chain (default 50000 n up to 50 variables, 12500 per variable beyond), those before the first sample (default a quarter) and
 ## between two samples (default: about 2000 samples per chain).
 ## @item @qcode{"seed"}
 ## a finite number (default 1): the same seed repeats the result, on any number of threads.
@@ -75,7 +75,7 @@
 ## the memory the system can give: up to 24 variables), otherwise K is the most (4 to 20) that
 ## keep the plus-one tables in their plain form (n x 2^K x (n - K) doubles) within 512 MB and the
 ## families to score within 8 million.  From K the candidates grow by posterior mass: after
-## each short pilot run (a fifth of the iterations), every outside parent that carries at least
+## each short pilot run (a tenth of the iterations), every outside parent that carries at least
 ## 1% of a node's sampled mass joins its candidates, the largest shares first, the tables within
 ## 512 MB (or what they took before) and the memory the system can give, until no node grows.
 ## Whitelisted edges must be candidates.
