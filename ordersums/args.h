@@ -166,22 +166,24 @@ inline int32_t wholeNumberArg(int nrhs, const mxArray* prhs[], int slot, const c
 
 // ---- orderMcmc ---------------------------------------------------------------------------------
 
-// Per family of the sampler: its copies read here, its index by child and its place in weight
-// order.
-constexpr uint64_t kMcmcBytesPerFamily = 40;
+// Per family of the sampler: its copies read here, its index by child, its outside parent and its
+// place in weight order.
+constexpr uint64_t kMcmcBytesPerFamily = 56;
 
-// The sampler's problem as the kernel takes it: per node its candidates and its families as masks
-// over them.
+// The sampler's problem as the kernel takes it: per node its candidates, its outside parents and
+// its families as masks over the candidates with at most one outside parent each.
 struct McmcArgs {
-  std::vector<int32_t> candidateCount, candidates, familyCount;
+  std::vector<int32_t> candidateCount, candidates, familyCount, extraCount, extras, familyExtra;
   std::vector<uint32_t> familyMask;
   std::vector<double> familyWeight;
   McmcProblem view;
 };
 
 // candidates (n x n, candidates(j, i) set when j may be a parent of i), child (node numbers),
-// parents (a row of node numbers per family, 0 for none, or a vector of one parent per family)
-// and weights (finite or -Inf). The list's memory is checked before it is read.
+// parents (a row of node numbers per family, 0 for none, or a vector of one parent per family;
+// at most one of them outside the child's candidates: the plus-one families) and weights (finite
+// or -Inf). A node's outside parents are those its families hold, in node order. The list's
+// memory is checked before it is read.
 inline void readMcmcProblem(const mxArray* candArg, const mxArray* childArg, const mxArray* parentsArg,
                             const mxArray* weightArg, McmcArgs* out) {
   requireRealNumeric(candArg, "candidates");
@@ -236,46 +238,73 @@ inline void readMcmcProblem(const mxArray* candArg, const mxArray* childArg, con
   }
   out->familyMask.assign(m, 0);
   out->familyWeight.assign(m, 0);
-  std::vector<int32_t> slot(nn, -1);
+  out->familyExtra.assign(m, -1);
+  out->extraCount.assign(nn, 0);
+  // slot[j]: j's place among node i's candidates; kOutside for a node outside them, then, once
+  // the node's families are read, kOutside + 1 + its place among i's outside parents.
+  constexpr int32_t kOutside = kMaxCandidateBits;
+  std::vector<int32_t> slot(nn, kOutside), outside(m, -1);
   size_t candAt = 0;
   for (size_t i = 0; i < nn; ++i) {
     const int32_t K = out->candidateCount[i];
     for (int32_t k = 0; k < K; ++k) slot[out->candidates[candAt + k]] = k;
-    std::vector<size_t> seen(K > 20 ? 0 : size_t{1} << K, 0);  // family number + 1 at each mask
-    std::vector<std::pair<uint32_t, size_t>> masks;
     for (size_t r = start[i]; r < start[i + 1]; ++r) {
       const size_t f = byChild[r];
       uint32_t mask = 0;
       for (size_t col = 0; col < width; ++col) {
         const int32_t j = nodeNumber(valueAt(parentsArg, f + m * col), n, true, "parents", f + 1, col + 1);
         if (j < 0) continue;
-        if (slot[j] < 0)
+        if (static_cast<size_t>(j) == i)
           failf("candidate", "parents(%zu,%zu) is node %d, which is not a candidate parent of node %zu",
                 f + 1, col + 1, j + 1, i + 1);
+        if (slot[j] >= kOutside) {
+          if (outside[r] == j) failf("value", "parents(%zu,:) lists node %d twice", f + 1, j + 1);
+          if (outside[r] >= 0)
+            failf("candidate", "parents(%zu,:) holds nodes %d and %d, both outside the candidates of "
+                  "node %zu; a family may have at most one parent outside them",
+                  f + 1, outside[r] + 1, j + 1, i + 1);
+          outside[r] = j;
+          continue;
+        }
         const uint32_t bit = uint32_t{1} << slot[j];
         if (mask & bit) failf("value", "parents(%zu,:) lists node %d twice", f + 1, j + 1);
         mask |= bit;
       }
       out->familyMask[r] = mask;
       out->familyWeight[r] = valueAt(weightArg, f);
-      if (!seen.empty()) {
-        if (seen[mask] != 0)
-          failf("duplicate", "families %zu and %zu are the same: node %zu with the same parent set",
-                seen[mask], f + 1, i + 1);
-        seen[mask] = f + 1;
-      } else {
-        masks.emplace_back(mask, f);
-      }
     }
-    std::sort(masks.begin(), masks.end());
-    for (size_t k = 1; k < masks.size(); ++k)
-      if (masks[k].first == masks[k - 1].first)
+    // The node's outside parents in node order, and each family's place among them.
+    std::vector<int32_t> mine;
+    for (size_t r = start[i]; r < start[i + 1]; ++r)
+      if (outside[r] >= 0 && slot[outside[r]] == kOutside) {
+        slot[outside[r]] = kOutside + 1;
+        mine.push_back(outside[r]);
+      }
+    std::sort(mine.begin(), mine.end());
+    for (size_t e = 0; e < mine.size(); ++e) slot[mine[e]] = kOutside + 1 + static_cast<int32_t>(e);
+    for (size_t r = start[i]; r < start[i + 1]; ++r)
+      if (outside[r] >= 0) out->familyExtra[r] = slot[outside[r]] - kOutside - 1;
+    out->extraCount[i] = static_cast<int32_t>(mine.size());
+    out->extras.insert(out->extras.end(), mine.begin(), mine.end());
+    for (int32_t j : mine) slot[j] = kOutside;
+    // No (outside parent, mask) twice.
+    std::vector<std::pair<uint64_t, size_t>> keys;
+    keys.reserve(start[i + 1] - start[i]);
+    for (size_t r = start[i]; r < start[i + 1]; ++r)
+      keys.emplace_back((static_cast<uint64_t>(out->familyExtra[r] + 1) << 32) | out->familyMask[r],
+                        byChild[r]);
+    std::sort(keys.begin(), keys.end());
+    for (size_t k = 1; k < keys.size(); ++k)
+      if (keys[k].first == keys[k - 1].first)
         failf("duplicate", "families %zu and %zu are the same: node %zu with the same parent set",
-              std::min(masks[k].second, masks[k - 1].second) + 1,
-              std::max(masks[k].second, masks[k - 1].second) + 1, i + 1);
-    for (int32_t k = 0; k < K; ++k) slot[out->candidates[candAt + k]] = -1;
+              std::min(keys[k].second, keys[k - 1].second) + 1,
+              std::max(keys[k].second, keys[k - 1].second) + 1, i + 1);
+    for (int32_t k = 0; k < K; ++k) slot[out->candidates[candAt + k]] = kOutside;
     candAt += static_cast<size_t>(K);
   }
+  out->view.extraCount = out->extraCount.data();
+  out->view.extras = out->extras.data();
+  out->view.familyExtra = out->familyExtra.data();
   out->view.nNodes = n;
   out->view.candidateCount = out->candidateCount.data();
   out->view.candidates = out->candidates.data();

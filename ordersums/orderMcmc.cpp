@@ -1,6 +1,6 @@
 // orderMcmc(candidates, child, parents, weights, chains, iterations, burnIn, thin, seed, samples,
 // verbose): edge posteriors sampled over node orders, each node's parent sets within its
-// candidates.
+// candidates but for at most one parent from outside them.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -21,11 +21,11 @@ enum {
 };
 enum {
   OUT_POST, OUT_CHAINPOST, OUT_INDICATORS, OUT_RHAT, OUT_ACCEPTANCE, OUT_ORDERS, OUT_SCORES,
-  OUT_DAGS, OUT_TIMES, OUT_RESTARTED
+  OUT_DAGS, OUT_TIMES, OUT_RESTARTED, OUT_SCORESTATS
 };
 const char* const kUsage =
     "usage: [post, chainPost, indicators, rhat, acceptance, orders, scores, dags, times, "
-    "restarted] = "
+    "restarted, scoreStats] = "
     "orderMcmc(candidates, child, parents, weights, chains, iterations, burnIn, thin, seed, "
     "samples, verbose)";
 
@@ -35,7 +35,7 @@ constexpr double kMostChains = 4096;
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   dagk::checkInputs(nrhs, prhs, IN_ITERATIONS + 1, IN_VERBOSE + 1, kUsage);
-  dagk::checkOutputs(nlhs, OUT_RESTARTED + 1, "at most ten outputs");
+  dagk::checkOutputs(nlhs, OUT_SCORESTATS + 1, "at most eleven outputs");
   dagk::McmcArgs problem;
   dagk::readMcmcProblem(prhs[IN_CANDIDATES], prhs[IN_CHILD], prhs[IN_PARENTS], prhs[IN_WEIGHTS], &problem);
   const int32_t n = problem.view.nNodes;
@@ -76,6 +76,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   mxArray* scores = mxCreateDoubleMatrix(1, s.chains, mxREAL);
   mxArray* dags = mxCreateLogicalArray(3, dagDims);
   mxArray* restarted = mxCreateLogicalMatrix(1, s.chains);
+  mxArray* scoreStats = mxCreateDoubleMatrix(2, s.chains, mxREAL);
+  std::vector<double> scoreMean(static_cast<size_t>(s.chains)), scoreVar(static_cast<size_t>(s.chains));
   std::vector<int32_t> bestOrder(static_cast<size_t>(n2 / n * s.chains));
 
   dagk::McmcResult out;
@@ -88,6 +90,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   out.bestOrder = bestOrder.data();
   out.bestScore = mxGetPr(scores);
   out.restarted = reinterpret_cast<uint8_t*>(mxGetLogicals(restarted));
+  out.scoreMean = scoreMean.data();
+  out.scoreVar = scoreVar.data();
   const dagk::McmcProgress progress = [](int64_t done, int64_t total, double worst) {
     char line[160];
     if (std::isnan(worst))
@@ -128,4 +132,11 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   }
   if (nlhs > OUT_RESTARTED) plhs[OUT_RESTARTED] = restarted;
   else mxDestroyArray(restarted);
+  double* stats = mxGetPr(scoreStats);
+  for (int32_t c = 0; c < s.chains; ++c) {
+    stats[2 * c] = scoreMean[c];
+    stats[2 * c + 1] = scoreVar[c];
+  }
+  if (nlhs > OUT_SCORESTATS) plhs[OUT_SCORESTATS] = scoreStats;
+  else mxDestroyArray(scoreStats);
 }

@@ -1,16 +1,18 @@
 ## -*- texinfo -*-
 ## @deftypefn  {} {@var{post} =} orderMcmc (@var{candidates}, @var{child}, @var{parents}, @var{weights}, @var{chains}, @var{iterations})
-## @deftypefnx {} {[@var{post}, @var{chainPost}, @var{indicators}, @var{rhat}, @var{acceptance}, @var{orders}, @var{scores}, @var{dags}, @var{times}, @var{restarted}] =} orderMcmc (@dots{}, @var{burnIn}, @var{thin}, @var{seed}, @var{samples}, @var{verbose})
+## @deftypefnx {} {[@var{post}, @var{chainPost}, @var{indicators}, @var{rhat}, @var{acceptance}, @var{orders}, @var{scores}, @var{dags}, @var{times}, @var{restarted}, @var{scoreStats}] =} orderMcmc (@dots{}, @var{burnIn}, @var{thin}, @var{seed}, @var{samples}, @var{verbose})
 ## Edge posteriors sampled over node orders (order MCMC) from a list of families whose parents
-## are each node's candidates.
+## are each node's candidates but for at most one from outside them (the plus-one families).
 ##
 ## Node i's term for an order is the log of the sum of exp (weight) over its listed parent sets
 ## that lie before it; an order weighs the product of its nodes' terms, as in orderPosteriors,
 ## so the samples follow the same distribution over orders.  Per node a table of those sums over
-## every subset of its K candidates (2^K doubles) turns the term into one lookup; a move (two
-## neighbours swapped, two nodes anywhere swapped, one node moved to another place, each a
-## symmetric proposal) looks up again only the nodes whose predecessors changed, and is taken by
-## the Metropolis rule.  Each sampled order adds, for every edge j -> i, its probability given
+## every subset of its K candidates (2^K doubles), and one more per outside parent that its
+## families hold for the sets with that parent, turns the term into a lookup plus one per
+## outside parent before it; a move (two neighbours swapped, two nodes anywhere swapped, the
+## stretch between two places reversed, one node moved to another place, each a symmetric
+## proposal) looks up again only the nodes whose predecessors changed, and is taken by the
+## Metropolis rule.  Each sampled order adds, for every edge j -> i, its probability given
 ## the order, and one DAG drawn from each node's allowed sets.
 ##
 ## Each chain starts from a random order in which every node follows the candidates it cannot do
@@ -30,7 +32,8 @@
 ## m node numbers, 1 to n
 ## @item parents
 ## m x k node numbers, 0 for none (as familyScores takes them; a vector of m is one parent per
-## family); each a candidate of its child, none listed twice; no family listed twice
+## family); each a candidate of its child but for at most one per family (its outside parent),
+## none listed twice; no family listed twice
 ## @item weights
 ## m log weights (score plus log prior), finite or -Inf (left out)
 ## @item chains
@@ -59,7 +62,8 @@
 ## taken, @var{orders} (n x chains) the highest-weight order each chain visited and @var{scores}
 ## its log weight; @var{dags} (n x n x samples logical) the DAGs kept; @var{times} the seconds of
 ## [tables, chains]; @var{restarted} (1 x chains logical) true where a chain took its samples from
-## the best chain's order.
+## the best chain's order; @var{scoreStats} (2 x chains) the mean and the variance of the log
+## weights of each chain's sampled orders, for the convergence of the score traces.
 ##
 ## Errors (identifier @code{dagkernels:orderMcmc:<reason>}): "candidates must be an n x n
 ## matrix ...", "child, the rows of parents and weights must count the families alike ..." and
@@ -68,8 +72,9 @@
 ## "weights(f) is NaN ...", "chains must be a whole number from 1 to 4096 ...", "verbose must be
 ## true or false, not NaN", "... iterations
 ## after a burn-in of ..., thinned by ..., leave no sample" (@code{value}); "node i has more than
-## 30 candidate parents" (@code{toolarge}); "parents(f,c) is node j, which is not a candidate
-## parent of node i" (@code{candidate}); "families f and g are the same ..." (@code{duplicate});
+## 30 candidate parents" (@code{toolarge}); "parents(f,c) is node i, which is not a candidate
+## parent of node i" and "parents(f,:) holds nodes j and k, both outside the candidates of node
+## i ..." (@code{candidate}); "families f and g are the same ..." (@code{duplicate});
 ## "node i has no parent set of finite weight" and "the parents that some nodes cannot do without
 ## form a cycle ..." and "every order leaves some node without a parent set of finite weight
 ## ..." (@code{nodag}); "order MCMC over n nodes ... takes ... GB of memory ..."

@@ -1,6 +1,8 @@
-// Order MCMC (Friedman and Koller, 2003) over candidate parent sets: per node a table of the
-// log-space sums of its family weights over every subset of its candidates, so that the weight of
-// a node in an order is one lookup at the mask of the candidates that precede it.
+// Order MCMC (Friedman and Koller, 2003) over candidate parent sets widened by one outside parent
+// (the plus-one families of Kuipers, Suter and Moffa, 2022): per node a table of the log-space
+// sums of its family weights over every subset of its candidates, and one more such table per
+// outside parent for the sets that hold it, so that the weight of a node in an order is a lookup
+// at the mask of the candidates that precede it, added to one per outside parent that precedes it.
 #include "ordersums/ordersampler.h"
 
 #include <algorithm>
@@ -23,19 +25,29 @@
 namespace dagk {
 namespace {
 
-// Proposals, out of kMoveShares: swap two neighbours, swap two nodes anywhere, move one node to
-// another place. Neighbour swaps are cheap and accepted most often; the other two cross the
-// valleys between orders that neighbour swaps would take many steps to cross.
+// Proposals, out of kMoveShares: swap two neighbours, swap two nodes anywhere, reverse the stretch
+// between two places, move one node to another place. Neighbour swaps are cheap and accepted
+// most often; the others cross the valleys between orders that neighbour swaps would take many
+// steps to cross. A reversal turns a run of strongly linked nodes round at once: where many
+// records make each link's direction matter through the links around it, the orders with the
+// run the other way are reached by no sequence of single moves of any weight.
 constexpr uint32_t kMoveShares = 8;
 constexpr uint32_t kNeighbourShares = 2;
 constexpr uint32_t kSwapShares = 2;
+constexpr uint32_t kReverseShares = 1;
 
 // Iterations between two looks at the interrupt flag and the progress clock: about a millisecond.
 constexpr int32_t kCheckEvery = 1024;
 
-// Up to this many nodes squared, a table of each node's candidate places lets a long move update
-// the nodes it passes by one bit each rather than by looking at all their candidates.
+// Up to this many nodes squared, a table of each node's candidate and outside-parent places lets a
+// long move update the nodes it passes by one bit or one term each rather than by looking at all
+// their parents. Its 16-bit entries hold any place below 2^13 > sqrt(kMostSlotCells).
 constexpr uint64_t kMostSlotCells = uint64_t{1} << 26;
+
+// An outside parent that leaves a node's order is taken out of its running sum by subtraction
+// while its term is below this share of the sum (log 1/2): the difference then loses at most one
+// bit. A larger share is summed afresh.
+constexpr double kLogMostDropped = -0.6931471805599453;
 
 // A chain whose best order by the end of the burn-in weighs less than e^-kLostMargin of the best
 // chain's is caught in a mode the posterior gives no weight, and starts its samples from the best
@@ -94,18 +106,27 @@ class Random {
 // The problem in the form the chains read: per node its candidates, its families and its table.
 struct Tables {
   int32_t n = 0;
-  std::vector<size_t> candStart, famStart, tableStart;
-  std::vector<int32_t> candCount;
-  std::vector<double> sums;  // per node 2^K_i: log-space sum of the weights of the sets within a mask
-  // slot[v n + j]: j's place among v's candidates, -1 when it is none; empty above kMostSlotCells.
-  std::vector<int8_t> slot;
+  std::vector<size_t> candStart, famStart, tableStart, extraStart;
+  std::vector<int32_t> candCount, extraCount;
+  // Per node 2^K_i (1 + E_i): log-space sums of the weights of the sets within a mask, first of
+  // the sets without an outside parent, then of those with each outside parent in turn.
+  std::vector<double> sums;
+  // slot[v n + j]: j's place among v's candidates, K_v + e when j is v's outside parent e, -1 when
+  // it is neither; empty above kMostSlotCells.
+  std::vector<int16_t> slot;
   // Each node's families by weight, the heaviest first (stable), so that a draw stops early.
   std::vector<uint32_t> byWeight;
   const int32_t* cand = nullptr;
+  const int32_t* extras = nullptr;
   const uint32_t* famMask = nullptr;
+  const int32_t* famExtra = nullptr;  // null: no family has an outside parent
   const double* famWeight = nullptr;
 
   const double* table(int32_t i) const { return sums.data() + tableStart[i]; }
+  // The sums of node i's sets that hold its outside parent e.
+  const double* extraTable(int32_t i, int32_t e) const {
+    return sums.data() + tableStart[i] + (static_cast<size_t>(e) + 1) * (size_t{1} << candCount[i]);
+  }
 };
 
 // The state of one chain: the order, each node's place, predecessor mask and log weight.
@@ -120,6 +141,9 @@ struct ChainState {
   std::vector<double> changedLocal;
   // Sums over the chain's samples.
   std::vector<double> edgeSum, indicatorSum;
+  std::vector<int32_t> before;  // scratch: a node's outside parents that precede it
+  // Welford's running mean and sum of squared deviations of the sampled orders' log weights.
+  double scoreMean = 0, scoreSquares = 0;
   // Where the chain stands between its two phases (burn-in, sampling).
   Random rng{0, 0};
   double score = 0, best = 0;
@@ -137,11 +161,42 @@ uint32_t predecessorMask(const Tables& t, const ChainState& c, int32_t v) {
   return m;
 }
 
+// Node v's log weight in the chain's order, m the mask of its candidates before it: its sets
+// without an outside parent, then, in the order of its outside parents, those with each one that
+// precedes it.
+double nodeTerm(const Tables& t, const ChainState& c, int32_t v, uint32_t m) {
+  double w = t.table(v)[m];
+  const int32_t E = t.extraCount[v];
+  if (E == 0) return w;
+  const int32_t* x = t.extras + t.extraStart[v];
+  const int32_t at = c.place[v];
+  for (int32_t e = 0; e < E; ++e)
+    if (c.place[x[e]] < at) w = logSpaceAdd(w, t.extraTable(v, e)[m]);
+  return w;
+}
+
+// The same with every outside parent taken as preceding: the most node i can weigh at mask m.
+double widestTerm(const Tables& t, int32_t i, uint32_t m) {
+  double w = t.table(i)[m];
+  for (int32_t e = 0; e < t.extraCount[i]; ++e) w = logSpaceAdd(w, t.extraTable(i, e)[m]);
+  return w;
+}
+
+// Node v's weight w with its outside parent e just gone from before it: e's term taken out, or
+// the whole summed afresh where e carried so much of it that the difference would lose bits.
+double dropExtra(const Tables& t, const ChainState& c, int32_t v, uint32_t m, double w, int32_t e) {
+  const double x = t.extraTable(v, e)[m];
+  if (x == kLogZero) return w;
+  const double d = x - w;
+  if (d < kLogMostDropped) return w + std::log1p(-std::exp(d));
+  return nodeTerm(t, c, v, m);
+}
+
 // Predecessor masks and weights of every node after the order changed.
 void refreshAll(const Tables& t, ChainState* c) {
   for (int32_t v = 0; v < t.n; ++v) {
     c->mask[v] = predecessorMask(t, *c, v);
-    c->local[v] = t.table(v)[c->mask[v]];
+    c->local[v] = nodeTerm(t, *c, v, c->mask[v]);
   }
 }
 
@@ -189,7 +244,11 @@ bool weightyOrder(const Tables& t, Random* rng, ChainState* c) {
       uint32_t m = 0;
       for (int32_t k = 0; k < t.candCount[v]; ++k)
         if (placed[cand[k]]) m |= uint32_t{1} << k;
-      if (t.table(v)[m] != kLogZero) ready.push_back(v);
+      double w = t.table(v)[m];
+      const int32_t* x = t.extras + t.extraStart[v];
+      for (int32_t e = 0; e < t.extraCount[v]; ++e)
+        if (placed[x[e]]) w = logSpaceAdd(w, t.extraTable(v, e)[m]);
+      if (w != kLogZero) ready.push_back(v);
     }
     if (ready.empty()) return false;
     const int32_t v = rng != nullptr ? ready[rng->below(static_cast<uint32_t>(ready.size()))] : ready[0];
@@ -201,20 +260,30 @@ bool weightyOrder(const Tables& t, Random* rng, ChainState* c) {
   return true;
 }
 
-// Adds the sampled order's terms: per edge j -> i its probability given the order, 1 minus the
-// share of i's weight on the sets without j, and a DAG drawn from each node's allowed sets.
+// Adds the sampled order's terms: per edge j -> i its probability given the order (for a
+// candidate j, 1 minus the share of i's weight on the sets without j; for an outside parent, the
+// share of the sets that hold it), and a DAG drawn from each node's allowed sets. A node's weight
+// is summed afresh here, free of the running updates' rounding.
 void recordSample(const Tables& t, ChainState* c, Random* rng, uint8_t* dagOut) {
   const int32_t n = t.n;
   for (int32_t v = 0; v < n; ++v) {
     const double* tab = t.table(v);
     const uint32_t m = c->mask[v];
-    const double total = c->local[v];
+    const double total = nodeTerm(t, *c, v, m);
     const int32_t* cand = t.cand + t.candStart[v];
+    const int32_t* x = t.extras + t.extraStart[v];
+    c->before.clear();
+    for (int32_t e = 0; e < t.extraCount[v]; ++e)
+      if (c->place[x[e]] < c->place[v]) c->before.push_back(e);
     double* edges = c->edgeSum.data() + static_cast<size_t>(n) * v;
     for (uint32_t rest = m; rest != 0; rest &= rest - 1) {
       const int32_t k = __builtin_ctz(rest);
-      edges[cand[k]] += -std::expm1(tab[m & ~(uint32_t{1} << k)] - total);
+      const uint32_t without = m & ~(uint32_t{1} << k);
+      double w = tab[without];
+      for (int32_t e : c->before) w = logSpaceAdd(w, t.extraTable(v, e)[without]);
+      edges[cand[k]] += -std::expm1(w - total);
     }
+    for (int32_t e : c->before) edges[x[e]] += std::exp(t.extraTable(v, e)[m] - total);
     // In order of weight, the first allowed set whose running share passes u; rounding may leave
     // the shares summing just under 1, so the last allowed set takes what is left.
     const double u = rng->uniform();
@@ -224,14 +293,22 @@ void recordSample(const Tables& t, ChainState* c, Random* rng, uint8_t* dagOut) 
     const size_t families = t.famStart[v + 1] - t.famStart[v];
     double running = 0;
     uint32_t chosen = 0;
+    int32_t chosenExtra = -1;
     for (size_t k = 0; k < families; ++k) {
       const size_t f = by[k];
       if ((fm[f] & ~m) != 0 || fw[f] == kLogZero) continue;
+      const int32_t fe = t.famExtra != nullptr ? t.famExtra[f] : -1;
+      if (fe >= 0 && !(c->place[x[fe]] < c->place[v])) continue;
       chosen = fm[f];
+      chosenExtra = fe;
       running += std::exp(fw[f] - total);
       if (running > u) break;
     }
     double* ind = c->indicatorSum.data() + static_cast<size_t>(n) * v;
+    if (chosenExtra >= 0) {
+      ind[x[chosenExtra]] += 1;
+      if (dagOut != nullptr) dagOut[x[chosenExtra] + static_cast<size_t>(n) * v] = 1;
+    }
     for (uint32_t rest = chosen; rest != 0; rest &= rest - 1) {
       const int32_t k = __builtin_ctz(rest);
       ind[cand[k]] += 1;
@@ -307,7 +384,7 @@ bool runChain(const Tables& t, const McmcSettings& s, int32_t chainNo, int32_t f
       // The move: positions lo..hi change hands.
       const uint32_t kind = rng.below(kMoveShares);
       int32_t lo, hi;
-      bool insertion = false, forward = false;
+      bool insertion = false, forward = false, reversal = false;
       bool neighbours = false;
       if (kind < kNeighbourShares) {
         lo = static_cast<int32_t>(rng.below(static_cast<uint32_t>(n - 1)));
@@ -319,16 +396,19 @@ bool runChain(const Tables& t, const McmcSettings& s, int32_t chainNo, int32_t f
         if (q >= p) ++q;
         lo = std::min(p, q);
         hi = std::max(p, q);
-        insertion = kind >= kNeighbourShares + kSwapShares;
+        reversal = kind >= kNeighbourShares + kSwapShares &&
+                   kind < kNeighbourShares + kSwapShares + kReverseShares;
+        insertion = kind >= kNeighbourShares + kSwapShares + kReverseShares;
         forward = p < q;  // an insertion moves the node at p to q
       }
       int32_t* seg = c->order.data() + lo;
       const int32_t len = hi - lo + 1;
       std::copy(seg, seg + len, c->savedOrder.begin());
       // The nodes that move look at all their candidates again; a node passed by a move only
-      // loses (`lost`) or gains (`gained`) the node that passed it.
+      // loses (`lost`) or gains (`gained`) the node that passed it. In a reversal every node
+      // moves.
       int32_t movedA = seg[0], movedB = seg[len - 1], lost = -1, gained = -1;
-      if (!neighbours && !t.slot.empty()) {
+      if (!neighbours && !reversal && !t.slot.empty()) {
         if (!insertion) {
           lost = seg[0];
           gained = seg[len - 1];
@@ -340,7 +420,9 @@ bool runChain(const Tables& t, const McmcSettings& s, int32_t chainNo, int32_t f
           movedA = seg[len - 1];
         }
       }
-      if (!insertion) {
+      if (reversal) {
+        std::reverse(seg, seg + len);
+      } else if (!insertion) {
         std::swap(seg[0], seg[len - 1]);
       } else if (forward) {
         std::rotate(seg, seg + 1, seg + len);
@@ -353,22 +435,34 @@ bool runChain(const Tables& t, const McmcSettings& s, int32_t chainNo, int32_t f
       for (int32_t p = lo; p <= hi; ++p) {
         const int32_t v = c->order[p];
         uint32_t m;
-        if (lost < 0 && gained < 0) {
+        double w;
+        if ((lost < 0 && gained < 0) || v == movedA || v == movedB) {
           m = predecessorMask(t, *c, v);
-        } else if (v == movedA || v == movedB) {
-          m = predecessorMask(t, *c, v);
+          w = nodeTerm(t, *c, v, m);
+          if (m == c->mask[v] && w == c->local[v]) continue;
         } else {
+          // A passed node: a candidate that passed changes its mask, and then its whole weight;
+          // an outside parent that passed adds or takes out one term.
           m = c->mask[v];
-          const int8_t* slot = t.slot.data() + static_cast<size_t>(v) * n;
-          if (lost >= 0 && slot[lost] >= 0) m &= ~(uint32_t{1} << slot[lost]);
-          if (gained >= 0 && slot[gained] >= 0) m |= uint32_t{1} << slot[gained];
+          w = c->local[v];
+          const int16_t* slot = t.slot.data() + static_cast<size_t>(v) * n;
+          const int32_t K = t.candCount[v];
+          const int32_t sl = lost >= 0 ? slot[lost] : -1;
+          const int32_t sg = gained >= 0 ? slot[gained] : -1;
+          if (sl < 0 && sg < 0) continue;
+          if ((sl >= 0 && sl < K) || (sg >= 0 && sg < K)) {
+            if (sl >= 0 && sl < K) m &= ~(uint32_t{1} << sl);
+            if (sg >= 0 && sg < K) m |= uint32_t{1} << sg;
+            w = nodeTerm(t, *c, v, m);
+          } else {
+            if (sg >= K) w = logSpaceAdd(w, t.extraTable(v, sg - K)[m]);
+            if (sl >= K) w = dropExtra(t, *c, v, m, w, sl - K);
+          }
         }
-        if (m == c->mask[v]) continue;
         c->changedNode[changed] = v;
         c->changedMask[changed] = c->mask[v];
         c->changedLocal[changed] = c->local[v];
         ++changed;
-        const double w = t.table(v)[m];
         delta += w - c->local[v];
         c->mask[v] = m;
         c->local[v] = w;
@@ -405,6 +499,9 @@ bool runChain(const Tables& t, const McmcSettings& s, int32_t chainNo, int32_t f
       }
       recordSample(t, c, &rng, dag);
       ++sample;
+      const double step = score - c->scoreMean;
+      c->scoreMean += step / sample;
+      c->scoreSquares += step * (score - c->scoreMean);
       if (snap != nullptr && (sample % snapEvery == 0 || sample == L)) {
         std::lock_guard<std::mutex> hold(snap->lock);
         std::copy(c->indicatorSum.begin(), c->indicatorSum.end(), snap->indicatorSum.begin());
@@ -436,6 +533,8 @@ void finishChain(const Tables& t, const McmcSettings& s, int32_t chainNo, ChainS
   for (int32_t p = 0; p < n; ++p) c->place[c->order[p]] = p;
   refreshAll(t, c);
   out->bestScore[chainNo] = orderScore(*c);
+  if (out->scoreMean != nullptr) out->scoreMean[chainNo] = L > 0 ? c->scoreMean : 0.0;
+  if (out->scoreVar != nullptr) out->scoreVar[chainNo] = L > 1 ? c->scoreSquares / (L - 1) : 0.0;
   const double inv = L > 0 ? 1.0 / L : 0.0;
   double* em = out->edgeMean + n2 * chainNo;
   double* im = out->indicatorMean + n2 * chainNo;
@@ -451,24 +550,35 @@ void buildTables(const McmcProblem& p, int threads, Tables* t) {
   const int32_t n = p.nNodes;
   t->n = n;
   t->candCount.assign(p.candidateCount, p.candidateCount + n);
+  if (p.extraCount != nullptr) t->extraCount.assign(p.extraCount, p.extraCount + n);
+  else t->extraCount.assign(static_cast<size_t>(n), 0);
   t->candStart.assign(static_cast<size_t>(n) + 1, 0);
+  t->extraStart.assign(static_cast<size_t>(n) + 1, 0);
   t->famStart.assign(static_cast<size_t>(n) + 1, 0);
   t->tableStart.assign(static_cast<size_t>(n) + 1, 0);
   for (int32_t i = 0; i < n; ++i) {
     t->candStart[i + 1] = t->candStart[i] + static_cast<size_t>(p.candidateCount[i]);
+    t->extraStart[i + 1] = t->extraStart[i] + static_cast<size_t>(t->extraCount[i]);
     t->famStart[i + 1] = t->famStart[i] + static_cast<size_t>(p.familyCount[i]);
-    t->tableStart[i + 1] = t->tableStart[i] + (size_t{1} << p.candidateCount[i]);
+    t->tableStart[i + 1] = t->tableStart[i] + (size_t{1} << p.candidateCount[i]) *
+                                                  (static_cast<size_t>(t->extraCount[i]) + 1);
   }
   t->cand = p.candidates;
+  t->extras = p.extras;
   t->famMask = p.familyMask;
+  t->famExtra = p.extraCount != nullptr ? p.familyExtra : nullptr;
   t->famWeight = p.familyWeight;
   t->sums.assign(t->tableStart[n], kLogZero);
   const uint64_t cells = static_cast<uint64_t>(n) * static_cast<uint64_t>(n);
   if (cells <= kMostSlotCells) {
     t->slot.assign(cells, -1);
-    for (int32_t v = 0; v < n; ++v)
-      for (int32_t k = 0; k < p.candidateCount[v]; ++k)
-        t->slot[static_cast<size_t>(v) * n + p.candidates[t->candStart[v] + k]] = static_cast<int8_t>(k);
+    for (int32_t v = 0; v < n; ++v) {
+      int16_t* slot = t->slot.data() + static_cast<size_t>(v) * n;
+      const int32_t K = p.candidateCount[v];
+      for (int32_t k = 0; k < K; ++k) slot[p.candidates[t->candStart[v] + k]] = static_cast<int16_t>(k);
+      for (int32_t e = 0; e < t->extraCount[v]; ++e)
+        slot[t->extras[t->extraStart[v] + e]] = static_cast<int16_t>(K + e);
+    }
   }
   t->byWeight.resize(t->famStart[n]);
   parallelFor(static_cast<size_t>(n), 1, [&](size_t lo, size_t hi) {
@@ -480,8 +590,14 @@ void buildTables(const McmcProblem& p, int threads, Tables* t) {
         return p.familyWeight[a] > p.familyWeight[b];
       });
       double* tab = t->sums.data() + t->tableStart[i];
-      for (size_t f = t->famStart[i]; f < t->famStart[i + 1]; ++f) tab[p.familyMask[f]] = p.familyWeight[f];
-      subsetTransform(tab, p.candidateCount[i], TransformForm::kSum, TransformDirection::kSubsets, 1);
+      const size_t size = size_t{1} << p.candidateCount[i];
+      for (size_t f = t->famStart[i]; f < t->famStart[i + 1]; ++f) {
+        const int32_t fe = t->famExtra != nullptr ? t->famExtra[f] : -1;
+        tab[(static_cast<size_t>(fe) + 1) * size + p.familyMask[f]] = p.familyWeight[f];
+      }
+      for (int32_t e = 0; e <= t->extraCount[i]; ++e)
+        subsetTransform(tab + static_cast<size_t>(e) * size, p.candidateCount[i], TransformForm::kSum,
+                        TransformDirection::kSubsets, 1);
     }
   }, threads);
 }
@@ -495,11 +611,13 @@ int32_t samplesPerChain(const McmcSettings& s) {
 
 uint64_t orderMcmcBytes(const McmcProblem& p, const McmcSettings& s) {
   uint64_t cells = 0;
-  for (int32_t i = 0; i < p.nNodes; ++i) cells += uint64_t{1} << p.candidateCount[i];
+  for (int32_t i = 0; i < p.nNodes; ++i)
+    cells += (uint64_t{1} << p.candidateCount[i]) *
+             (1 + static_cast<uint64_t>(p.extraCount != nullptr ? p.extraCount[i] : 0));
   const uint64_t n2 = static_cast<uint64_t>(p.nNodes) * p.nNodes;
-  // Per chain: the edge and indicator sums and a snapshot of the latter; the candidate places.
+  // Per chain: the edge and indicator sums and a snapshot of the latter; the parents' places.
   return 8 * cells + 24 * n2 * static_cast<uint64_t>(std::max(s.chains, 0)) +
-         (n2 <= kMostSlotCells ? n2 : 0);
+         (n2 <= kMostSlotCells ? 2 * n2 : 0);
 }
 
 double indicatorRhat(const double* mean, size_t stride, int32_t m, double length) {
@@ -516,6 +634,23 @@ double indicatorRhat(const double* mean, size_t stride, int32_t m, double length
   }
   within /= m;
   between /= (m - 1);  // the variance of the chain means, B / length
+  if (within == 0) return between == 0 ? nan : std::numeric_limits<double>::infinity();
+  return std::sqrt(((length - 1) / length * within + between) / within);
+}
+
+double traceRhat(const double* mean, const double* var, int32_t m, double length) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  if (m < 2 || !(length >= 2)) return nan;
+  double grand = 0, within = 0;
+  for (int32_t c = 0; c < m; ++c) {
+    grand += mean[c];
+    within += var[c];
+  }
+  grand /= m;
+  within /= m;
+  double between = 0;
+  for (int32_t c = 0; c < m; ++c) between += (mean[c] - grand) * (mean[c] - grand);
+  between /= (m - 1);
   if (within == 0) return between == 0 ? nan : std::numeric_limits<double>::infinity();
   return std::sqrt(((length - 1) / length * within + between) / within);
 }
@@ -537,10 +672,10 @@ void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
   std::vector<int32_t> requiredCount(static_cast<size_t>(n), 0);
   for (int32_t i = 0; i < n; ++i) {
     const uint32_t full = t.candCount[i] == 32 ? ~0u : (uint32_t{1} << t.candCount[i]) - 1;
-    if (t.table(i)[full] == kLogZero)
+    if (widestTerm(t, i, full) == kLogZero)
       throw McmcError("node " + std::to_string(i + 1) + " has no parent set of finite weight");
     for (int32_t k = 0; k < t.candCount[i]; ++k)
-      if (t.table(i)[full & ~(uint32_t{1} << k)] == kLogZero) {
+      if (widestTerm(t, i, full & ~(uint32_t{1} << k)) == kLogZero) {
         requiredBy[t.cand[t.candStart[i] + k]].push_back(i);
         ++requiredCount[i];
       }
@@ -587,6 +722,7 @@ void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
     st.changedLocal.assign(n, 0);
     st.edgeSum.assign(n2, 0);
     st.indicatorSum.assign(n2, 0);
+    st.before.reserve(static_cast<size_t>(n));
     const int32_t keep = s.samples / chains + (c < s.samples % chains ? 1 : 0);
     plan[c].firstDag = firstDag;
     plan[c].kept = keptSamples(std::min(keep, L), L);

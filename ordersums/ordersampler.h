@@ -1,5 +1,6 @@
-// Order MCMC over candidate parent sets: a Metropolis sampler over node orders whose weight is
-// the product over the nodes of the summed weights of the parent sets that precede the node.
+// Order MCMC over candidate parent sets widened by one outside parent: a Metropolis sampler over
+// node orders whose weight is the product over the nodes of the summed weights of the parent sets
+// that precede the node.
 // Host-free; the orderMcmc plug-in, the kernel tests and the benchmarks call it.
 #pragma once
 
@@ -15,10 +16,14 @@ namespace dagk {
 constexpr int32_t kMaxCandidateBits = 30;
 
 // Node i has candidateCount[i] = K_i candidate parents, the 0-based nodes
-// candidates[start_i .. start_i + K_i), start_i the sum of the earlier counts. Its families are
-// familyCount[i] parent sets, listed node after node in familyMask (bit c: the node's candidate c)
-// and familyWeight (log score plus log prior; -Inf leaves a set out). No mask is listed twice for
-// one node and none has a bit at or past K_i: the entry unit checks both.
+// candidates[start_i .. start_i + K_i), start_i the sum of the earlier counts, and
+// extraCount[i] = E_i outside parents, extras[xstart_i .. xstart_i + E_i) (none when extraCount is
+// null). Its families are familyCount[i] parent sets, listed node after node in familyMask (bit c:
+// the node's candidate c), familyExtra (-1, or e: the set also holds the node's outside parent e;
+// all -1 when null) and familyWeight (log score plus log prior; -Inf leaves a set out): the
+// plus-one families, any subset of the candidates with at most one parent from outside them. No
+// (mask, extra) is listed twice for one node, no mask has a bit at or past K_i and no extra is at
+// or past E_i: the entry unit checks all three.
 struct McmcProblem {
   int32_t nNodes = 0;
   const int32_t* candidateCount = nullptr;
@@ -26,6 +31,9 @@ struct McmcProblem {
   const int32_t* familyCount = nullptr;
   const uint32_t* familyMask = nullptr;
   const double* familyWeight = nullptr;
+  const int32_t* extraCount = nullptr;
+  const int32_t* extras = nullptr;
+  const int32_t* familyExtra = nullptr;
 };
 
 struct McmcSettings {
@@ -53,6 +61,8 @@ struct McmcResult {
   double* bestScore = nullptr;      // chains: its log weight
   uint8_t* restarted = nullptr;     // chains: 1 where the chain started its samples afresh from
                                     // the best chain's best order (see kLostMargin), or null
+  double* scoreMean = nullptr;      // chains: the mean log weight of the chain's sampled orders,
+  double* scoreVar = nullptr;       // and its variance (divided by samples - 1), or null
   double seconds[2] = {0, 0};       // the candidate tables; the chains
 };
 
@@ -61,7 +71,7 @@ struct McmcBuffers {
   McmcBuffers(int32_t n, int32_t chains, int32_t samples)
       : posterior(cells(n, 1)), edgeMean(cells(n, chains)), indicatorMean(cells(n, chains)),
         rhat(cells(n, 1)), dags(cells(n, samples)), acceptance(chains), bestOrder(n * chains),
-        bestScore(chains), restarted(chains) {
+        bestScore(chains), restarted(chains), scoreMean(chains), scoreVar(chains) {
     result.posterior = posterior.data();
     result.edgeMean = edgeMean.data();
     result.indicatorMean = indicatorMean.data();
@@ -71,6 +81,8 @@ struct McmcBuffers {
     result.bestOrder = bestOrder.data();
     result.bestScore = bestScore.data();
     result.restarted = restarted.data();
+    result.scoreMean = scoreMean.data();
+    result.scoreVar = scoreVar.data();
   }
   static size_t cells(int32_t n, int32_t layers) {
     return static_cast<size_t>(n) * static_cast<size_t>(n) * static_cast<size_t>(layers);
@@ -81,6 +93,7 @@ struct McmcBuffers {
   std::vector<int32_t> bestOrder;
   std::vector<double> bestScore;
   std::vector<uint8_t> restarted;
+  std::vector<double> scoreMean, scoreVar;
   McmcResult result;
 };
 
@@ -94,7 +107,7 @@ struct McmcError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Bytes the kernel allocates: the tables, n 2^K doubles in all, and the per-chain sums.
+// Bytes the kernel allocates: the tables, 2^K_i (1 + E_i) doubles per node, and the per-chain sums.
 uint64_t orderMcmcBytes(const McmcProblem& p, const McmcSettings& s);
 
 // Runs the chains, each on its own thread with its own random stream, and fills `out`. A chain's
@@ -107,5 +120,10 @@ void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
 // means mean[c * stride] over m chains of `length` samples each: NaN when fewer than two chains
 // or samples, or when the indicator never changes; Inf when the chains disagree and none varies.
 double indicatorRhat(const double* mean, size_t stride, int32_t m, double length);
+
+// The potential scale reduction factor of a trace with chain means mean[c] and variances var[c]
+// (divided by length - 1) over m chains of `length` samples: NaN when fewer than two chains or
+// samples, or when no chain's trace varies and all agree; Inf when they disagree and none varies.
+double traceRhat(const double* mean, const double* var, int32_t m, double length);
 
 }  // namespace dagk

@@ -7,6 +7,9 @@
 ## columns of insurance), "insurance" (all 27), "random37" (a random network of 37 variables with up to 4 parents) and
 ## "random223" (223 variables, up to 4 parents); default {"child", "random37"}, the runner's.
 ## what: "both" (default: the sampler, then the exact path where n <= 25), "mcmc" or "exact".
+## Each sampler run prints its largest boundary share (the posterior mass a node keeps on parents
+## outside its candidates) and the skeleton AUROC of its posteriors (P(i -> j) + P(j -> i) per
+## pair, against the true graph's adjacencies) beside that of the pairs' mutual information.
 ## The exact answer is kept in <build>/bench-results/ and read back by a later "mcmc" run, so
 ## that each path can run alone under /usr/bin/time -v for its own peak memory.
 function bench_mcmc (build, cases, what)
@@ -65,8 +68,15 @@ function bench_mcmc (build, cases, what)
               mean (info.acceptance), max ([info.rhat(:); NaN]), info.rounds,
               max (sum (info.candidates, 1)));
       truth = net.dag(1:n, 1:n);
-      printf ("  true edges outside the candidates: %d of %d; edges above 0.5: %d\n",
-              nnz (truth & ! info.candidates), nnz (truth), nnz (post > 0.5));
+      printf ("  true edges outside the candidates: %d of %d (adjacent pairs outside them both ways: %d); edges above 0.5: %d\n",
+              nnz (truth & ! info.candidates), nnz (truth),
+              nnz (triu ((truth | truth') & ! (info.candidates | info.candidates'))), nnz (post > 0.5));
+      if (isfield (info, "boundary"))
+        printf ("  largest boundary share %.4f (nodes above 0.05: %d), order-score rhat %.3f\n",
+                max (info.boundary), nnz (info.boundary > 0.05), info.score_rhat);
+      endif
+      printf ("  skeleton AUROC: posteriors %.4f, mutual information %.4f\n",
+              skeleton_auroc (post + post', truth), skeleton_auroc (pair_information (data), truth));
       ## Beyond the exact sizes, a second run from another seed shows how far two runs differ.
       if (n > 25 && n <= 50)
         again = edge_posteriors (data, "method", "mcmc", "max_parents", maxParents, "seed", 2,
@@ -88,6 +98,48 @@ function bench_mcmc (build, cases, what)
                 worst, i, j, post(i, j), exact(i, j), mean (d(:)));
       endif
     endif
+  endfor
+endfunction
+
+## The area under the ROC curve of a symmetric score of the node pairs against the true graph's
+## adjacencies (ties counted half).
+function a = skeleton_auroc (score, truth)
+  upper = triu (true (rows (truth)), 1);
+  x = score(upper);
+  y = (truth | truth')(upper);
+  r = tiedrank_of (x);
+  pos = nnz (y);
+  neg = numel (y) - pos;
+  a = (sum (r(y)) - pos * (pos + 1) / 2) / (pos * neg);
+endfunction
+
+function r = tiedrank_of (x)
+  [xs, by] = sort (x(:));
+  r = zeros (numel (x), 1);
+  k = 1;
+  while (k <= numel (xs))
+    e = k;
+    while (e < numel (xs) && xs(e + 1) == xs(k))
+      e++;
+    endwhile
+    r(by(k:e)) = (k + e) / 2;
+    k = e + 1;
+  endwhile
+endfunction
+
+## The mutual information of every pair of columns, from their joint counts.
+function mi = pair_information (data)
+  [N, n] = size (data);
+  arity = max (data, [], 1);
+  mi = zeros (n);
+  for i = 1:n
+    for j = i + 1:n
+      joint = accumarray ([double(data(:, i)), double(data(:, j))], 1, [arity(i), arity(j)]) / N;
+      outer = sum (joint, 2) * sum (joint, 1);
+      nz = joint > 0;
+      mi(i, j) = sum (joint(nz) .* log (joint(nz) ./ outer(nz)));
+      mi(j, i) = mi(i, j);
+    endfor
   endfor
 endfunction
 

@@ -19,6 +19,7 @@
 ##   tabu_length, burn_in, samples    a whole number of at least 0
 ##   replicates, thin                 a whole number of at least 1
 ##   chains                           a whole number from 1 to 4096
+##   rounds                           a whole number from 0 to 100 (rounds of candidate growth)
 ##   bins                             a whole number from 1 to 2147483647
 ##   iterations                       a whole number from 1 to 2147483647 (or the caller's cap)
 ##   folds                            a whole number from 2 to the number of records
@@ -47,6 +48,8 @@ function v = check_option (caller, name, v, context)
   ## Counts beyond this would run for hours.
   kMostLongCount = 10000;
   kMostChains = 4096;
+  ## Each round of candidate growth is a run of the sampler.
+  kMostRounds = 100;
   kMostIterations = double (intmax ("int32"));
   switch (name)
     case "seed"
@@ -67,6 +70,8 @@ function v = check_option (caller, name, v, context)
       [ok, want] = bounded (v, 1, Inf);
     case "chains"
       [ok, want] = bounded (v, 1, kMostChains);
+    case "rounds"
+      [ok, want] = bounded (v, 0, kMostRounds);
     case "bins"
       [ok, want] = bounded (v, 1, kMostIterations);
     case "iterations"

@@ -40,7 +40,7 @@
 ## @item @qcode{"method"}
 ## @qcode{"auto"} (default): the sampler when one of its own options below is given
 ## (@qcode{"chains"}, @qcode{"iterations"}, @qcode{"burn_in"}, @qcode{"thin"}, @qcode{"seed"},
-## @qcode{"candidates"}, @qcode{"samples"}), otherwise exact up to 24 variables (seconds, under
+## @qcode{"candidates"}, @qcode{"rounds"}, @qcode{"samples"}), otherwise exact up to 24 variables (seconds, under
 ## 2 GB) or when @qcode{"family_posteriors"} is given, the sampler beyond; @qcode{"exact"};
 ## @qcode{"mcmc"}.
 ## @end table
@@ -51,28 +51,36 @@
 ## below.  An option of the other path is refused by name (identifier
 ## @code{dagkernels:edge_posteriors:not_for_method}), never ignored.
 ##
-## The sampler (order MCMC) weighs orders as the exact path does, with each node's parent sets
-## restricted to its candidates, so its posteriors converge to the exact ones over the same
-## candidates; an edge outside them has posterior 0.  Its options:
+## The sampler (order MCMC) weighs orders as the exact path does, over the plus-one families:
+## each node's parent sets are the subsets of its candidates with at most one parent from
+## outside them, so a parent the candidates leave out can still win a node's posterior mass, and
+## its posteriors converge to the exact ones over those families (where every node may take
+## every other as a candidate, to the exact ones).  Per node a table of 2^K doubles for its K
+## candidates and one more per outside parent that can carry weight (n x 2^K x (n - K) doubles
+## at most; an outside parent whose sets weigh less than 1e-4 of the node's in every order is left
+## out).  Its options:
 ## @table @asis
 ## @item @qcode{"chains"}
 ## independent chains, each on a thread of its own (default 4).
 ## @item @qcode{"iterations"}, @qcode{"burn_in"}, @qcode{"thin"}
-## moves per chain (default 50000 n), those before the first sample (default a quarter) and
+## moves per chain (default 50000 n up to 50 variables, 12500 per variable beyond), those before the first sample (default a quarter) and
 ## between two samples (default: about 2000 samples per chain).
 ## @item @qcode{"seed"}
 ## a finite number (default 1): the same seed repeats the result, on any number of threads.
 ## @item @qcode{"candidates"}
-## an n x n logical, true at (j, i) when j may be a parent of i, or a number K: per node its K
-## strongest single-parent gains together with its parents and children in a greedy search
-## (@code{learn_dag}) first, then the strongest single-parent gains.  By default K is the most (up
-## to 18) that keep the families near 400,000 and the tables (n x 2^K doubles) within 256 MB, and
-## the candidates grow over short pilot runs (up to six, while they keep growing): each parent
-## from outside a node's candidates is tried with the node's best families (under each chain's
-## best order, and the heaviest over all orders) and in place of each of their parents, and joins
-## where such a family comes within a factor 100 of the node's best family in the order its base
-## came from (over all orders for the heaviest), at most two per node per round, the largest gains first, the tables within 256 MB.
+## an n x n logical, true at (j, i) when j may be a parent of i, taken as it is (still widened by
+## one outside parent), or a number K where growth starts: per node its parents and children in
+## a greedy search (@code{learn_dag}) first, then the strongest single-parent gains.  By default
+## every other node where the tables of the whole space fit (n x 2^(n - 1) doubles within 2 GB and
+## the memory the system can give: up to 24 variables), otherwise K is the most (4 to 20) that
+## keep the plus-one tables in their plain form (n x 2^K x (n - K) doubles) within 512 MB and the
+## families to score within 8 million.  From K the candidates grow by posterior mass: after
+## each short pilot run (a tenth of the iterations), every outside parent that carries at least
+## 1% of a node's sampled mass joins its candidates, the largest shares first, the tables within
+## 512 MB (or what they took before) and the memory the system can give, until no node grows.
 ## Whitelisted edges must be candidates.
+## @item @qcode{"rounds"}
+## the most pilot runs of that growth (default 8, at most 100; 0 for none).
 ## @item @qcode{"samples"}
 ## S DAGs, one per sampled order (spread over the chains), each node's parent set drawn from the
 ## weights that the order allows: @var{info}.dags, n x n x S logical.
@@ -85,8 +93,14 @@
 ## parent set per row, node numbers padded with 0) and @code{posterior} (a column, summing to 1).
 ##
 ## @var{info}.method says which path ran.  The sampler's @var{info} holds @code{candidates}
-## (n x n logical), @code{rhat} (n x n: the potential scale reduction factor of each edge's
-## indicator over the chains, NaN where it never changes), @code{acceptance} (per chain),
+## (n x n logical, the final ones) and @code{initial_candidates} (where growth started),
+## @code{outside} (n x n logical: the outside parents whose families were weighed),
+## @code{boundary} (1 x n: per node the posterior mass its families with a parent from outside
+## its candidates carry in the final sample; above 0.05 for some node, the warning
+## @code{dagkernels:edge_posteriors:candidate_boundary} names the nodes and what to do),
+## @code{rhat} (n x n: the potential scale reduction factor of each edge's
+## indicator over the chains, NaN where it never changes), @code{score_rhat} (the same of the
+## chains' sampled order scores) and @code{score_means} (per chain), @code{acceptance} (per chain),
 ## @code{chain_posteriors} (n x n x chains), @code{indicator_means}, @code{best_order} and
 ## @code{best_score} (the highest-weight order seen), @code{chain_best_scores},
 ## @code{restarted} (per chain: true where, after the burn-in, a chain caught in a mode of no
@@ -117,7 +131,7 @@ function [post, info] = edge_posteriors (data, varargin)
   clock0 = tic ();
   allowed = {"method", "arity", "score", "ess", "max_parents", "blacklist", "whitelist", "prior", ...
              "family_posteriors", "verbose", "chains", "iterations", "burn_in", "thin", "seed", ...
-             "candidates", "samples"};
+             "candidates", "rounds", "samples"};
   [data, opts, given] = dagk.learn_options ("edge_posteriors", data, allowed, varargin{:});
   opts.family_posteriors = isequal (opts.family_posteriors, true);
   if (isempty (opts.prior))

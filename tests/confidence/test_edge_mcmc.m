@@ -1,6 +1,24 @@
 ## edge_posteriors' sampler against the exact posteriors (themselves checked against every DAG)
-## and a brute force over DAGs; reproducibility by seed and thread count; candidates; the DAG
-## samples; the refusals.
+## and a brute force over DAGs; reproducibility by seed and thread count; candidates, their
+## plus-one widening, their growth and the boundary share; the DAG samples; the refusals.
+
+%!function ref = plus_one_reference (data, cand, wl, bl, k)
+%!  ## The exact sums (orderPosteriors) over the plus-one families: every allowed set of at most
+%!  ## k parents with at most one outside the candidates.
+%!  n = columns (data);
+%!  [child, parents] = dagk.parent_sets (! bl & ! eye (n), wl, k, 1:n, Inf);
+%!  outside = zeros (rows (parents), 1);
+%!  masks = zeros (rows (parents), 1);
+%!  for r = 1:rows (parents)
+%!    p = parents(r, parents(r, :) > 0);
+%!    outside(r) = nnz (! cand(p, child(r)));
+%!    masks(r) = sum (2 .^ (p - 1));
+%!  endfor
+%!  keep = outside <= 1;
+%!  w = familyScores (data, max (data, [], 1), child(keep), parents(keep, :), "bdeu", 1);
+%!  w += dagk.log_prior ("size", n, sum (parents(keep, :) > 0, 2));
+%!  ref = orderPosteriors (n, child(keep), masks(keep), w);
+%!endfunction
 
 %!function tol = tolerance (chains, iterations)
 %!  ## The estimates' error shrinks as the square root of the moves made; the constant leaves
@@ -80,8 +98,9 @@
 %! assert (! isequal (one{1}, other{1}));
 %! assert (isequaln (run (3){1}, one{1}));
 
-## Candidates given: nothing outside them, whitelisted edges everywhere, sampled DAGs acyclic
-## within max_parents and the blacklist.
+## Candidates given: taken as they are and widened by one outside parent per family, the exact
+## sums over those families; whitelisted edges everywhere, sampled DAGs acyclic within
+## max_parents and the blacklist, at most one parent outside the candidates.
 %!test
 %! n = 8;
 %! data = random_records (300, repmat (2, 1, n), 9);
@@ -92,33 +111,36 @@
 %! [post, info] = edge_posteriors (data, "method", "mcmc", "candidates", cand, "iterations", 20000,
 %!                                 "whitelist", wl, "blacklist", bl, "max_parents", 2,
 %!                                 "samples", 200, "verbose", false);
-%! assert (all (post(! info.candidates) == 0));
-%! assert (! info.candidates(1, 3));
+%! assert (isequal (info.candidates, cand & ! bl));
+%! assert (post(1, 3), 0);
 %! assert (post(2, 5), 1, 1e-12);
+%! assert (info.boundary, sum (post .* ! info.candidates, 1), 1e-12);
 %! assert (size (info.dags), [n, n, 200]);
 %! assert (islogical (info.dags));
 %! for s = 1:200
 %!   g = info.dags(:, :, s);
 %!   assert (isempty (dagk.find_cycle (g)));
 %!   assert (all (sum (g, 1) <= 2));
-%!   assert (! any (g(! info.candidates)));
+%!   assert (all (sum (g & ! info.candidates, 1) <= 1));
+%!   assert (! g(1, 3));
 %!   assert (g(2, 5));
 %! endfor
-%! ## The sampler's answer over the candidates is the exact one with the rest blacklisted.
-%! exact = edge_posteriors (data, "method", "exact", "blacklist", bl | ! cand, "whitelist", wl,
-%!                          "max_parents", 2, "verbose", false);
-%! assert (post, exact, 0.05);
+%! assert (post, plus_one_reference (data, info.candidates, wl, bl, 2), 0.05);
 
-## Automatic candidates: K per node, the neighbours of the greedy graph, growth reported.
+## Automatic candidates: K per node to start from, the neighbours of the greedy graph, growth
+## reported, the boundary share.
 %!test
 %! data = random_records (400, repmat ([2 3], 1, 5), 6);
 %! [post, info] = edge_posteriors (data, "method", "mcmc", "candidates", 3, "iterations", 20000,
 %!                                 "verbose", false);
 %! assert (size (info.candidates), [10, 10]);
 %! assert (! any (diag (info.candidates)));
-%! assert (all (sum (info.candidates, 1) == 3));
-%! assert (info.rounds, 0);
-%! assert (all (post(! info.candidates) == 0));
+%! assert (all (sum (info.initial_candidates, 1) == 3));
+%! assert (all (info.candidates(info.initial_candidates)));
+%! assert (info.rounds >= 1);
+%! assert (info.boundary, sum (post .* ! info.candidates, 1), 1e-12);
+%! assert (all (info.boundary < 0.05));
+%! assert (info.score_rhat > 0.9 && info.score_rhat < 1.1);
 %! assert (isequal (size (info.rhat), [10, 10]) && all (info.rhat(! isnan (info.rhat)) >= 0.99));
 %! assert (size (info.chain_posteriors), [10, 10, 4]);
 %! assert (all (info.acceptance > 0 & info.acceptance <= 1));
@@ -137,8 +159,7 @@
 %!                              "iterations", 20000, "verbose", false, varargin{:});
 %! grown = run ();
 %! info = grown{2};
-%! [~, opts] = dagk.learn_options ("t", data, {"max_parents"}, "max_parents", 4);
-%! first = dagk.candidate_parents (data, opts, 18);
+%! first = info.initial_candidates;
 %! wide = run ("candidates", info.candidates | net.dag){1};
 %! needed = net.dag & wide > 0.9;
 %! assert (any (needed(:) & ! first(:)));
@@ -192,6 +213,8 @@
 %!   {"candidates", cand, "whitelist", wl}, "candidates", "the whitelisted edge 1 -> 2 is not among the candidates"
 %!   {"candidates", -1},     "option_value", "candidates must be a 4 x 4 logical matrix (one row and column per variable), or a whole number of at least 0 (candidates per node), not -1"
 %!   {"samples", 10^9},      "option_value", "samples is 1000000000; the chains sample"
+%!   {"rounds", 101},        "option_value", "rounds must be a whole number from 0 to 100, not 101"
+%!   {"method", "exact", "rounds", 2}, "not_for_method", "option \"rounds\" is not used by the \"exact\" method"
 %!   {"family_posteriors", true, "iterations", 10}, "not_for_method", "option \"family_posteriors\" is not used by the \"mcmc\" method"
 %!   {"method", "exact", "chains", 2}, "not_for_method", "option \"chains\" is not used by the \"exact\" method"
 %!   {"method", "sampled"},  "option_value", "method must be \"auto\", \"exact\" or \"mcmc\", not \"sampled\""
@@ -208,3 +231,68 @@
 %!          "with K = 29 (n x 2^K doubles) takes 171.80 GB of memory");
 %! refused (@() edge_posteriors (data, "method", "mcmc", "candidates", 35), "memory",
 %!          "more than the 30");
+
+%!function y = ifelse_copy (x, p)
+%!  ## x with each value switched (1 <-> 2) with probability p.
+%!  flip = rand (size (x)) < p;
+%!  y = x;
+%!  y(flip) = 3 - x(flip);
+%!endfunction
+
+## A parent the first candidates miss: with K = 1, node 6 starts without one of the two parents
+## it needs; its plus-one families give that parent mass, growth lets it in and the answer is the
+## exact one. The same on every thread count, bit for bit.
+%!test
+%! rand ("seed", 7);
+%! N = 3000;
+%! x = 1 + (rand (N, 5) < 0.5);
+%! x(:, 3) = ifelse_copy (x(:, 1), 0.1);
+%! x(:, 4) = ifelse_copy (x(:, 2), 0.1);
+%! y = 1 + ((x(:, 1) == 2) | (x(:, 2) == 2));
+%! data = [x, ifelse_copy(y, 0.05)];
+%! exact = edge_posteriors (data, "method", "exact", "max_parents", 2, "verbose", false);
+%! run = @() nthargout (1:2, @edge_posteriors, data, "method", "mcmc", "max_parents", 2,
+%!                      "candidates", 1, "iterations", 60000, "verbose", false);
+%! saved = getenv ("OMP_NUM_THREADS");
+%! unwind_protect
+%!   setenv ("OMP_NUM_THREADS", "1");
+%!   one = run ();
+%!   setenv ("OMP_NUM_THREADS", "4");
+%!   four = run ();
+%! unwind_protect_cleanup
+%!   setenv ("OMP_NUM_THREADS", saved);
+%! end_unwind_protect
+%! [post, info] = one{:};
+%! needed = exact > 0.5 & ! info.initial_candidates;
+%! assert (any (needed(:, 6)));
+%! assert (all (info.candidates(needed)));
+%! assert (post, exact, 0.05);
+%! assert (all (info.boundary < 0.05));
+%! assert (isequal (one{1}, four{1}));
+%! for f = {"candidates", "boundary", "rhat", "score_rhat", "chain_best_scores"}
+%!   assert (isequaln (one{2}.(f{1}), four{2}.(f{1})), f{1});
+%! endfor
+
+## The boundary share: 0 where every node may take every other as a candidate, near 0 where
+## the candidates hold the parents the data need, large and warned of where they are forced to
+## leave them out.
+%!test
+%! data = random_records (2000, [2 2 3 2 2 3], 5);
+%! lastwarn ("");
+%! [~, info] = edge_posteriors (data, "method", "mcmc", "iterations", 20000, "verbose", false);
+%! assert (info.boundary, zeros (1, 6));
+%! [exact, ie] = edge_posteriors (data, "method", "exact", "verbose", false);
+%! right = exact > 0.01 | exact' > 0.01;
+%! [~, info] = edge_posteriors (data, "method", "mcmc", "candidates", right, "iterations", 20000,
+%!                              "verbose", false);
+%! assert (all (info.boundary < 0.02));
+%! [msg, id] = lastwarn ();
+%! assert (id, "");
+%! [~, info] = edge_posteriors (data, "method", "mcmc", "candidates", false (6), "iterations", 20000,
+%!                              "verbose", false);
+%! assert (max (info.boundary) > 0.5);
+%! [msg, id] = lastwarn ();
+%! assert (id, "dagkernels:edge_posteriors:candidate_boundary");
+%! wide = find (info.boundary > 0.05);
+%! assert (! isempty (strfind (msg, sprintf ("nodes %s keep", strjoin (arrayfun (@num2str, wide, "UniformOutput", false), ", ")))), msg);
+%! assert (! isempty (strfind (msg, "\"candidates\" as a number K")), msg);

@@ -52,6 +52,8 @@
 %!   @() orderMcmc (cand, 3, 0, 0, 1, 10),                     "value",     "child(1) is 3"
 %!   @() orderMcmc (cand, 1, 1, 0, 1, 10),                     "candidate", "parents(1,1) is node 1, which is not a candidate parent of node 1"
 %!   @() orderMcmc (cand, [1 1], [0 0], [0 1], 1, 10),         "duplicate", "families 1 and 2 are the same"
+%!   @() orderMcmc (false (3), [1 2 3], [2 3; 0 0; 0 0], [0 0 0], 1, 10), "candidate", "parents(1,:) holds nodes 2 and 3, both outside the candidates of node 1"
+%!   @() orderMcmc (false (2), [1 1 2], [2 2 0], [0 0 0], 1, 10), "duplicate", "families 1 and 2 are the same: node 1"
 %!   @() orderMcmc (cand, 1, 0, NaN, 1, 10),                   "value",     "weights(1) is NaN"
 %!   @() orderMcmc (cand, [1 2], [0 0], [0 0], 0, 10),         "value",     "chains must be a whole number from 1 to 4096"
 %!   @() orderMcmc (cand, [1 2], [0 0], [0 0], 1, 10, 0, 20),  "value",     "10 iterations after a burn-in of 0, thinned by 20, leave no sample"

@@ -25,7 +25,7 @@
 %! ## A value each option takes, for the method tables.
 %! valid = struct ("start", false (2), "restarts", 1, "seed", 2, "perturb", 1, "tabu_length", 1,
 %!                 "tabu_steps", 1, "candidates", true (2), "family_posteriors", true,
-%!                 "chains", 2, "iterations", 20, "burn_in", 1, "thin", 1, "samples", 1,
+%!                 "chains", 2, "iterations", 20, "burn_in", 1, "thin", 1, "samples", 1, "rounds", 1,
 %!                 "prior", "uniform", "verbose", false, "arity", [2 2], "score", "bic",
 %!                 "ess", 2, "max_parents", 1, "blacklist", false (2), "whitelist", false (2),
 %!                 "solver", "dp", "time_limit", 5);
