@@ -16,7 +16,7 @@
 %!  endfor
 %!  keep = outside <= 1;
 %!  w = familyScores (data, max (data, [], 1), child(keep), parents(keep, :), "bdeu", 1);
-%!  w += dagk.log_prior ("size", n, sum (parents(keep, :) > 0, 2));
+%!  w += confidence.log_prior ("size", n, sum (parents(keep, :) > 0, 2));
 %!  ref = orderPosteriors (n, child(keep), masks(keep), w);
 %!endfunction
 
