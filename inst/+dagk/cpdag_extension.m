@@ -33,8 +33,10 @@ function dag = cpdag_extension (C, caller)
     ok(x) = qualifies (C, ui(uFirst(x):uFirst(x + 1) - 1), ai(aFirst(x):aFirst(x + 1) - 1), left);
   endfor
   free = out == 0 & und == 0;
-  addedTail = zeros (1, 0);
-  addedHead = zeros (1, 0);
+  ## Each undirected edge is directed once, into the end that leaves first.
+  addedTail = zeros (1, numel (ui) / 2);
+  addedHead = zeros (1, numel (ui) / 2);
+  added = 0;
   nLeft = n;
   while (nLeft > 0)
     if (any (free))
@@ -56,36 +58,37 @@ function dag = cpdag_extension (C, caller)
       for x = gone
         nb = ui(uFirst(x):uFirst(x + 1) - 1);
         nb = nb(left(nb));
-        addedTail = [addedTail, nb];
-        addedHead = [addedHead, x(ones (1, numel (nb)))];
+        addedTail(added + 1:added + numel (nb)) = nb;
+        addedHead(added + 1:added + numel (nb)) = x;
+        added += numel (nb);
       endfor
     endif
     left(gone) = false;
     nLeft -= numel (gone);
     ok(gone) = false;
     free(gone) = false;
-    ## Every edge end at a node that left counts once, as the column sums did.
-    tails = di(ranges (dFirst, gone));
-    out -= accumarray (tails(:), 1, [n 1])';
-    nbs = ui(ranges (uFirst, gone));
-    und -= accumarray (nbs(:), 1, [n 1])';
-    touched = unique ([tails, nbs]);
-    touched = touched(left(touched));
-    free(touched) = out(touched) == 0 & und(touched) == 0;
-    again = unique (ai(ranges (aFirst, gone)));
+    ## The counts of the nodes next to those that left, node by node (a node next to two of
+    ## them loses two), and the nodes whose sink test may have changed.
+    again = zeros (1, 0);
+    for g = gone
+      t = di(dFirst(g):dFirst(g + 1) - 1);
+      out(t) -= 1;
+      u = ui(uFirst(g):uFirst(g + 1) - 1);
+      und(u) -= 1;
+      touched = [t, u];
+      touched = touched(left(touched));
+      free(touched) = out(touched) == 0 & und(touched) == 0;
+      again = [again, ai(aFirst(g):aFirst(g + 1) - 1)];
+    endfor
+    again = sort (again);
+    again = again([true(1, ! isempty (again)), diff(again) != 0]);
     again = again(left(again) & out(again) == 0 & ! ok(again));
     for x = again
       ok(x) = qualifies (C, ui(uFirst(x):uFirst(x + 1) - 1), ai(aFirst(x):aFirst(x + 1) - 1), left);
     endfor
   endwhile
   dag = false (n);
-  dag(sub2ind ([n n], [di, addedTail], [dj, addedHead])) = true;
-endfunction
-
-## The indices first(v) : first(v + 1) - 1 of every v of vs, one after the other.
-function at = ranges (first, vs)
-  len = first(vs + 1) - first(vs);
-  at = repelem (first(vs), len) + (1:sum (len)) - repelem (cumsum ([0, len(1:end-1)]), len) - 1;
+  dag(sub2ind ([n n], [di, addedTail(1:added)], [dj, addedHead(1:added)])) = true;
 endfunction
 
 ## Whether each undirected neighbour of x still in the graph (of nbU) is adjacent to every other
