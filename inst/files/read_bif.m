@@ -223,7 +223,7 @@ function net = read_at_once (tok, ln, punct)
   endif
   childName = tok(hStart(P) + 2);
   isParent = off >= 4 & off <= Lof - 2 & mod (off, 2) == 0;
-  parentName = tok(at(isParent));
+  parentName = reshape (tok(at(isParent)), 1, []);
 
   ## Statements of the bodies of variables and probabilities: each ends with a ';' at depth 1.
   kind = zeros (1, nb);
@@ -291,7 +291,7 @@ function net = read_at_once (tok, ln, punct)
   endif
   names = tok(hStart(V) + 1);
   stateAt = at(inT & off >= 6 & off <= Lof - 3 & mod (off, 2) == 0);
-  stateName = tok(stateAt);
+  stateName = reshape (tok(stateAt), 1, []);
   stateFirst = cumsum ([1, r]);
   stateOwner = repelem (1:n, r);
   [~, ~, sid] = unique (stateName);
@@ -333,16 +333,20 @@ function net = read_at_once (tok, ln, punct)
         return;
       endif
       labelLine(sub2ind ([2 n], key, vof)) = ln(sa(K));
-      words = tok(kat(isValue));
+      words = reshape (tok(kat(isValue)), 1, []);
       wordKey = key(kown(isValue));
       label(vof(key == 1)) = words(wordKey == 1);
-      stateLabels(vof(key == 2)) = mat2cell (words(wordKey == 2), 1, (Lk(key == 2) - 3) / 2);
+      if (any (key == 2))
+        stateLabels(vof(key == 2)) = mat2cell (words(wordKey == 2)(:)', 1, (Lk(key == 2) - 3) / 2);
+      endif
     endif
   endif
 
   ## Probability blocks: the child and the parents, as variable numbers.
   [~, child] = ismember (childName, names);
   [~, parent] = ismember (parentName, names);
+  child = reshape (child, 1, []);
+  parent = reshape (parent, 1, []);
   if (any (child == 0) || any (parent == 0) || numel (unique (child)) != n)
     return;
   endif
@@ -406,7 +410,7 @@ function net = read_at_once (tok, ln, punct)
   ## Every number at once.
   isNumber = (((isTable | isDefault)(owner) & off > 0) | (inR & off > m2tok)) & ! last & p == 0;
   numberOwner = owner(isNumber);
-  values = str2double (tok(at(isNumber)));
+  values = reshape (str2double (tok(at(isNumber))), 1, []);
   if (any (isnan (values)) || any (imag (values) != 0))
     return;
   endif
@@ -425,7 +429,7 @@ function net = read_at_once (tok, ln, punct)
   ## Rows: the configuration of the parents' states.
   if (! isempty (R))
     isState = inR & off > 0 & off < m2tok & mod (off, 2) == 1;
-    stateWord = tok(at(isState));
+    stateWord = reshape (tok(at(isState)), 1, []);
     rowOf = rowOrd(owner(isState));
     rank = off(isState)(:)' / 2 + 0.5;
     b = sb(R(rowOf));

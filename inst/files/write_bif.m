@@ -184,7 +184,15 @@ endfunction
 %! back = read_bif (file);
 %! assert (back.cpt, net.cpt);             # the same bits
 %! delete (file);
-%!error <write_bif: variable name 'b c' cannot be written in BIF> write_bif (setfield (net, "names", {"a", "b c"}), "x.bif")
+%!test
+%! ## A name that is no BIF word is written as one and kept in a property line.
+%! file = [tempname() ".bif"];
+%! wet = setfield (net, "names", {"rain", "wet grass"});
+%! write_bif (wet, file);
+%! txt = fileread (file);
+%! assert (! isempty (strfind (txt, "variable wet_grass {\n  type discrete [ 2 ] { wet, dry };\n  property original_name = \"wet grass\" ;\n}")));
+%! assert (read_bif (file), wet);
+%! delete (file);
 %!error <write_bif: NET.names\{1\} and NET.names\{2\} are both 'a'> write_bif (setfield (net, "names", {"a", "a"}), "x.bif")
 %!error <write_bif: '/dev/full' is not a regular file> write_bif (net, "/dev/full")
 %!error <write_bif: NET.dag has a cycle> write_bif (setfield (setfield (net, "dag", logical ([0 1; 1 0])), "cpt", {[0.5 0.5; 0.5 0.5], [0.5 0.5; 0.5 0.5]}), "x.bif")
