@@ -22,7 +22,9 @@
 ## @code{(a, b) p1, p2, ...;}, naming the parents' states in the order the block lists the
 ## parents, with an optional @code{default} line for the configurations not listed.  A
 ## @code{table} of a variable with parents lists its values with the variable itself changing
-## slowest and the last listed parent fastest.  @code{property} entries and the
+## slowest and the last listed parent fastest.  The properties @code{original_name} and
+## @code{original_states} of a variable, which @code{write_bif} writes for names that are no BIF
+## word, give its name and its states' names (%XX decoded); other @code{property} entries and the
 ## @code{network} block are read over; @code{/* */} and @code{//} comments, CRLF line ends
 ## and a UTF-8 byte-order mark are accepted.  Names may be double-quoted.
 ##
@@ -39,8 +41,10 @@
 ## 2^27 entries, and a cycle.  A name that is not a regular file (a folder, pipe or device) is
 ## refused before it is opened, and a file larger than the memory its read needs (about 80
 ## bytes per byte) before it is read.  Each error carries an identifier
-## @code{dagkernels:read_bif:<reason>}.  The lines of a table are read all at once: a table of
-## 10^5 lines takes a few seconds.
+## @code{dagkernels:read_bif:<reason>}, as is a label property that does not decode, names the
+## wrong number of states, or gives a name twice.  A file of the usual layouts is read over all
+## its blocks at once (a chain of 10^4 variables in under a second), any other token by token;
+## the lines of a table are read all at once: a table of 10^5 lines takes a few seconds.
 ##
 ## @example
 ## net = read_bif ("asia.bif");
