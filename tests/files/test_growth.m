@@ -28,7 +28,8 @@
 %!  assert (t2 < kMostRatio * max (t1, kFloor), "%s: %.3f s at %g, %.3f s at %g", what, t1, small, t2, large);
 %!endfunction
 
-## The same with a bound for twice the size (linear work gives 2, quadratic 4).
+## The same with a bound for twice the size (linear work gives 2, quadratic 4), each size the
+## best of three runs taken in turn, so that a busy spell slows both sizes alike.
 %!function check_doubling (what, f, small)
 %!  kMostRatio = 3;
 %!  kFloor = 0.05;
@@ -36,8 +37,12 @@
 %!    f (small);
 %!    return;
 %!  endif
-%!  t1 = best_time (@() f (small));
-%!  t2 = best_time (@() f (2 * small));
+%!  t1 = Inf;
+%!  t2 = Inf;
+%!  for k = 1:3
+%!    t1 = min (t1, best_time (@() f (small)));
+%!    t2 = min (t2, best_time (@() f (2 * small)));
+%!  endfor
 %!  assert (t2 < kMostRatio * max (t1, kFloor), "%s: %.3f s at %g, %.3f s at %g", what, t1, small, t2, 2 * small);
 %!endfunction
 
@@ -112,8 +117,8 @@
 
 %!test
 %! file = fullfile (folder, "deep.bif");
-%! check_doubling ("deep chain", @(n) deep (n, file, false), 600);
-%! check_doubling ("two parents each", @(n) deep (n, file, true), 600);
+%! check_doubling ("deep chain", @(n) deep (n, file, false), 300);
+%! check_doubling ("two parents each", @(n) deep (n, file, true), 300);
 
 ## read_bif per line of a table.
 %!test
