@@ -1,6 +1,7 @@
 ## bench_growth (build, scale)
-## Times the package's file and network functions on inputs whose size strains them: long
-## chains (the acyclicity checks), a large BIF table, a long field and a wide CSV file, many
+## Times the package's file and network functions on inputs whose size strains them: deep
+## networks of 1000, 2000 and 10000 nodes (a chain, a binary tree, two parents per node) through
+## write_bif, read_bif, sample_bn, fit_cpts, cpdag and pdag_to_dag, long chains, a large BIF table, a long field and a wide CSV file, many
 ## states per variable in sampling and fitting. scale (default 1) multiplies every size. From the
 ## repository root:
 ##   octave-cli --norc --quiet --eval "addpath('bench/files'); bench_growth ('build')"
@@ -13,6 +14,26 @@ function bench_growth (build, scale)
   folder = tempname ();
   mkdir (folder);
   cleanup = onCleanup (@() confirm_recursive_rmdir (false) || rmdir (folder, "s"));
+
+  printf ("deep networks (seconds; sample_bn and fit_cpts on 10 records):\n");
+  printf ("  %-18s %6s %9s %9s %9s %9s %9s %11s\n", "network", "nodes", "write_bif", "read_bif",
+          "sample_bn", "fit_cpts", "cpdag", "pdag_to_dag");
+  file = fullfile (folder, "deep.bif");
+  for shape = {"chain", "binary tree", "two parents each"}
+    for n = round ([1000 2000 10000] * scale)
+      net = deep (shape{1}, n);
+      t = zeros (1, 6);
+      t(1) = timed (@() write_bif (net, file));
+      t(2) = timed (@() read_bif (file));
+      t(3) = timed (@() sample_bn (net, 10, 1));
+      data = sample_bn (net, 10, 1);
+      t(4) = timed (@() fit_cpts (net.dag, data));
+      t(5) = timed (@() cpdag (net.dag));
+      C = cpdag (net.dag);
+      t(6) = timed (@() pdag_to_dag (C));
+      printf ("  %-18s %6d %9.3f %9.3f %9.3f %9.3f %9.3f %11.3f\n", shape{1}, n, t);
+    endfor
+  endfor
 
   n = round (3000 * scale);
   net = chain (n);
@@ -60,6 +81,20 @@ function net = chain (n)
   cpt = [{[0.5; 0.5]}, repmat({[0.9 0.2; 0.1 0.8]}, 1, n - 1)];
   net = struct ("names", {names}, "states", {repmat({{"y", "n"}}, 1, n)}, "dag", dag, ...
                 "cpt", {cpt});
+endfunction
+
+## A network of n nodes of two states: a chain 1 -> 2 -> ... -> n, a binary tree (node i under
+## node floor (i / 2)), or two parents per node (i - 1 and i - 2).
+function net = deep (shape, n)
+  net = chain (n);
+  switch (shape)
+    case "binary tree"
+      net.dag = false (n);
+      net.dag(sub2ind ([n n], floor ((2:n) / 2), 2:n)) = true;
+    case "two parents each"
+      net.dag(sub2ind ([n n], 1:n-2, 3:n)) = true;
+      net.cpt(3:end) = {repmat([0.9 0.2; 0.1 0.8], [1 1 2])};
+  endswitch
 endfunction
 
 ## A child with two parents of sqrt(rows) states each: one line per configuration.

@@ -18,6 +18,90 @@ function order = check_bn (net, caller)
   if (! iscell (net.states) || numel (net.states) != n)
     dagk.fail (caller, "states", "NET.states must be a cell with one entry per variable");
   endif
+  dag = net.dag;
+  ## A network that passes every check at once is taken as it is; otherwise the checks run node
+  ## by node, to name the first fault.
+  if (! all_good (net, n))
+    node_by_node (net, n, names, caller);
+  endif
+  dag = logical (dag);
+  [cycle, order, text] = dagk.find_cycle (dag, names);
+  if (! isempty (cycle))
+    dagk.fail (caller, "cycle", "NET.dag has a cycle: %s", text);
+  endif
+endfunction
+
+## Every check of check_bn at once, over all nodes: true when the network passes them all.
+function ok = all_good (net, n)
+  ok = false;
+  S = net.states;
+  if (! all (cellfun ("iscellstr", S)))
+    return;
+  endif
+  arity = cellfun ("numel", S);
+  if (any (arity == 0))
+    return;
+  endif
+  if (all (cellfun ("size", S, 1) == 1))
+    flat = [S{:}];
+  else
+    flat = cellfun (@(s) s(:)', S, "uniformoutput", false);
+    flat = [flat{:}];
+  endif
+  if (any (cellfun ("isempty", flat)) || ! all (cellfun ("size", flat, 1) == 1)
+      || ! all (cellfun ("ndims", flat) == 2))
+    return;
+  endif
+  [~, ~, id] = unique (flat);
+  owner = repelem (1:n, arity);
+  if (numel (unique (owner(:) * (numel (flat) + 1) + id(:))) != numel (flat))
+    return;
+  endif
+  dag = net.dag;
+  if (! (islogical (dag) || isnumeric (dag)) || ! isequal (size (dag), [n n]))
+    return;
+  endif
+  if (! islogical (dag) && ! all (dag(:) == 0 | dag(:) == 1))
+    return;
+  endif
+  dag = logical (dag);
+  if (any (diag (dag)) || ! iscell (net.cpt) || numel (net.cpt) != n)
+    return;
+  endif
+  T = net.cpt;
+  if (! all (cellfun ("isnumeric", T)) || ! all (cellfun ("isreal", T)) || any (cellfun (@issparse, T)))
+    return;
+  endif
+  ## want(i, d): the size of node i's table along dimension d (its parents in node order).
+  [pr, pc] = find (dag);
+  np = accumarray (pc(:), 1, [n 1]);
+  rank = (1:numel (pc))' - cumsum ([0; np])(pc(:));
+  D = max ([2; np + 1; cellfun("ndims", T(:))]);
+  want = ones (n, D);
+  want(:, 1) = arity;
+  want(sub2ind ([n D], pc(:), rank(:) + 1)) = arity(pr);
+  for d = 1:D
+    if (any (cellfun ("size", T(:), d) != want(:, d)))
+      return;
+    endif
+  endfor
+  values = cellfun (@(t) double (t(:)), T, "uniformoutput", false);
+  if (! all (vertcat (values{:}) >= 0 & vertcat (values{:}) <= 1))
+    return;
+  endif
+  ## The sums of the columns of the tables of r states, a group at a time: the sums of each
+  ## table alone, in the same order.
+  for r = unique (arity)
+    total = sum (reshape (vertcat (values{arity == r}), r, []), 1);
+    if (any (abs (total - 1) > 1e-6))
+      return;
+    endif
+  endfor
+  ok = true;
+endfunction
+
+## The checks node by node, failing on the first fault.
+function node_by_node (net, n, names, caller)
   for i = 1:n
     s = net.states{i};
     if (! iscellstr (s) || isempty (s))
@@ -74,10 +158,6 @@ function order = check_bn (net, caller)
                  names{i}, total(find (abs (total - 1) > 1e-6, 1)));
     endif
   endfor
-  [cycle, order, text] = dagk.find_cycle (dag, names);
-  if (! isempty (cycle))
-    dagk.fail (caller, "cycle", "NET.dag has a cycle: %s", text);
-  endif
 endfunction
 
 %!shared net

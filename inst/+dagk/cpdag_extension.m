@@ -13,22 +13,32 @@
 ## cost follows the edges, not n per round.
 function dag = cpdag_extension (C, caller)
   n = rows (C);
-  U = C & C';
-  D = C & ! C';
-  A = C | C';
-  dag = D;
-  Us = sparse (U);
-  Ds = sparse (D);
-  As = sparse (A);
+  ## The graph as lists of neighbours (columns of sparse matrices): undirected, adjacent, and
+  ## the tails of the directed edges into each node. Nothing below costs n per round but the
+  ## search for the nodes that leave.
+  Cs = sparse (C);
+  Ct = Cs';
+  [ui, uj] = find (Cs & Ct);
+  [ai, aj] = find (Cs | Ct);
+  [di, dj] = find (Cs - (Cs & Ct));
+  ui = ui(:)'; uj = uj(:)'; ai = ai(:)'; aj = aj(:)'; di = di(:)'; dj = dj(:)';
+  uFirst = cumsum ([1, accumarray(uj(:), 1, [n 1])']);
+  aFirst = cumsum ([1, accumarray(aj(:), 1, [n 1])']);
+  dFirst = cumsum ([1, accumarray(dj(:), 1, [n 1])']);
   left = true (1, n);
-  out = full (sum (Ds, 2))';     # directed edges out to nodes left
-  und = full (sum (Us, 2))';     # undirected edges to nodes left
-  ok = false (1, n);             # sinks that qualify
+  out = accumarray (di(:), 1, [n 1])';   # directed edges out to nodes left
+  und = uFirst(2:end) - uFirst(1:end-1);  # undirected edges to nodes left
+  ok = false (1, n);                      # sinks that qualify
   for x = find (out == 0)
-    ok(x) = qualifies (A, Us, As, left, x);
+    ok(x) = qualifies (C, ui(uFirst(x):uFirst(x + 1) - 1), ai(aFirst(x):aFirst(x + 1) - 1), left);
   endfor
-  while (any (left))
-    free = left & out == 0 & und == 0;
+  free = out == 0 & und == 0;
+  ## Each undirected edge is directed once, into the end that leaves first.
+  addedTail = zeros (1, numel (ui) / 2);
+  addedHead = zeros (1, numel (ui) / 2);
+  added = 0;
+  nLeft = n;
+  while (nLeft > 0)
     if (any (free))
       gone = find (free);
     else
@@ -37,7 +47,7 @@ function dag = cpdag_extension (C, caller)
       for x = find (ok)
         if (! near(x))
           gone(end+1) = x;
-          near(find (As(:, x))) = true;
+          near(ai(aFirst(x):aFirst(x + 1) - 1)) = true;
         endif
       endfor
       if (isempty (gone))
@@ -46,27 +56,48 @@ function dag = cpdag_extension (C, caller)
                    strjoin (arrayfun (@num2str, find (left), "UniformOutput", false), ", "));
       endif
       for x = gone
-        dag(find (Us(:, x) & left'), x) = true;
+        nb = ui(uFirst(x):uFirst(x + 1) - 1);
+        nb = nb(left(nb));
+        addedTail(added + 1:added + numel (nb)) = nb;
+        addedHead(added + 1:added + numel (nb)) = x;
+        added += numel (nb);
       endfor
     endif
     left(gone) = false;
+    nLeft -= numel (gone);
     ok(gone) = false;
-    out -= full (sum (Ds(:, gone), 2))';
-    und -= full (sum (Us(:, gone), 2))';
-    again = find (any (As(:, gone), 2)' & left & out == 0 & ! ok);
+    free(gone) = false;
+    ## The counts of the nodes next to those that left, node by node (a node next to two of
+    ## them loses two), and the nodes whose sink test may have changed.
+    again = zeros (1, 0);
+    for g = gone
+      t = di(dFirst(g):dFirst(g + 1) - 1);
+      out(t) -= 1;
+      u = ui(uFirst(g):uFirst(g + 1) - 1);
+      und(u) -= 1;
+      touched = [t, u];
+      touched = touched(left(touched));
+      free(touched) = out(touched) == 0 & und(touched) == 0;
+      again = [again, ai(aFirst(g):aFirst(g + 1) - 1)];
+    endfor
+    again = sort (again);
+    again = again([true(1, ! isempty (again)), diff(again) != 0]);
+    again = again(left(again) & out(again) == 0 & ! ok(again));
     for x = again
-      ok(x) = qualifies (A, Us, As, left, x);
+      ok(x) = qualifies (C, ui(uFirst(x):uFirst(x + 1) - 1), ai(aFirst(x):aFirst(x + 1) - 1), left);
     endfor
   endwhile
+  dag = false (n);
+  dag(sub2ind ([n n], [di, addedTail(1:added)], [dj, addedHead(1:added)])) = true;
 endfunction
 
-## Whether each undirected neighbour of x still in the graph is adjacent to every other node
-## adjacent to x still in the graph.
-function q = qualifies (A, Us, As, left, x)
-  Nx = find (Us(:, x) & left');
-  Ax = find (As(:, x) & left');
-  B = A(Nx, Ax);
-  B(Nx == Ax') = true;
+## Whether each undirected neighbour of x still in the graph (of nbU) is adjacent to every other
+## node adjacent to x still in the graph (of nbA).
+function q = qualifies (C, nbU, nbA, left)
+  Nx = nbU(left(nbU));
+  Ax = nbA(left(nbA));
+  B = C(Nx, Ax) | C(Ax, Nx)';
+  B(Nx(:) == Ax) = true;
   q = all (B(:));
 endfunction
 

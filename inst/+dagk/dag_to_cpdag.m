@@ -8,7 +8,7 @@
 ## compels w -> y. A parent of y other than x and not adjacent to x makes a v-structure at y and
 ## compels every edge into y not labelled yet; otherwise those are reversible. Each node costs
 ## its parents and the compelled parents of one of them, so the whole costs the edges (and one
-## reading of G).
+## reading of G and one copy of it).
 function C = dag_to_cpdag (G, caller)
   n = rows (G);
   [cycle, order, text] = dagk.find_cycle (G);
@@ -43,10 +43,12 @@ function C = dag_to_cpdag (G, caller)
       sure{y} = W;
     endif
   endfor
-  ## An edge is directed where compelled and undirected (both entries) where reversible.
+  ## An edge is directed where compelled and undirected (both entries) where reversible: the
+  ## reversible edges set the other way, from the lists of edges (no n x n step besides G).
   to = repelems (1:n, [1:n; cellfun("numel", sure)]);
-  compelled = full (sparse ([sure{:}], to, true, n, n));
-  C = G | (G' & ! compelled');
+  compelled = ismember (child(:) * (n + 1) + pa(:), to(:) * (n + 1) + [sure{:}](:));
+  C = G;
+  C(sub2ind ([n n], child(! compelled), pa(! compelled)')) = true;
 endfunction
 
 %!test

@@ -7,14 +7,23 @@
 ##
 ## Kahn's rule on lists of children: one pass over the edges after one find over g, so the cost
 ## is that of reading g and not n times it (the search for the smallest ready node scans a
-## logical row, fast even where it rescans). A node that Kahn's rule never frees has a parent
-## among the nodes never freed, so walking from one of them to such a parent must come back to
-## a node already seen; the walk runs against the edges and is reversed at the end.
+## logical row in windows that double, so that it costs the distance to the node it finds); a
+## graph whose edges all go to later nodes is in order as it stands. A node that Kahn's rule
+## never frees has a parent among the nodes never freed, so walking from one of them to such a
+## parent must come back to a node already seen; the walk runs against the edges and is
+## reversed at the end.
 function [cycle, order, text] = find_cycle (g, names)
   n = rows (g);
   [from, to] = find (g);
   from = from(:);
   to = to(:);
+  if (all (from < to))
+    ## Every edge goes to a later node: the nodes in their own order are the smallest first.
+    cycle = [];
+    order = 1:n;
+    text = "";
+    return;
+  endif
   ## Children of node v: kids(first(v) : first(v + 1) - 1); find lists edges by column (to).
   [fromSorted, byFrom] = sort (from);
   kids = to(byFrom);
@@ -28,7 +37,14 @@ function [cycle, order, text] = find_cycle (g, names)
   tail = 0;
   lo = 1;
   while (true)
-    at = find (ready(lo:end), 1);
+    ## The smallest ready node at lo or after, looked for in windows that double from lo: a
+    ## search costs the distance to it, not the nodes after lo.
+    w = 64;
+    at = find (ready(lo:min (n, lo + w - 1)), 1);
+    while (isempty (at) && lo + w - 1 < n)
+      at = find (ready(lo + w:min (n, lo + 2 * w - 1)), 1) + w;
+      w *= 2;
+    endwhile
     if (isempty (at))
       break;
     endif

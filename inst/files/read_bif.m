@@ -22,7 +22,9 @@
 ## @code{(a, b) p1, p2, ...;}, naming the parents' states in the order the block lists the
 ## parents, with an optional @code{default} line for the configurations not listed.  A
 ## @code{table} of a variable with parents lists its values with the variable itself changing
-## slowest and the last listed parent fastest.  @code{property} entries and the
+## slowest and the last listed parent fastest.  The properties @code{original_name} and
+## @code{original_states} of a variable, which @code{write_bif} writes for names that are no BIF
+## word, give its name and its states' names (%XX decoded); other @code{property} entries and the
 ## @code{network} block are read over; @code{/* */} and @code{//} comments, CRLF line ends
 ## and a UTF-8 byte-order mark are accepted.  Names may be double-quoted.
 ##
@@ -39,8 +41,10 @@
 ## 2^27 entries, and a cycle.  A name that is not a regular file (a folder, pipe or device) is
 ## refused before it is opened, and a file larger than the memory its read needs (about 80
 ## bytes per byte) before it is read.  Each error carries an identifier
-## @code{dagkernels:read_bif:<reason>}.  The lines of a table are read all at once: a table of
-## 10^5 lines takes a few seconds.
+## @code{dagkernels:read_bif:<reason>}, as is a label property that does not decode, names the
+## wrong number of states, or gives a name twice.  A file of the usual layouts is read over all
+## its blocks at once (a chain of 10^4 variables in under a second), any other token by token;
+## the lines of a table are read all at once: a table of 10^5 lines takes a few seconds.
 ##
 ## @example
 ## net = read_bif ("asia.bif");
@@ -60,8 +64,12 @@ function net = read_bif (file)
   kBytesPerByte = 80;
   txt = char (files.file_bytes ("read_bif", file, kBytesPerByte));
   [tok, ln, punct] = tokenize (txt);
-  [vars, blocks] = parse (tok, ln, punct);
-  net = assemble (vars, blocks);
+  ## A file of the usual layouts is read at once; any other, and every fault, token by token.
+  net = read_at_once (tok, ln, punct);
+  if (isempty (net))
+    [vars, blocks] = parse (tok, ln, punct);
+    net = assemble (vars, blocks);
+  endif
 endfunction
 
 ## Words are runs of anything but blanks, brackets, commas, semicolons, bars and quotes, so that
@@ -156,13 +164,394 @@ function [tok, ln, punct] = tokenize (txt)
   ln = line_at (st);
 endfunction
 
+## The whole file at once where it holds only the usual layouts: network, variable and
+## probability blocks, a variable's type line (commas between its states) and property lines,
+## a probability block's table line, or its lines (a, b) p1, ... (commas between the parents'
+## states) with at most one default line, and property lines. Every check of the reading token
+## by token is made here too, over all blocks at once; the result is [] where any layout differs
+## or any check fails, and that reading then gives the result or names the fault. Where both
+## read a file, they give the same network, bit for bit.
+function net = read_at_once (tok, ln, punct)
+  net = [];
+  nt = numel (tok);
+  if (nt == 0)
+    return;
+  endif
+  open = punct == "{";
+  d = cumsum (open - (punct == "}"));
+  if (any (d < 0) || d(end) != 0)
+    return;
+  endif
+  lev = d - open;                       # the depth a token stands at; a brace, outside it
+  top = find (lev == 0);
+  tOpen = top(punct(top) == "{");
+  tClose = top(punct(top) == "}");
+  nb = numel (tOpen);
+  if (nb == 0 || numel (tClose) != nb || top(end) != tClose(end))
+    return;
+  endif
+  hStart = [1, tClose(1:end-1) + 1];
+  hLen = tOpen - hStart;
+  if (any (hLen < 2) || any (punct(hStart)))
+    return;
+  endif
+  kw = tok(hStart);
+  isVar = strcmp (kw, "variable");
+  isProb = strcmp (kw, "probability");
+  named = isVar | strcmp (kw, "network");
+  if (! all (named | isProb) || any (hLen(named) != 2) || any (punct(hStart(named) + 1)))
+    return;
+  endif
+  V = find (isVar);
+  P = find (isProb);
+  n = numel (V);
+  if (n == 0 || numel (P) != n)
+    return;
+  endif
+  ## Probability headers: ( child ) or ( child | p1, p2, ... ).
+  L = hLen(P);
+  np = max (0, (L - 4) / 2);
+  if (any (L == 5 | (L > 4 & mod (L, 2))))
+    return;
+  endif
+  [at, off, owner] = spans (hStart(P), L);
+  Lof = L(owner);
+  want = zeros (size (at));
+  want(off == 1) = "(";
+  want(off == 3) = "|";
+  want(off == 3 & Lof == 4) = ")";
+  want(off >= 5 & mod (off, 2) == 1) = ",";
+  want(off == Lof - 1) = ")";
+  if (any (punct(at) != want))
+    return;
+  endif
+  childName = tok(hStart(P) + 2);
+  isParent = off >= 4 & off <= Lof - 2 & mod (off, 2) == 0;
+  parentName = reshape (tok(at(isParent)), 1, []);
+
+  ## Statements of the bodies of variables and probabilities: each ends with a ';' at depth 1.
+  kind = zeros (1, nb);
+  kind(V) = 1;
+  kind(P) = 2;
+  semi = find (punct == ";" & lev == 1);
+  blockOf = lookup (tOpen, semi);
+  keep = kind(blockOf) > 0;
+  semi = semi(keep);
+  blockOf = blockOf(keep);
+  if (isempty (semi))
+    return;
+  endif
+  first = [true, blockOf(2:end) != blockOf(1:end-1)];
+  sa = [0, semi(1:end-1)] + 1;
+  sa(first) = tOpen(blockOf(first)) + 1;
+  lastSemi = zeros (1, nb);
+  lastSemi(blockOf) = semi;
+  inBody = kind > 0;
+  if (any (lastSemi(inBody) != tClose(inBody) - 1) || any (semi < sa))
+    return;
+  endif
+  sLen = semi - sa + 1;
+  head = tok(sa);
+  headPunct = punct(sa);
+  inVar = kind(blockOf) == 1;
+  isType = inVar & strcmp (head, "type") & ! headPunct;
+  isProp = strcmp (head, "property") & ! headPunct;
+  isTable = ! inVar & strcmp (head, "table") & ! headPunct;
+  isDefault = ! inVar & strcmp (head, "default") & ! headPunct;
+  isRow = ! inVar & headPunct == "(";
+  if (! all (isType | isProp | isTable | isDefault | isRow))
+    return;
+  endif
+  [at, off, owner] = spans (sa, sLen);
+  p = punct(at);
+  Lof = sLen(owner);
+  last = off == Lof - 1;
+  ## Properties, tables and defaults: words and commas up to the ';'.
+  plain = isProp | isTable | isDefault;
+  inner = plain(owner) & off > 0 & ! last;
+  if (any (p(inner) != 0 & p(inner) != ","))
+    return;
+  endif
+
+  ## Type lines: type discrete [ r ] { s1, ..., sr };
+  T = find (isType);
+  if (numel (T) != n || ! isequal (blockOf(T), V))
+    return;
+  endif
+  r = (sLen(T) - 7) / 2;
+  inT = isType(owner);
+  o = off(inT);
+  Lt = Lof(inT);
+  want = zeros (size (o));
+  want(o == 2) = "[";
+  want(o == 4) = "]";
+  want(o == 5) = "{";
+  want(o >= 7 & o <= Lt - 3 & mod (o, 2) == 1) = ",";
+  want(o == Lt - 2) = "}";
+  want(o == Lt - 1) = ";";
+  if (any (r < 1 | r != fix (r)) || any (p(inT) != want)
+      || ! all (strcmp (tok(sa(T) + 1), "discrete")) || any (str2double (tok(sa(T) + 3)) != r))
+    return;
+  endif
+  names = tok(hStart(V) + 1);
+  stateAt = at(inT & off >= 6 & off <= Lof - 3 & mod (off, 2) == 0);
+  stateName = reshape (tok(stateAt), 1, []);
+  stateFirst = cumsum ([1, r]);
+  stateOwner = repelem (1:n, r);
+  [~, ~, sid] = unique (stateName);
+  if (numel (unique (stateOwner(:) * (numel (stateName) + 1) + sid(:))) != numel (stateName)
+      || numel (unique (names)) != n)
+    return;
+  endif
+
+  ## The names write_bif keeps in property lines.
+  keys = files.bif_names ("keys");
+  labelLine = zeros (2, n);
+  label = cell (1, n);
+  stateLabels = cell (1, n);
+  props = find (isProp & inVar);
+  if (! isempty (props))
+    key = zeros (1, numel (props));
+    key(strcmp (tok(sa(props) + 1), keys{1}) & ! punct(sa(props) + 1)) = 1;
+    key(strcmp (tok(sa(props) + 1), keys{2}) & ! punct(sa(props) + 1)) = 2;
+    if (any (key))
+      ## A variable's index among the variables from its block's index.
+      varOf = zeros (1, nb);
+      varOf(V) = 1:n;
+      K = props(key > 0);
+      key = key(key > 0);
+      Lk = sLen(K);
+      if (any (Lk < 5 | mod (Lk, 2) == 0 | (key == 1 & Lk != 5))
+          || ! all (strcmp (tok(sa(K) + 2), "=")) || any (punct(sa(K) + 2)))
+        return;
+      endif
+      [kat, koff, kown] = spans (sa(K), Lk);
+      value = koff >= 3 & koff <= Lk(kown) - 2;
+      if (any (punct(kat(value)) != (mod (koff(value), 2) == 0) * ","))
+        return;
+      endif
+      isValue = value & mod (koff, 2) == 1;
+      vof = varOf(blockOf(K));
+      count = accumarray ([key(:), vof(:)], 1, [2 n]);
+      if (any (count(:) > 1))
+        return;
+      endif
+      labelLine(sub2ind ([2 n], key, vof)) = ln(sa(K));
+      words = reshape (tok(kat(isValue)), 1, []);
+      wordKey = key(kown(isValue));
+      label(vof(key == 1)) = words(wordKey == 1);
+      if (any (key == 2))
+        stateLabels(vof(key == 2)) = mat2cell (words(wordKey == 2)(:)', 1, (Lk(key == 2) - 3) / 2);
+      endif
+    endif
+  endif
+
+  ## Probability blocks: the child and the parents, as variable numbers.
+  [~, child] = ismember (childName, names);
+  [~, parent] = ismember (parentName, names);
+  child = reshape (child, 1, []);
+  parent = reshape (parent, 1, []);
+  if (any (child == 0) || any (parent == 0) || numel (unique (child)) != n)
+    return;
+  endif
+  paFirst = cumsum ([1, np]);
+  blockOfParent = repelem (1:n, np);
+  if (any (parent == child(blockOfParent))
+      || numel (unique (blockOfParent(:) * (n + 1) + parent(:))) != numel (parent))
+    return;
+  endif
+  ## A probability block's index among the probability blocks from its block's index.
+  probOf = zeros (1, nb);
+  probOf(P) = 1:n;
+  rc = r(child);
+  rp = r(parent);
+  q = ones (1, n);
+  stride = ones (1, numel (parent));
+  for k = 1:max ([np, 0])
+    with = find (np >= k);
+    stride(paFirst(with) + k - 1) = q(with);
+    q(with) .*= rp(paFirst(with) + k - 1);
+  endfor
+  if (any (rc .* q > 2^27))
+    return;
+  endif
+  base = cumsum ([0, rc .* q]);
+  colBase = cumsum ([0, q]);
+
+  ## The entries of each block: one table, or rows with at most one default.
+  sb = probOf(blockOf);
+  count = @(mask) accumarray (sb(mask)(:), 1, [n 1])';
+  nTable = count (isTable);
+  nDefault = count (isDefault);
+  nRow = count (isRow);
+  if (! all ((nTable == 1 & nDefault == 0 & nRow == 0)
+             | (nTable == 0 & nDefault <= 1 & np > 0 & nRow + nDefault > 0)))
+    return;
+  endif
+  ## Rows: ( s1, ..., s_np ) then words and commas up to the ';'.
+  R = find (isRow);
+  npR = np(sb(R));
+  if (any (sLen(R) < 2 * npR + 3))
+    return;
+  endif
+  inR = isRow(owner);
+  o = off(inR);
+  rowOrd = cumsum (isRow);
+  m2 = 2 * npR(rowOrd(owner(inR)));
+  m2tok = zeros (size (off));
+  m2tok(inR) = m2;
+  want = zeros (size (o));
+  want(o == 0) = "(";
+  want(o > 0 & o < m2 & mod (o, 2) == 0) = ",";
+  want(o == m2) = ")";
+  want(o == Lof(inR) - 1) = ";";
+  pr = p(inR);
+  tail = o > m2 & o < Lof(inR) - 1;
+  if (any (pr(! tail) != want(! tail)) || any (pr(tail) != 0 & pr(tail) != ","))
+    return;
+  endif
+
+  ## Every number at once.
+  isNumber = (((isTable | isDefault)(owner) & off > 0) | (inR & off > m2tok)) & ! last & p == 0;
+  numberOwner = owner(isNumber);
+  values = reshape (str2double (tok(at(isNumber))), 1, []);
+  if (any (isnan (values)) || any (imag (values) != 0))
+    return;
+  endif
+  values = real (values);
+  given = accumarray (numberOwner(:), 1, [numel(sa) 1])';
+  needed = rc(max (sb, 1));
+  needed(isTable) = rc(sb(isTable)) .* q(sb(isTable));
+  if (any (given((isTable | isDefault | isRow)) != needed(isTable | isDefault | isRow)))
+    return;
+  endif
+  valueFirst = cumsum ([1, given]);
+
+  ## Where each number goes in the tables (r x q each, one after the other).
+  table = NaN (base(end), 1);
+  filled = zeros (colBase(end), 1);
+  ## Rows: the configuration of the parents' states.
+  if (! isempty (R))
+    isState = inR & off > 0 & off < m2tok & mod (off, 2) == 1;
+    stateWord = reshape (tok(at(isState)), 1, []);
+    rowOf = rowOrd(owner(isState));
+    rank = off(isState)(:)' / 2 + 0.5;
+    b = sb(R(rowOf));
+    pv = parent(paFirst(b) + rank - 1);
+    [~, ~, id] = unique ([stateName(:); stateWord(:)]);
+    ns = numel (stateName);
+    [found, loc] = ismember (pv(:) * (numel (id) + 1) + id(ns + 1:end), ...
+                             stateOwner(:) * (numel (id) + 1) + id(1:ns));
+    if (! all (found))
+      return;
+    endif
+    sub = loc(:)' - stateFirst(pv);
+    col = 1 + accumarray (rowOf(:), (sub .* stride(paFirst(b) + rank - 1))(:), [numel(R) 1])';
+    bR = sb(R);
+    filled_at = colBase(bR) + col;
+    filled = accumarray (filled_at(:), 1, [colBase(end) 1]);
+    if (any (filled > 1))
+      return;
+    endif
+    k = repelem (1:numel (R), rc(bR));
+    within = (1:numel (k)) - repelem (cumsum ([0, rc(bR)(1:end-1)]), rc(bR));
+    table(base(bR(k)) + (col(k) - 1) .* rc(bR(k)) + within) = values(repelem (valueFirst(R), rc(bR)) + within - 1);
+  endif
+  ## Defaults fill the columns no row gave.
+  D = find (isDefault);
+  if (! isempty (D))
+    bD = sb(D);
+    hasDefault = false (1, n);
+    hasDefault(bD) = true;
+    colBlock = repelem (1:n, q);
+    free = find (! filled' & hasDefault(colBlock));
+    fb = colBlock(free);
+    dOf = zeros (1, n);
+    dOf(bD) = D;
+    k = repelem (free, rc(fb));
+    kb = colBlock(k);
+    within = (1:numel (k)) - repelem (cumsum ([0, rc(fb)(1:end-1)]), rc(fb));
+    table(base(kb) + (k - colBase(kb) - 1) .* rc(kb) + within) = values(valueFirst(dOf(kb)) + within - 1);
+    filled(free) = 1;
+  endif
+  if (any (nTable == 0 & accumarray (repelem (1:n, q)(:), filled(:) == 0, [n 1])' > 0))
+    return;
+  endif
+  ## Tables: the variable slowest, the last parent fastest.
+  Tb = find (isTable);
+  if (! isempty (Tb))
+    bT = sb(Tb);
+    sizes = rc(bT) .* q(bT);
+    vb = repelem (bT, sizes);
+    rest = (1:sum (sizes)) - repelem (cumsum ([0, sizes(1:end-1)]), sizes) - 1;
+    position = rest;
+    colOff = zeros (size (rest));
+    for j = 1:max ([np(bT), 0])
+      with = np(vb) >= j;
+      pos = paFirst(vb(with)) + np(vb(with)) - j;
+      a = mod (rest(with), rp(pos));
+      rest(with) = (rest(with) - a) ./ rp(pos);
+      colOff(with) += a .* stride(pos);
+    endfor
+    table(base(vb) + rest + colOff .* rc(vb) + 1) = values(repelem (valueFirst(Tb), sizes) + position);
+  endif
+
+  ## The checks and the rounding of the reading token by token, a group of tables of r states
+  ## at a time.
+  if (any (! (table >= 0 & table <= 1)))
+    return;
+  endif
+  for rr = unique (rc)
+    blocksOf = find (rc == rr);
+    idx = repelem (base(blocksOf), rr * q(blocksOf)) + (1:rr * sum (q(blocksOf))) ...
+          - repelem (cumsum ([0, rr * q(blocksOf)(1:end-1)]), rr * q(blocksOf));
+    t = reshape (table(idx), rr, []);
+    total = sum (t, 1);
+    if (any (abs (total - 1) > 1e-3))
+      return;
+    endif
+    off1 = abs (total - 1) > rr * eps;
+    t(:, off1) = t(:, off1) ./ total(:, off1);
+    table(idx) = t(:);
+  endfor
+
+  dag = false (n);
+  dag(sub2ind ([n n], parent, child(blockOfParent))) = true;
+  if (! isempty (dagk.find_cycle (dag)))
+    return;
+  endif
+  cpt = cell (1, n);
+  pieces = mat2cell (table, rc .* q, 1);
+  for b = 1:n
+    pa = parent(paFirst(b):paFirst(b + 1) - 1);
+    t = reshape (pieces{b}, [rc(b), rp(paFirst(b):paFirst(b + 1) - 1), 1]);
+    if (any (diff (pa) < 0))
+      [~, order] = sort (pa);
+      t = permute (t, [1, 1 + order, np(b) + 2]);
+    endif
+    cpt{child(b)} = t;
+  endfor
+  states = mat2cell (stateName(:)', 1, r);
+  [names, states] = with_labels (names, states, ln(hStart(V)), labelLine, label, stateLabels);
+  net = struct ("names", {names}, "states", {states}, "dag", dag, "cpt", {cpt});
+endfunction
+
+## The tokens of spans of tokens, start(k) and len(k) tokens on: at (their indices), off (0 for
+## the first of a span) and owner (k), all as rows.
+function [at, off, owner] = spans (start, len)
+  owner = repelem (1:numel (len), len);
+  off = (1:numel (owner)) - repelem (cumsum ([0, len(1:end-1)]), len) - 1;
+  at = start(owner) + off;
+endfunction
+
 ## One pass over the tokens.  Variables are kept as declared; probability blocks keep their raw
 ## entries so that they may come before the variables they name.
 function [vars, blocks] = parse (tok, ln, punct)
   nt = numel (tok);
   ## Every closing brace, for the end of a probability block without a search from each block.
   braceClose = find (punct == "}");
-  vars = struct ("name", {}, "states", {}, "line", {});
+  vars = struct ("name", {}, "states", {}, "line", {}, "label", {}, "stateLabels", {},
+                 "labelLine", {});
   blocks = struct ("child", {}, "parents", {}, "entries", {}, "line", {}, "rows", {});
   k = 1;
   while (k <= nt)
@@ -175,6 +564,9 @@ function [vars, blocks] = parse (tok, ln, punct)
         k = skip_block (k);
       case "variable"
         v.line = ln(k);
+        v.label = [];
+        v.stateLabels = [];
+        v.labelLine = [0 0];
         [v.name, k] = word (k + 1, "a variable name");
         k = expect (k, "{");
         v.states = [];
@@ -186,7 +578,7 @@ function [vars, blocks] = parse (tok, ln, punct)
               endif
               [v.states, k] = var_type (k + 1, v.name);
             case "property"
-              k = skip_to_semicolon (k + 1);
+              [v, k] = variable_property (v, k + 1);
             otherwise
               bad (k, "type, property or }");
           endswitch
@@ -291,6 +683,43 @@ function [vars, blocks] = parse (tok, ln, punct)
       k = k + 1;
     endwhile
     k = k + 1;
+  endfunction
+
+  ## A property of a variable: the names write_bif keeps (see files.bif_names), read over others.
+  function [v, k] = variable_property (v, k)
+    keys = files.bif_names ("keys");
+    key = find (strcmp (tok{min (k, nt)}, keys) & ! punct(min (k, nt)));
+    if (isempty (key))
+      k = skip_to_semicolon (k);
+      return;
+    endif
+    line = ln(k);
+    if (v.labelLine(key))
+      dagk.fail ("read_bif", "twice", "line %d: a second %s of '%s'", line, keys{key}, v.name);
+    endif
+    [w, k] = word (k + 1, "=");
+    if (! strcmp (w, "="))
+      bad (k - 1, "=");
+    endif
+    values = {};
+    while (true)
+      [values{end+1}, k] = word (k, "a quoted name");
+      if (is (k, ";"))
+        break;
+      endif
+      k = expect (k, ",");
+    endwhile
+    k = k + 1;
+    if (key == 1)
+      if (numel (values) != 1)
+        dagk.fail ("read_bif", "malformed", "line %d: %s of '%s' holds %d names, not one", line,
+                   keys{1}, v.name, numel (values));
+      endif
+      v.label = values{1};
+    else
+      v.stateLabels = values;
+    endif
+    v.labelLine(key) = line;
   endfunction
 
   function k = skip_block (k)
@@ -565,7 +994,65 @@ function net = assemble (vars, blocks)
     dagk.fail ("read_bif", "cycle", "line %d: the network has a cycle through '%s': %s",
                blocks(blockOf(cyc)).line, names{cyc}, text);
   endif
+  lines = reshape ([vars.labelLine], 2, n);
+  [names, states] = with_labels (names, states, [vars.line], lines, {vars.label}, {vars.stateLabels});
   net = struct ("names", {names}, "states", {states}, "dag", dag, "cpt", {cpt});
+endfunction
+
+## The names and states of the variables as write_bif kept them in property lines (see
+## files.bif_names): labelLine(1, i) and (2, i) are the lines of variable i's properties (0:
+## none), label{i} and stateLabels{i} their values. Refused: a value that is no label, a count
+## of state names that is not the variable's, and names that then repeat.
+function [names, states] = with_labels (names, states, varLine, labelLine, label, stateLabels)
+  keys = files.bif_names ("keys");
+  has = labelLine(1, :) > 0;
+  if (any (has))
+    [text, bad] = files.bif_names ("decode", label(has));
+    bad |= cellfun ("isempty", text);
+    if (any (bad))
+      at = find (has)(find (bad, 1));
+      dagk.fail ("read_bif", "malformed", "line %d: %s '%s' of '%s' is no name (%%XX takes two hex digits)",
+                 labelLine(1, at), keys{1}, label{at}, names{at});
+    endif
+    names(has) = text;
+  endif
+  has = find (labelLine(2, :) > 0);
+  if (! isempty (has))
+    given = cellfun ("numel", stateLabels(has));
+    wrong = find (given != cellfun ("numel", states(has)), 1);
+    if (! isempty (wrong))
+      at = has(wrong);
+      dagk.fail ("read_bif", "malformed", "line %d: %s of '%s' names %d states, not %d", labelLine(2, at),
+                 keys{2}, names{at}, given(wrong), numel (states{at}));
+    endif
+    flat = [stateLabels{has}];
+    [text, bad] = files.bif_names ("decode", flat);
+    owner = repelem (has, given);
+    bad |= cellfun ("isempty", text);
+    if (any (bad))
+      at = owner(find (bad, 1));
+      dagk.fail ("read_bif", "malformed", "line %d: %s of '%s' holds '%s', no name (%%XX takes two hex digits)",
+                 labelLine(2, at), keys{2}, names{at}, flat{find (bad, 1)});
+    endif
+    [~, ~, id] = unique (text);
+    [~, firstOf] = unique (owner(:) * (numel (text) + 1) + id(:), "first");
+    again = setdiff (1:numel (text), firstOf);
+    if (! isempty (again))
+      at = owner(again(1));
+      dagk.fail ("read_bif", "twice", "line %d: %s of '%s' names %s twice", labelLine(2, at), keys{2},
+                 names{at}, dagk.value_text (text{again(1)}));
+    endif
+    states(has) = mat2cell (text, 1, given);
+  endif
+  if (any (labelLine(:)))
+    [~, firstOf, group] = unique (names, "first");
+    again = setdiff (1:numel (names), firstOf);
+    if (! isempty (again))
+      at = again(1);
+      dagk.fail ("read_bif", "twice", "line %d: variable '%s' and the variable of line %d are both named %s",
+                 varLine(at), names{at}, varLine(firstOf(group(at))), dagk.value_text (names{at}));
+    endif
+  endif
 endfunction
 
 ## The numbers of a probability block, refused with the line of the first that is not a real

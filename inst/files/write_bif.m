@@ -17,10 +17,15 @@
 ## of it reached the disk: a failed write (a full disk, say) is an error and leaves an existing
 ## @var{file} as it was.  A folder, device or pipe is refused as @var{file}.
 ##
-## Names and states must be BIF words: non-empty, without blanks, quotes or any of
-## @code{@{ @} ( ) [ ] , ; |}, and not starting with @code{//} or @code{/*}.  A name that is not
-## is refused with an error that quotes it, as is a table of the wrong size, a value that is not
-## a probability, a distribution that does not sum to one within 1e-6, and a cycle.
+## A name or state that is no BIF word (an ASCII letter or _ first, then letters, digits, _ or
+## -; not a keyword of the format such as @code{variable} or @code{table}) is written as a word
+## made from it (blanks and other bytes made _, a @code{v} or @code{s} before a leading digit,
+## @code{_2}, @code{_3}, ... where two would be alike), and kept in a property line of its
+## variable that other readers skip: @code{property original_name = "wet grass" ;} for the
+## name, @code{property original_states = "1", "2" ;} for the states (bytes outside printable
+## ASCII and @code{" % ; \ @{ @} /} as %XX).  @code{read_bif} reads such a file back to the
+## same names.  A table of the wrong size, a value that is not a probability, a distribution
+## that does not sum to one within 1e-6, names repeated and a cycle are refused.
 ##
 ## @example
 ## net = read_bif ("asia.bif");
@@ -37,59 +42,115 @@ function write_bif (net, file)
   endif
   dagk.check_bn (net, "write_bif");
   names = net.names;
-  states = net.states;
+  n = numel (names);
   name = "unknown";
   if (isfield (net, "name"))
     name = net.name;
   endif
-  check_word (name, "the network name");
-  bad = find (! bif_words (names), 1);
-  if (! isempty (bad))
-    check_word (names{bad}, "variable name");
+  if (! ischar (name) || ! isrow (name))
+    dagk.fail ("write_bif", "not_a_word", "the network name must be a character string");
   endif
-  for i = find (! cellfun (@(s) all (bif_words (s)), states), 1)
-    bad = find (! bif_words (states{i}), 1);
-    check_word (states{i}{bad}, sprintf ("state name of '%s'", names{i}));
-  endfor
-
-  n = numel (names);
-  out = cell (1, 2 * n + 1);
-  out{1} = sprintf ("network %s {\n}\n", name);
-  for i = 1:n
-    out{1 + i} = sprintf ("variable %s {\n  type discrete [ %d ] { %s };\n}\n", names{i}, ...
-                          numel (states{i}), comma_list (states{i}));
-  endfor
-  dag = logical (net.dag);
-  for i = 1:n
-    pa = find (dag(:, i))';
-    r = numel (states{i});
-    t = reshape (double (net.cpt{i}), r, []);
-    text = numbers (t);
-    if (isempty (pa))
-      out{1 + n + i} = sprintf ("probability ( %s ) {\n  table %s;\n}\n", names{i}, ...
-                                comma_list (text));
-      continue;
-    endif
-    rp = cellfun ("numel", states(pa));
-    q = dagk.table_columns ("write_bif", names{i}, r, rp);
-    ## One line per configuration, first parent fastest: the parents' state names and the
-    ## values go into one cell, a column per line, for one sprintf.
-    np = numel (pa);
-    sub = cell (1, np);
-    [sub{:}] = ind2sub ([rp, 1], 1:q);
-    cells = cell (np + r, q);
-    for p = 1:np
-      cells(p, :) = states{pa(p)}(sub{p});
+  name = files.bif_names ("ids", {name}, 1, "n");
+  name = name{1};
+  ## The words written for the names, and the labels that keep the names that are no BIF word.
+  [ids, renamed] = files.bif_names ("ids", names, ones (1, n), "v");
+  arity = cellfun ("numel", net.states);
+  states = cellfun (@(s) s(:)', net.states, "uniformoutput", false);
+  states = [states{:}];
+  owner = repelem (1:n, arity);
+  [stateIds, stateRenamed] = files.bif_names ("ids", states, owner, "s");
+  stateFirst = cumsum ([1, arity]);
+  props = repmat ({""}, 1, n);
+  keys = files.bif_names ("keys");
+  if (any (renamed))
+    props(renamed) = strcat (["  property " keys{1} " = \""], files.bif_names ("encode", names(renamed)),
+                             "\" ;\n");
+  endif
+  relabel = find (accumarray (owner(:), stateRenamed(:), [n 1])' > 0);
+  if (! isempty (relabel))
+    labels = files.bif_names ("encode", states);
+    for i = relabel
+      props{i} = [props{i}, "  property ", keys{2}, " = ", ...
+                  comma_list(strcat ("\"", labels(stateFirst(i):stateFirst(i + 1) - 1), "\"")), " ;\n"];
     endfor
-    cells(np + 1:end, :) = text;
-    slot = "%s, ";
-    format = ["  (", repeated(slot, np), ") ", repeated(slot, r), ";\n"];
-    lines = sprintf (format, cells{:});
-    out{1 + n + i} = sprintf ("probability ( %s | %s ) {\n%s}\n", names{i}, ...
-                              comma_list (names(pa)), lines);
+  endif
+
+  ## The text of each block is made a group of blocks of one layout at a time (one sprintf each).
+  dag = logical (net.dag);
+  [pr, pc] = find (dag);
+  pr = pr(:)';
+  np = accumarray (pc(:), 1, [n 1])';
+  paFirst = cumsum ([1, np]);
+  q = ones (1, n);
+  for k = 1:max ([np, 0])
+    at = find (np >= k);
+    q(at) .*= arity(pr(paFirst(at) + k - 1));
+  endfor
+  big = find (arity .* q > 2^27, 1);
+  if (! isempty (big))
+    dagk.table_columns ("write_bif", names{big}, arity(big), arity(pr(paFirst(big):paFirst(big + 1) - 1)));
+  endif
+  values = cellfun (@(t) double (t(:)), net.cpt, "uniformoutput", false);
+  text = numbers (vertcat (values{:}));
+  valueFirst = cumsum ([1, arity .* q]);
+
+  vars = cell (1, n);
+  for r = unique (arity)
+    at = find (arity == r);
+    cells = [ids(at); num2cell(r(ones (1, numel (at)))); ...
+             reshape(stateIds(stateFirst(at) + (0:r - 1)'), r, [])];
+    vars(at) = each (["variable %s {\n  type discrete [ %d ] { ", repeated("%s, ", r), " };\n"], cells);
+  endfor
+  vars = strcat (vars, props, "}\n");
+
+  probs = cell (1, n);
+  root = np == 0;
+  for r = unique (arity(root))
+    at = find (root & arity == r);
+    cells = [ids(at); reshape(text(valueFirst(at) + (0:r - 1)'), r, [])];
+    probs(at) = each (["probability ( %s ) {\n  table ", repeated("%s, ", r), ";\n}\n"], cells);
+  endfor
+  for k = unique (np(! root))
+    ## One line per configuration, first parent fastest: the parents' state words and the
+    ## values of every line of these blocks go into one cell, a column per line.
+    ofK = find (np == k);
+    parents = reshape (pr(paFirst(ofK) + (0:k - 1)'), k, []);
+    head = each (["probability ( %s | ", repeated("%s, ", k), " ) {\n"], [ids(ofK); reshape(ids(parents), k, [])]);
+    body = cell (1, numel (ofK));
+    for r = unique (arity(ofK))
+      sel = arity(ofK) == r;
+      at = ofK(sel);
+      pa = parents(:, sel);
+      Q = q(at);
+      line = 1:sum (Q);
+      config = line - repelem (cumsum ([0, Q(1:end-1)]), Q) - 1;
+      cells = cell (k + r, numel (line));
+      rest = config;
+      for p = 1:k
+        rp = arity(repelem (pa(p, :), Q));
+        sub = mod (rest, rp);
+        rest = (rest - sub) ./ rp;
+        cells(p, :) = stateIds(stateFirst(repelem (pa(p, :), Q)) + sub);
+      endfor
+      cells(k + 1:end, :) = text(repelem (valueFirst(at), Q) + r * config + (0:r - 1)');
+      lines = each (["  (", repeated("%s, ", k), ") ", repeated("%s, ", r), ";\n"], cells);
+      ends = cumsum (Q);
+      body(sel) = cellfun (@(a, b) [lines{a:b}], num2cell (ends - Q + 1), num2cell (ends),
+                           "uniformoutput", false);
+    endfor
+    probs(ofK) = strcat (head, body, "}\n");
   endfor
 
+  out = [{sprintf("network %s {\n}\n", name)}, vars, probs];
   files.write_file ("write_bif", file, [out{:}]);
+endfunction
+
+## The text of each column of cells through format, as a 1 x m cell: one sprintf, cut where the
+## pieces end (a byte no name, number or label of a file holds marks each end).
+function t = each (format, cells)
+  text = sprintf ([format "\001"], cells{:});
+  ends = find (text == "\001");
+  t = files.text_pieces (text, [1, ends(1:end-1) + 1], diff ([0, ends]) - 1)';
 endfunction
 
 ## The shortest of 15 or 17 significant digits that reads back as the same double.
@@ -110,29 +171,6 @@ function t = comma_list (c)
   t = sprintf ("%s, ", c{:})(1:end-2);
 endfunction
 
-## Whether each text of a cell is a BIF word (see check_word), all at once.
-function ok = bif_words (c)
-  ok = cellfun ("isclass", c, "char") & cellfun ("size", c, 1) == 1 & ! cellfun ("isempty", c);
-  if (all (ok))
-    joined = [c{:}];
-    owner = repelem (1:numel (c), cellfun ("length", c));
-    badChar = joined == " " | (joined >= 9 & joined <= 13) | any (joined == '{}()[],;|"'(:), 1);
-    ok(owner(badChar)) = false;
-    ok &= ! (strncmp (c, "//", 2) | strncmp (c, "/*", 2));
-  endif
-endfunction
-
-function check_word (w, what)
-  if (! ischar (w) || ! isrow (w) || any (w == " " | (w >= 9 & w <= 13)) || any (ismember (w, '{}()[],;|"'))
-      || strncmp (w, "//", 2) || strncmp (w, "/*", 2))
-    if (ischar (w))
-      dagk.fail ("write_bif", "not_a_word",
-                 "%s '%s' cannot be written in BIF (no blanks, quotes or {}()[],;|)", what, w);
-    endif
-    dagk.fail ("write_bif", "not_a_word", "%s must be a character string", what);
-  endif
-endfunction
-
 %!shared net
 %! net.names = {"rain", "grass"};
 %! net.states = {{"yes", "no"}, {"wet", "dry"}};
@@ -146,7 +184,15 @@ endfunction
 %! back = read_bif (file);
 %! assert (back.cpt, net.cpt);             # the same bits
 %! delete (file);
-%!error <write_bif: variable name 'b c' cannot be written in BIF> write_bif (setfield (net, "names", {"a", "b c"}), "x.bif")
+%!test
+%! ## A name that is no BIF word is written as one and kept in a property line.
+%! file = [tempname() ".bif"];
+%! wet = setfield (net, "names", {"rain", "wet grass"});
+%! write_bif (wet, file);
+%! txt = fileread (file);
+%! assert (! isempty (strfind (txt, "variable wet_grass {\n  type discrete [ 2 ] { wet, dry };\n  property original_name = \"wet grass\" ;\n}")));
+%! assert (read_bif (file), wet);
+%! delete (file);
 %!error <write_bif: NET.names\{1\} and NET.names\{2\} are both 'a'> write_bif (setfield (net, "names", {"a", "a"}), "x.bif")
 %!error <write_bif: '/dev/full' is not a regular file> write_bif (net, "/dev/full")
 %!error <write_bif: NET.dag has a cycle> write_bif (setfield (setfield (net, "dag", logical ([0 1; 1 0])), "cpt", {[0.5 0.5; 0.5 0.5], [0.5 0.5; 0.5 0.5]}), "x.bif")

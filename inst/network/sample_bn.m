@@ -59,13 +59,23 @@ function data = sample_bn (net, nRecords, seed)
   endif
 
   arity = cellfun ("numel", net.states);
-  dag = logical (net.dag);
+  [pr, pc] = find (logical (net.dag));
+  pr = pr(:)';
+  paFirst = cumsum ([1, accumarray(pc(:), 1, [n 1])']);
+  ## The uniform numbers of a run of variables drawn at once: the same numbers, in the same
+  ## order, as one draw per variable, in about this many at a time.
+  kUniformsAtOnce = 2^20;
+  perDraw = max (1, floor (kUniformsAtOnce / max (nRecords, 1)));
   data = zeros (nRecords, n);
-  for i = order
-    pa = find (dag(:, i))';
+  for k = 1:n
+    at = mod (k - 1, perDraw) + 1;
+    if (at == 1)
+      u = rand (nRecords, min (perDraw, n - k + 1));
+    endif
+    i = order(k);
+    pa = pr(paFirst(i):paFirst(i + 1) - 1);
     t = reshape (double (net.cpt{i}), arity(i), []);
-    config = dagk.config_index (data(:, pa), arity(pa));
-    data(:, i) = draw (t, config, rand (nRecords, 1));
+    data(:, i) = draw (t, dagk.config_index (data(:, pa), arity(pa)), u(:, at));
   endfor
 endfunction
 

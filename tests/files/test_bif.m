@@ -55,6 +55,16 @@
 %!  endfor
 %!endfunction
 
+## The network with the words write_bif writes for its names and states (child's states such as
+## <5 and 12+ are no BIF words: the file holds words made from them, and the names as labels).
+%!function net = as_written (net)
+%!  n = numel (net.names);
+%!  net.names = files.bif_names ("ids", net.names, ones (1, n), "v");
+%!  arity = cellfun ("numel", net.states);
+%!  ids = files.bif_names ("ids", [net.states{:}], repelem (1:n, arity), "s");
+%!  net.states = mat2cell (ids, 1, arity);
+%!endfunction
+
 %!test
 %! want = {"asia", 8, 8, 2; "sachs", 11, 17, 3; "child", 20, 25, 2; "insurance", 27, 52, 3};
 %! for w = want'
@@ -73,7 +83,7 @@
 %!   out = [tempname() ".bif"];
 %!   write_bif (net, out);
 %!   back = read_bif (out);
-%!   check_against_text (back, out);
+%!   check_against_text (as_written (back), out);
 %!   delete (out);
 %!   assert (back.names, net.names);
 %!   assert (back.states, net.states);
@@ -158,16 +168,14 @@
 %!error <cannot open> read_bif (fullfile (tempdir (), "no such file.bif"))
 %!error <FILE must be a file name> read_bif (3)
 
-## write_bif refuses what it could not write back, and leaves no file behind.
+## write_bif refuses a network it could not write back, and leaves no file behind.
 %!test
 %! net.names = {"a", "b"};
 %! net.states = {{"y", "n"}, {"y", "n"}};
 %! net.dag = logical ([0 1; 0 0]);
 %! net.cpt = {[0.5; 0.5], [0.9 0.2; 0.1 0.8]};
 %! bad = {
-%!   "names", {"a", "b c"}, "variable name 'b c' cannot be written"
 %!   "names", {"a", "a"}, "node names must differ"
-%!   "states", {{"y", "n"}, {"y", "{n}"}}, "state name of 'b' '{n}' cannot be written"
 %!   "states", {{"y", "n"}, {"y", "y"}}, "variable 'b' names a state twice"
 %!   "dag", logical([0 1; 1 0]), "NET.cpt{1} of 'a' is [2 1]; its states and parents make it [2 2]"
 %!   "dag", [0 2; 0 0], "NET.dag must be an n x n matrix of zeros and ones"

@@ -28,6 +28,24 @@
 %!  assert (t2 < kMostRatio * max (t1, kFloor), "%s: %.3f s at %g, %.3f s at %g", what, t1, small, t2, large);
 %!endfunction
 
+## The same with a bound for twice the size (linear work gives 2, quadratic 4), each size the
+## best of three runs taken in turn, so that a busy spell slows both sizes alike.
+%!function check_doubling (what, f, small)
+%!  kMostRatio = 3;
+%!  kFloor = 0.05;
+%!  if (! isempty (getenv ("DAGK_SANITIZE")))
+%!    f (small);
+%!    return;
+%!  endif
+%!  t1 = Inf;
+%!  t2 = Inf;
+%!  for k = 1:3
+%!    t1 = min (t1, best_time (@() f (small)));
+%!    t2 = min (t2, best_time (@() f (2 * small)));
+%!  endfor
+%!  assert (t2 < kMostRatio * max (t1, kFloor), "%s: %.3f s at %g, %.3f s at %g", what, t1, small, t2, 2 * small);
+%!endfunction
+
 %!function put (file, text)
 %!  fid = fopen (file, "w");
 %!  fwrite (fid, text);
@@ -81,6 +99,26 @@
 %!test
 %! file = fullfile (folder, "chain.bif");
 %! check_growth ("chain", @(n) chain_round_trip (n, file), 200, 800);
+
+## Deep networks: a chain, and a network where each node has two parents among the nodes just
+## before it, through every function that takes a network or a graph node by node.
+%!function deep (n, file, width)
+%!  net = chain (n);
+%!  if (width)
+%!    net.dag(sub2ind ([n n], 1:n-2, 3:n)) = true;
+%!    net.cpt(3:end) = {repmat([0.9 0.2; 0.1 0.8], [1 1 2])};
+%!  endif
+%!  write_bif (net, file);
+%!  back = read_bif (file);
+%!  data = sample_bn (back, 5, 1);
+%!  fit_cpts (back.dag, data);
+%!  pdag_to_dag (cpdag (back.dag));
+%!endfunction
+
+%!test
+%! file = fullfile (folder, "deep.bif");
+%! check_doubling ("deep chain", @(n) deep (n, file, false), 300);
+%! check_doubling ("two parents each", @(n) deep (n, file, true), 300);
 
 ## read_bif per line of a table.
 %!test

@@ -234,3 +234,88 @@
 %! assert (left(strncmp (left, ".", 1) & ! ismember (left, {".", ".."})), cell (1, 0));
 %! confirm_recursive_rmdir (false);
 %! rmdir (folder, "s");
+
+## Names that are no BIF word go through write_bif and back through read_bif unchanged: blanks,
+## commas, quotes, backslashes, line breaks, braces, semicolons, bars, percent signs, UTF-8,
+## leading digits, keywords, names made only of other bytes, names that make the same word, and
+## long ones. The file is ASCII, and outside its property lines every name is a plain word.
+%!test
+%! odd = {"wet grass", "a,b", "q\"uote", "back\\slash", "line\nbreak", "{brace}", "semi;colon", ...
+%!        "bar|pipe", "100%", "caf\xC3\xA9", "1st", "variable", "TABLE", " ", "_", "a b", "a_b", ...
+%!        "//not a comment", "/*", repmat("long name ", 1, 50), "12+", "<5", "Asy/Patch", "x\ty"};
+%! n = numel (odd);
+%! states = arrayfun (@(k) odd(mod (k + (0:2), n) + 1), 1:n, "uniformoutput", false);
+%! states{3} = {"1", "2", "01"};
+%! states{4} = {"y", "n", "y n"};
+%! dag = false (n);
+%! dag(sub2ind ([n n], 1:n-1, 2:n)) = true;
+%! dag(1, 5) = true;
+%! rand ("state", 3);
+%! cpt = cell (1, n);
+%! for i = 1:n
+%!   t = rand ([3, 3 * ones(1, nnz (dag(:, i))), 1]);
+%!   cpt{i} = t ./ sum (t, 1);
+%! endfor
+%! net = struct ("names", {odd}, "states", {states}, "dag", dag, "cpt", {cpt});
+%! file = [tempname() ".bif"];
+%! unwind_protect
+%!   write_bif (net, file);
+%!   txt = fileread (file);
+%!   assert (all (txt == "\n" | (txt >= 32 & txt <= 126)));
+%!   plain = regexprep (txt, "property [^\n]*\n", "");
+%!   words = regexp (plain, "[^\\s{}()\\[\\],;|]+", "match");
+%!   keywords = {"network", "variable", "probability", "type", "discrete", "table"};
+%!   numeric = ! isnan (str2double (words));
+%!   okWord = ! cellfun ("isempty", regexp (words, "^[A-Za-z_][A-Za-z0-9_-]*$", "once"));
+%!   assert (all (numeric | okWord), strjoin (words(! (numeric | okWord)), " "));
+%!   assert (read_bif (file), net);
+%!   ## The words of the file are unique, as read there and back again.
+%!   write_bif (read_bif (file), file);
+%!   assert (fileread (file), txt);
+%! unwind_protect_cleanup
+%!   delete (file);
+%! end_unwind_protect
+
+## A column named "wet grass" through reading, learning, fitting, writing and reading back; and
+## labels that cannot be a network's names are refused with their line.
+%!test
+%! folder = tempname ();
+%! mkdir (folder);
+%! unwind_protect
+%!   csv = fullfile (folder, "garden.csv");
+%!   rand ("state", 5);
+%!   rain = rand (200, 1) < 0.3;
+%!   wet = xor (rain, rand (200, 1) < 0.1);
+%!   lv = {"no", "yes"};
+%!   text = [sprintf("rain,\"wet grass\"\n"), sprintf("%s,%s\n", [lv(rain + 1)'; lv(wet + 1)']{:})];
+%!   put (csv, text);
+%!   [data, names, levels] = read_records (csv);
+%!   assert (names, {"rain", "wet grass"});
+%!   dag = learn_dag (data);
+%!   fitted = fit_cpts (dag, data, "names", names, "states", levels);
+%!   bif = fullfile (folder, "garden.bif");
+%!   write_bif (fitted, bif);
+%!   assert (read_bif (bif), fitted);
+%!   head = "variable a { type discrete [ 2 ] { y, n }; property original_name = \"b\" ; }\nvariable b { type discrete [ 2 ] { y, n }; }\nprobability ( a ) { table 0.5, 0.5; }\nprobability ( b ) { table 0.5, 0.5; }\n";
+%!   cases = {
+%!     head, "line 2: variable 'b' and the variable of line 1 are both named \"b\""
+%!     strrep(head, "\"b\" ;", "\"%4\" ;"), "line 1: original_name '%4' of 'a' is no name"
+%!     strrep(head, "\"b\" ;", "\"\" ;"), "line 1: original_name '' of 'a' is no name"
+%!     strrep(head, "original_name = \"b\"", "original_states = \"p\""), "line 1: original_states of 'a' names 1 states, not 2"
+%!     strrep(head, "original_name = \"b\"", "original_states = \"p\", \"p\""), "line 1: original_states of 'a' names \"p\" twice"
+%!     strrep(head, "original_name = \"b\" ;", "original_name = \"c\" ; property original_name = \"d\" ;"), "line 1: a second original_name of 'a'"
+%!     strrep(head, "original_name = \"b\"", "original_name \"b\""), "line 1: found 'b' where = should be"
+%!   };
+%!   for c = 1:rows (cases)
+%!     put (bif, cases{c, 1});
+%!     msg = message_of (@() read_bif (bif));
+%!     assert (! isempty (strfind (msg, cases{c, 2})), sprintf ("case %d: %s", c, msg));
+%!     assert (strncmp (msg, "dagkernels:read_bif:", 20), msg);
+%!   endfor
+%!   ## Other properties are read over as before, a label property of another name among them.
+%!   put (bif, strrep (head, "original_name = \"b\"", "label = \"wet grass\""));
+%!   assert (read_bif (bif).names, {"a", "b"});
+%! unwind_protect_cleanup
+%!   confirm_recursive_rmdir (false);
+%!   rmdir (folder, "s");
+%! end_unwind_protect

@@ -6,16 +6,32 @@
 ## shaped as counts{i}. fit_cpts makes its tables with it, and EM each iteration's.
 function cpt = bdeu_tables (counts, arity, ess)
   cpt = counts;
-  for i = 1:numel (counts)
-    c = counts{i};
-    r = arity(i);
-    q = numel (c) / r;
-    c = reshape (c, r, q);
-    t = (c + ess / (r * q)) ./ (sum (c, 1) + ess / q);
+  n = numel (counts);
+  if (n == 0)
+    return;
+  endif
+  arity = double (arity(1:n));
+  arity = arity(:)';
+  sizes = cellfun ("numel", counts(:)');
+  q = sizes ./ arity;
+  values = cellfun (@(c) double (c(:)), counts, "uniformoutput", false);
+  values = vertcat (values{:});
+  first = cumsum ([0, sizes]);
+  ## The tables of r states a group at a time: the same operations on each entry as on each
+  ## table alone.
+  for r = unique (arity)
+    at = find (arity == r);
+    idx = repelem (first(at), sizes(at)) + (1:sum (sizes(at))) - repelem (cumsum ([0, sizes(at)(1:end-1)]), sizes(at));
+    c = reshape (values(idx), r, []);
+    colSum = sum (c, 1);
+    t = (c + repelem (ess ./ (r * q(at)), q(at))) ./ (colSum + repelem (ess ./ q(at), q(at)));
     ## A configuration of the parents no record has: uniform for any ess, also where ess / (r q)
     ## rounds to 0 (a tiny ess) and the formula would give 0 / 0.
-    t(:, sum (c, 1) == 0) = 1 / r;
-    cpt{i} = reshape (t, size (counts{i}));
+    t(:, colSum == 0) = 1 / r;
+    values(idx) = t(:);
+  endfor
+  for i = 1:n
+    cpt{i} = reshape (values(first(i) + 1:first(i + 1)), size (counts{i}));
   endfor
 endfunction
 

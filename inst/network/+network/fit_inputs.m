@@ -11,15 +11,26 @@ function [net, arity, ess] = fit_inputs (dag, data, args)
   opts = dagk.parse_options ("fit_cpts", struct ("ess", 1, "names", [], "states", [], "arity", []),
                              args, 3);
   [ess, names, states, arity] = check_options (opts, data, n);
-  for i = 1:n
-    dagk.table_columns ("fit_cpts", names{i}, arity(i), arity(dag(:, i)));
+  ## The size of every table at once, its parents multiplied in node order; the first over the
+  ## cap is refused by the one rule.
+  [pr, pc] = find (dag);
+  np = accumarray (pc(:), 1, [n 1])';
+  paFirst = cumsum ([1, np]);
+  q = ones (1, n);
+  for k = 1:max ([np, 0])
+    at = find (np >= k);
+    q(at) .*= arity(pr(paFirst(at) + k - 1));
   endfor
+  big = find (arity .* q > 2^27, 1);
+  if (! isempty (big))
+    dagk.table_columns ("fit_cpts", names{big}, arity(big), arity(dag(:, big)));
+  endif
   net = struct ("names", {names}, "states", {states}, "dag", dag);
 endfunction
 
 function dag = check_dag (dag, n)
   if (! (islogical (dag) || isnumeric (dag)) || ! isequal (size (dag), [n n])
-      || ! all (dag(:) == 0 | dag(:) == 1))
+      || (! islogical (dag) && ! all (dag(:) == 0 | dag(:) == 1)))
     dagk.fail ("fit_cpts", "dag",
                "DAG must be an n x n matrix of zeros and ones, n = %d columns of DATA", n);
   endif
@@ -79,7 +90,10 @@ function [ess, names, states, arity] = check_options (opts, data, n)
                  "variable '%s' has %d states, more than the %d fit_cpts gives names to; give its state names with \"states\", or fewer states",
                  names{big}, arity(big), kMostStates);
     endif
-    states = arrayfun (@number_names, arity, "uniformoutput", false);
+    states = cell (1, n);
+    for r = unique (arity)
+      states(arity == r) = {number_names(r)};
+    endfor
   endif
 endfunction
 
