@@ -1,7 +1,12 @@
 ## dag = dagk.cpdag_extension (C, caller)
+## [dag, forced] = dagk.cpdag_extension (C, caller, "repair")
 ## A consistent extension of the partially directed graph C (full logical n x n, no loop;
 ## checked by the caller), as pdag_to_dag describes it; a graph with none is refused in caller's
-## name (no_extension), naming the nodes that could not be placed.
+## name (no_extension), naming the nodes that could not be placed. With "repair", a graph with
+## none still gets a DAG of its skeleton that keeps every directed edge of C (as long as those
+## have no cycle): where no node qualifies, the sink that placing adds the fewest v-structures to
+## (pairs of its neighbours left, one of them undirected, not adjacent to each other; the
+## lowest-numbered on a tie) is placed all the same, and forced counts such placements.
 ##
 ## Dor and Tarsi's (1992) rule in rounds: a node still in the graph with no directed edge out to
 ## another such node (a sink) whose undirected neighbours are each adjacent to all its other
@@ -11,7 +16,9 @@
 ## qualifies keeps qualifying as others leave (its constraints only shrink), so each node is
 ## checked again only when a neighbour leaves, with counts of its edges to the nodes left: the
 ## cost follows the edges, not n per round.
-function dag = cpdag_extension (C, caller)
+function [dag, forced] = cpdag_extension (C, caller, mode)
+  repair = nargin > 2 && strcmp (mode, "repair");
+  forced = 0;
   n = rows (C);
   ## The graph as lists of neighbours (columns of sparse matrices): undirected, adjacent, and
   ## the tails of the directed edges into each node. Nothing below costs n per round but the
@@ -50,6 +57,10 @@ function dag = cpdag_extension (C, caller)
           near(ai(aFirst(x):aFirst(x + 1) - 1)) = true;
         endif
       endfor
+      if (isempty (gone) && repair && any (left & out == 0))
+        gone = cheapest_sink (C, find (left & out == 0), left);
+        forced += 1;
+      endif
       if (isempty (gone))
         dagk.fail (caller, "no_extension",
                    "C has no consistent extension: nodes %s cannot be ordered without a cycle or a new v-structure",
@@ -91,6 +102,23 @@ function dag = cpdag_extension (C, caller)
   dag(sub2ind ([n n], [di, addedTail(1:added)], [dj, addedHead(1:added)])) = true;
 endfunction
 
+## Of the sinks xs, the one whose placing adds the fewest v-structures: pairs of its neighbours
+## still in the graph, at least one of them joined to it by an undirected edge, that are not
+## adjacent to each other (two directed edges in already make no new one); the first on a tie.
+function x = cheapest_sink (C, xs, left)
+  cost = zeros (size (xs));
+  for k = 1:numel (xs)
+    nb = find ((C(xs(k), :) | C(:, xs(k))') & left);
+    und = C(xs(k), nb) & C(nb, xs(k))';
+    M = ! (C(nb, nb) | C(nb, nb)');
+    M(1:numel (nb) + 1:end) = false;
+    M(! und, ! und) = false;
+    cost(k) = nnz (M) / 2;
+  endfor
+  [~, k] = min (cost);
+  x = xs(k);
+endfunction
+
 ## Whether each undirected neighbour of x still in the graph (of nbU) is adjacent to every other
 ## node adjacent to x still in the graph (of nbA).
 function q = qualifies (C, nbU, nbA, left)
@@ -108,3 +136,19 @@ endfunction
 %! assert (dag | dag', C);
 %! assert (! (dag(1, 2) && dag(3, 2)));
 %!error <f: C has no consistent extension: nodes 1, 2, 3> dagk.cpdag_extension (logical ([0 1 0; 0 0 1; 1 0 0]), "f")
+
+## A four-cycle of undirected edges has no consistent extension: refused, or with "repair" a DAG
+## of its skeleton in which one node takes two parents (one new v-structure).
+%!test
+%! C = logical ([0 1 0 1; 1 0 1 0; 0 1 0 1; 1 0 1 0]);
+%! try
+%!   dagk.cpdag_extension (C, "f");
+%!   error ("dagkernels:test:not_refused", "a graph without an extension was extended");
+%! catch err
+%!   assert (err.identifier, "dagkernels:f:no_extension");
+%! end_try_catch
+%! [dag, forced] = dagk.cpdag_extension (C, "f", "repair");
+%! assert (dag | dag', C);
+%! assert (forced, 1);
+%! assert (nnz (sum (dag, 1) == 2), 1);
+%! assert (isempty (dagk.find_cycle (dag)));

@@ -20,7 +20,7 @@
 ## with the rest undirected, say an undirected cycle of four without a chord), it is repaired: the
 ## nodes are placed as pdag_to_dag places them, and where none qualifies, the node with no arrow
 ## out of it whose placement adds the fewest v-structures takes its neighbours as parents
-## (learning.extend_pdag). Its choices between nodes follow `order` (a permutation of 1:n, default
+## (dagk.cpdag_extension). Its choices between nodes follow `order` (a permutation of 1:n, default
 ## 1:n, the node order(1) first): learn_pc passes an order of the records' columns by their
 ## contents, so that the repair too does not depend on the order of the columns. C is the CPDAG
 ## of that DAG, which keeps every v-structure laid down. Either way C is a CPDAG:
@@ -124,7 +124,7 @@ function [C, orient] = pc_orient (A, sep, order)
   endwhile
   pattern = A;
   pattern(arrow') = false;    # i -> z removes z -> i
-  [dag, ~, forced] = learning.extend_pdag (pattern(order, order), true);
+  [dag, forced] = dagk.cpdag_extension (pattern(order, order), "learn_pc", "repair");
   dag(order, order) = dag;
   C = dagk.dag_to_cpdag (dag, "learn_pc");
   patternV = v_structure_count (pattern & ! pattern', A);
