@@ -91,10 +91,18 @@ endfunction
 function p = prior_part (cpt, ess)
   p = 0;
   for i = 1:numel (cpt)
-    p += ess / numel (cpt{i}) * sum (log (cpt{i}(:)));
+    w = ess / numel (cpt{i});
+    ## A weight that rounds to 0 (a tiny ess) adds nothing, even beside an entry of 0.
+    if (w > 0)
+      p += w * sum (log (cpt{i}(:)));
+    endif
   endfor
 endfunction
 
+%!test
+%! ## An ess so small that its share of a table rounds to 0: a finite trace, never NaN.
+%! [~, trace] = fit_cpts ([0 1; 0 0], [1 1; 2 NaN; NaN 2], "missing", "em", "ess", 5e-324);
+%! assert (all (isfinite (trace)));
 %!test
 %! ## A -> B with one gap in each: by hand from the complete families (ess 1), one iteration.
 %! X = [1 1; 1 2; 2 2; 2 2; NaN 1; 1 NaN];
