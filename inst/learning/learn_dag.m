@@ -123,9 +123,12 @@ function [dag, info] = learn_dag (data, varargin)
   ## and one it does not use is refused by name at the dispatch below.
   allowed = {"arity", "method", "score", "ess", "max_parents", "blacklist", "whitelist", ...
              "start", "restarts", "seed", "perturb", "tabu_length", "tabu_steps", "verbose", ...
-             "candidates"};
+             "candidates", "parallel"};
   [data, opts, given] = dagk.learn_options ("learn_dag", data, allowed, varargin{:});
   dagk.method_options ("learn_dag", opts.method, fieldnames (given)');
+  if (isequal (opts.parallel, "mpi"))
+    [opts, shards] = dagk.mpi_records ("learn_dag", opts);   # until learn_dag returns
+  endif
   [N, n] = size (data);
   ## Records times the families of the first round: above this the work takes seconds.
   kLongWork = 1e8;

@@ -63,8 +63,11 @@ function [C, info] = learn_pc (data, varargin)
     print_usage ();
   endif
   clock0 = tic ();
-  allowed = {"arity", "alpha", "test", "max_cond", "verbose"};
+  allowed = {"arity", "alpha", "test", "max_cond", "verbose", "parallel"};
   [data, opts] = dagk.learn_options ("learn_pc", data, allowed, varargin{:});
+  if (isequal (opts.parallel, "mpi"))
+    [opts, shards] = dagk.mpi_records ("learn_pc", opts);   # until learn_pc returns
+  endif
   [N, n] = size (data);
   opts = check_options (opts);
   ## Records times variables squared: above this the tests take seconds.

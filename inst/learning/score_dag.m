@@ -36,8 +36,11 @@ function [total, perNode] = score_dag (dag, data, varargin)
   if (nargin < 2)
     print_usage ();
   endif
-  [data, opts] = dagk.learn_options ({"score_dag", 3}, data, {"arity", "score", "ess"},
+  [data, opts] = dagk.learn_options ({"score_dag", 3}, data, {"arity", "score", "ess", "parallel"},
                                      varargin{:});
+  if (isequal (opts.parallel, "mpi"))
+    [opts, shards] = dagk.mpi_records ("score_dag", opts);   # until score_dag returns
+  endif
   n = columns (data);
   if (! ((isnumeric (dag) || islogical (dag)) && isequal (size (dag), [n, n])))
     dagk.fail ("score_dag", "size",
