@@ -19,3 +19,15 @@ function [opts, restore] = mpi_records (caller, opts)
   before = mpiShards (true);
   restore = onCleanup (@() mpiShards (before));
 endfunction
+
+%!test
+%! [~, ~, built] = mpiInfo ();
+%! if (built)
+%!   before = mpiShards (false);
+%!   [opts, restore] = dagk.mpi_records ("learn_dag", struct ("arity", [2 3], "score", "bic"));
+%!   assert (opts, struct ("arity", [2 3], "score", "bic"));
+%!   assert (mpiShards (), true);
+%!   clear restore
+%!   assert (mpiShards (), false);
+%!   mpiShards (before);
+%! endif

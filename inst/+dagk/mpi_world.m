@@ -12,3 +12,11 @@ function [rank, count] = mpi_world (caller)
                "\"parallel\", \"mpi\" needs a build with MPI: install Open MPI (Debian: apt-get install openmpi-bin libopenmpi-dev) and build dagkernels again");
   endif
 endfunction
+
+%!test
+%! [~, ~, built] = mpiInfo ();
+%! if (built)
+%!   assert (nthargout (1:2, @dagk.mpi_world, "learn_dag"), {0, 1});
+%! else
+%!   fail ('dagk.mpi_world ("learn_dag")', "needs a build with MPI");
+%! endif

@@ -21,6 +21,11 @@
 ## @code{rand ("state", [seed; r])}, and so does the seed it passes to @code{learn_dag} (for
 ## restarts): the same seed gives the same result, whatever the number of threads.  The caller's
 ## random number state is left as it was.
+## @item @qcode{"parallel"}
+## @qcode{"none"} (default) or @qcode{"mpi"}: under @code{mpirun -n P octave-cli @dots{}}, every
+## process running the same script with the same records, each process takes its block of the
+## replicates and every process returns the whole result, the same bits as one process with the same
+## seed, for any P.  Refused, saying what to install, in a build without MPI.
 ## @item @qcode{"verbose"}
 ## progress lines (replicates done, time).  By default they appear once the run has taken
 ## 5 seconds; @code{true} shows them from the start, @code{false} never.

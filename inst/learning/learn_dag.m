@@ -54,6 +54,12 @@
 ## the same result.  The caller's random number state is left as it was.  When the second restart
 ## shows that all of them will take more than 2 s, a line says how long they will take (unless
 ## @qcode{"verbose"} is @code{false}), and progress follows every 5 s.
+## @item @qcode{"parallel"}
+## @qcode{"none"} (default) or @qcode{"mpi"}: under @code{mpirun -n P octave-cli @dots{}}, each
+## process passes its own block of the records (the same columns), and the counts behind every
+## family score (every method: the searches, the exact method, GES and the hybrid method's tests) are summed over the processes: every process returns what one process holding all the
+## blocks returns (the same DAG and score, to the bit); a family of more than 2^22 cells is refused.  Every process must pass the same options.  Refused, saying what to
+## install, in a build without MPI.
 ## @item @qcode{"verbose"}
 ## print one progress line per stage, with counts and elapsed time.  On by default when the
 ## work is long (records times variables squared above 10^8; for @qcode{"exact"}, an estimate

@@ -31,6 +31,12 @@
 ## the largest conditioning set, a whole number of at least 0, or @code{Inf} (default).
 ## @item @qcode{"arity"}
 ## one arity per column; by default each column's largest value.
+## @item @qcode{"parallel"}
+## @qcode{"none"} (default) or @qcode{"mpi"}: under @code{mpirun -n P octave-cli @dots{}}, each
+## process passes its own block of the records (the same columns), and the counts behind every
+## test are summed over the processes: every process returns what one process holding all the
+## blocks returns (the same p-values to the bit where one process counts the test's table densely, at most min (records, 2^22) cells; to rounding past it).  Every process must pass the same options.  Refused, saying what to
+## install, in a build without MPI.
 ## @item @qcode{"verbose"}
 ## print one line per conditioning-set size, with its tests and the edges left.  On by default
 ## when the work is long (records times variables squared above 10^8).

@@ -14,6 +14,12 @@
 ## @qcode{"bdeu"} (default), @qcode{"k2"} or @qcode{"bic"}.
 ## @item @qcode{"ess"}
 ## the equivalent sample size of BDeu, default 1.
+## @item @qcode{"parallel"}
+## @qcode{"none"} (default) or @qcode{"mpi"}: under @code{mpirun -n P octave-cli @dots{}}, each
+## process passes its own block of the records (the same columns), and the counts behind every
+## family score are summed over the processes: every process returns what one process holding all the
+## blocks returns (the same score, to the bit); a family of more than 2^22 cells is refused.  Every process must pass the same options.  Refused, saying what to
+## install, in a build without MPI.
 ## @end table
 ## There is no parent limit: every family of @var{dag} is scored, however many parents it has.
 ##

@@ -22,6 +22,11 @@
 ## @item @qcode{"seed"}
 ## a whole number (default 1): the same seed deals the same folds.  It is also the seed
 ## @code{learn_dag} gets (for restarts).  The caller's random number state is left as it was.
+## @item @qcode{"parallel"}
+## @qcode{"none"} (default) or @qcode{"mpi"}: under @code{mpirun -n P octave-cli @dots{}}, every
+## process running the same script with the same records, each process takes its block of the
+## folds and every process returns the whole result, the same bits as one process with the same
+## seed, for any P.  Refused, saying what to install, in a build without MPI.
 ## @item @qcode{"verbose"}
 ## one line per fold.  By default the lines appear once the run has taken 5 seconds.
 ## @item every other option
@@ -185,7 +190,7 @@ endfunction
 %!error <cv_loglik: folds must be a whole number from 2 to 3> cv_loglik ([1 2; 2 1; 1 1], "folds", 1.5)
 %!error <cv_loglik: seed must be a finite whole number, not 0.5> cv_loglik ([1 2; 2 1; 1 1], "folds", 2, "seed", 0.5)
 %!error <cv_loglik: data\(2,1\) is 0> cv_loglik ([1 2; 0 1; 1 1], "folds", 2)
-%!error <cv_loglik: option "nonsense" does not exist; the options are: folds, seed, verbose, arity,> cv_loglik ([1 2; 2 1; 1 1], "folds", 2, "nonsense", 1)
+%!error <cv_loglik: option "nonsense" does not exist; the options are: folds, seed, verbose, parallel, arity,> cv_loglik ([1 2; 2 1; 1 1], "folds", 2, "nonsense", 1)
 
 %!demo
 %! ## Five-fold held-out log-likelihood per record of a chain's records, learned with BDeu and
