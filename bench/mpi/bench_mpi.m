@@ -28,10 +28,10 @@ function bench_mpi (build, counts, threads)
   mpirun = "mpirun --oversubscribe";
   setenv ("OMPI_ALLOW_RUN_AS_ROOT", "1");
   setenv ("OMPI_ALLOW_RUN_AS_ROOT_CONFIRM", "1");
-  setenv ("OMP_NUM_THREADS", sprintf ("%d", threads));
   path = sprintf ("addpath ('%s', '%s', '%s', '%s')", fullfile (build, "mex"),
                   fullfile (top, "inst"), fullfile (top, "tests", "refs"), here);
-  printf ("bench_mpi: %d cores, %d thread(s) per process\n", nproc (), threads);
+  printf ("bench_mpi: %d cores, %d thread(s) per process\n", nproc ("all"), threads);
+  setenv ("OMP_NUM_THREADS", sprintf ("%d", threads));
 
   base = [];
   for P = counts
