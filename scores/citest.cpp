@@ -104,13 +104,15 @@ struct Result {
 
 // Adds the statistic and the degrees of freedom of nStrata tables of rx x ry counts (x fastest),
 // one after the other, to r.
-void addStrata(const int32_t* counts, size_t nStrata, int32_t rx, int32_t ry, CiStatistic kind, Scratch& s,
+// Counts of any integer type give the same bits: each is read as a double.
+template <class Count>
+void addStrata(const Count* counts, size_t nStrata, int32_t rx, int32_t ry, CiStatistic kind, Scratch& s,
                Result& r) {
   s.xMargin.resize(static_cast<size_t>(rx));
   s.yMargin.resize(static_cast<size_t>(ry));
   const size_t block = static_cast<size_t>(rx) * static_cast<size_t>(ry);
   for (size_t z = 0; z < nStrata; ++z) {
-    const int32_t* t = counts + z * block;
+    const Count* t = counts + z * block;
     std::fill(s.xMargin.begin(), s.xMargin.end(), 0.0);
     std::fill(s.yMargin.begin(), s.yMargin.end(), 0.0);
     double ns = 0.0;
@@ -403,6 +405,69 @@ void ciTests(const CodedData& data, const int32_t* x, const int32_t* y, const in
         df[t] = r.df;
         p[t] = chiSquareUpper(r.stat, r.df);
       }
+    }
+  }, threads);
+  if (stop.load()) throw Interrupted{};
+}
+
+int64_t ciCells(const int32_t* arities, int32_t x, int32_t y, const int32_t* set, int32_t kk) {
+  double cells = static_cast<double>(arities[x]) * arities[y];
+  for (int32_t p = 0; p < kk; ++p) cells *= arities[set[p]];
+  return cells > static_cast<double>(INT64_MAX / 2) ? -1 : static_cast<int64_t>(cells);
+}
+
+void ciTables(const CodedData& data, const int32_t* x, const int32_t* y, const int32_t* given,
+              int32_t m, int32_t k, const int64_t* offsets, int64_t* tables, int threads) {
+  if (m <= 0) return;
+  const size_t nRec = static_cast<size_t>(data.nRecords);
+  std::atomic<bool> stop{false};
+  parallelFor(static_cast<size_t>(m), scores::chunkOf(data.nRecords, k + 3), [&](size_t lo, size_t hi) {
+    std::vector<int32_t> set(static_cast<size_t>(std::max(k, 0)));
+    std::vector<int64_t> cells;
+    for (size_t t = lo; t < hi; ++t) {
+      if (stopAsked(stop)) return;
+      const int32_t kk = scores::sortedRow(given, static_cast<size_t>(m), k, t, set.data());
+      // The cells of runTest's dense path: the pair in increasing order, x fastest, then the
+      // set's configuration in the row encoding.
+      const int32_t a = std::min(x[t], y[t]), b = std::max(x[t], y[t]);
+      const int64_t rx = data.arities[a];
+      const int32_t* ac = data.columns[a];
+      const int32_t* bc = data.columns[b];
+      cells.resize(nRec);
+      for (size_t i = 0; i < nRec; ++i) cells[i] = ac[i] + rx * bc[i];
+      int64_t stride = rx * data.arities[b];
+      for (int32_t p = 0; p < kk; ++p) {
+        const int32_t* col = data.columns[set[p]];
+        for (size_t i = 0; i < nRec; ++i) cells[i] += col[i] * stride;
+        stride *= data.arities[set[p]];
+      }
+      int64_t* table = tables + offsets[t];
+      std::fill(table, tables + offsets[t + 1], int64_t{0});
+      for (size_t i = 0; i < nRec; ++i) ++table[cells[i]];
+    }
+  }, threads);
+  if (stop.load()) throw Interrupted{};
+}
+
+void tableTests(const int32_t* arities, const int32_t* x, const int32_t* y, int32_t m,
+                const int64_t* offsets, const int64_t* tables, CiStatistic kind,
+                double* p, double* stat, double* df, int threads) {
+  if (m <= 0) return;
+  std::atomic<bool> stop{false};
+  parallelFor(static_cast<size_t>(m), 1, [&](size_t lo, size_t hi) {
+    Scratch s;
+    for (size_t t = lo; t < hi; ++t) {
+      if (stopAsked(stop)) return;
+      const int32_t a = std::min(x[t], y[t]), b = std::max(x[t], y[t]);
+      const int32_t rx = arities[a], ry = arities[b];
+      const size_t block = static_cast<size_t>(rx) * static_cast<size_t>(ry);
+      Result r;
+      addStrata(tables + offsets[t], static_cast<size_t>(offsets[t + 1] - offsets[t]) / block, rx, ry,
+                kind, s, r);
+      r.stat = std::max(0.0, r.stat);
+      stat[t] = r.stat;
+      df[t] = r.df;
+      p[t] = chiSquareUpper(r.stat, r.df);
     }
   }, threads);
   if (stop.load()) throw Interrupted{};

@@ -36,6 +36,22 @@ void ciTests(const CodedData& data, const int32_t* x, const int32_t* y, const in
              int32_t m, int32_t k, CiStatistic kind, double* p, double* stat, double* df,
              int threads = 0);
 
+// Sharded records (each process holds a block of them): a test's table is counted on each block,
+// the tables are summed over the processes, and the sums are tested. ciCells: the cells of the
+// test of x and y given the kk variables of set (rx ry q), or -1 when past 2^62. ciTables: test
+// t's table in tables[offsets[t], offsets[t + 1]), as ciTests' dense path counts it (the pair in
+// increasing order, x fastest, then the set's configuration in the row encoding, the set in
+// increasing order). tableTests: the tests of such tables (summed over the blocks): the bits
+// ciTests gives over all the records where it counts a dense table of configurations (the
+// table's cells at most the dense limit of all the records); past it, ciTests sums the same
+// strata's terms in the order they first occur, equal to rounding.
+int64_t ciCells(const int32_t* arities, int32_t x, int32_t y, const int32_t* set, int32_t kk);
+void ciTables(const CodedData& data, const int32_t* x, const int32_t* y, const int32_t* given,
+              int32_t m, int32_t k, const int64_t* offsets, int64_t* tables, int threads = 0);
+void tableTests(const int32_t* arities, const int32_t* x, const int32_t* y, int32_t m,
+                const int64_t* offsets, const int64_t* tables, CiStatistic kind,
+                double* p, double* stat, double* df, int threads = 0);
+
 // The memory a batch of m tests with sets of up to k nodes needs besides the threads' scratch.
 size_t ciBatchBytes(int32_t m, int32_t k);
 

@@ -84,7 +84,10 @@ struct ConfigTerm {
   Weight aj, ajk;  // Dirichlet weights of a configuration and of a cell (BDeu, K2)
   double logR;     // log of the child's arity
 
-  double operator()(const int32_t* n, size_t len) const {
+  // Counts of any integer type give the same bits: each is converted to a double where it meets
+  // one, as the 32-bit counts of one process are.
+  template <class Count>
+  double operator()(const Count* n, size_t len) const {
     int64_t nj = 0;
     for (size_t v = 0; v < len; ++v) nj += n[v];
     if (kind == ScoreKind::BIC) {
@@ -118,19 +121,16 @@ uint64_t rankKeys(std::vector<uint64_t>& keys, std::vector<uint64_t>& sorted, si
   return sorted.size();
 }
 
-// Score of one family; `par` holds its kk parents in increasing order. Returns 0 early (the value
-// is then discarded) when a stop was asked for.
-double scoreFamily(const CodedData& d, int32_t child, const int32_t* par, int32_t kk,
-                   ScoreKind kind, double ess, Scratch& s, WorkerStop& stop) {
-  const size_t nRec = static_cast<size_t>(d.nRecords);
-  const int32_t r = d.arities[child];
-  const int32_t* childCodes = d.columns[child];
+// The weights of one family's configurations and cells; q is set to the number of its parent
+// configurations (exact in a double while below 2^53).
+ConfigTerm familyTerm(const int32_t* arities, int32_t child, const int32_t* par, int32_t kk,
+                      ScoreKind kind, double ess, double* qOut) {
+  const int32_t r = arities[child];
   double q = 1.0, logQ = 0.0;
   for (int32_t p = 0; p < kk; ++p) {
-    q *= d.arities[par[p]];
-    logQ += std::log(static_cast<double>(d.arities[par[p]]));
+    q *= arities[par[p]];
+    logQ += std::log(static_cast<double>(arities[par[p]]));
   }
-
   const double logR = std::log(static_cast<double>(r));
   double aj = 0.0, logAj = 0.0, ajk = 1.0, logAjk = 0.0;
   if (kind == ScoreKind::BDeu) {
@@ -142,7 +142,25 @@ double scoreFamily(const CodedData& d, int32_t child, const int32_t* par, int32_
     aj = r;
     logAj = logR;
   }
-  const ConfigTerm term{kind, Weight(aj, logAj), Weight(ajk, logAjk), logR};
+  *qOut = q;
+  return ConfigTerm{kind, Weight(aj, logAj), Weight(ajk, logAjk), logR};
+}
+
+// BIC's penalty, subtracted from the log-likelihood of a family of q configurations of a child
+// of arity r over nRec records.
+double bicPenalty(double nRec, double q, int32_t r) {
+  return nRec > 0 ? 0.5 * std::log(nRec) * q * static_cast<double>(r - 1) : 0.0;
+}
+
+// Score of one family; `par` holds its kk parents in increasing order. Returns 0 early (the value
+// is then discarded) when a stop was asked for.
+double scoreFamily(const CodedData& d, int32_t child, const int32_t* par, int32_t kk,
+                   ScoreKind kind, double ess, Scratch& s, WorkerStop& stop) {
+  const size_t nRec = static_cast<size_t>(d.nRecords);
+  const int32_t r = d.arities[child];
+  const int32_t* childCodes = d.columns[child];
+  double q = 1.0;
+  const ConfigTerm term = familyTerm(d.arities, child, par, kk, kind, ess, &q);
 
   double total = 0.0;
   // q * r as an exact integer when it is small enough for a dense table (q is a product of whole
@@ -209,8 +227,7 @@ double scoreFamily(const CodedData& d, int32_t child, const int32_t* par, int32_
       total += term(s.counts.data(), s.counts.size());
     }
   }
-  if (kind == ScoreKind::BIC && nRec > 0)
-    total -= 0.5 * std::log(static_cast<double>(nRec)) * q * static_cast<double>(r - 1);
+  if (kind == ScoreKind::BIC) total -= bicPenalty(static_cast<double>(nRec), q, r);
   return total;
 }
 
@@ -242,6 +259,63 @@ void familyScores(const CodedData& data, const int32_t* child, const int32_t* pa
       if (stop.stopAsked()) return;
       const int32_t kk = scores::sortedRow(parents, static_cast<size_t>(m), k, f, par.data());
       out[f] = scoreFamily(data, child[f], par.data(), kk, kind, ess, s, stop);
+    }
+  }, threads, &stop);
+}
+
+int64_t familyCells(const int32_t* arities, int32_t child, const int32_t* par, int32_t kk) {
+  double cells = arities[child];
+  for (int32_t p = 0; p < kk; ++p) cells *= arities[par[p]];
+  return cells > static_cast<double>(INT64_MAX / 2) ? -1 : static_cast<int64_t>(cells);
+}
+
+void familyTables(const CodedData& data, const int32_t* child, const int32_t* parents, int32_t m,
+                  int32_t k, const int64_t* offsets, int64_t* tables, int threads) {
+  if (m <= 0) return;
+  const size_t nRec = static_cast<size_t>(data.nRecords);
+  WorkerStop stop;
+  parallelFor(static_cast<size_t>(m), scores::chunkOf(data.nRecords, k + 1), [&](size_t lo, size_t hi) {
+    std::vector<int32_t> par(static_cast<size_t>(std::max(k, 0)));
+    std::vector<int64_t> cells;
+    for (size_t f = lo; f < hi; ++f) {
+      if (stop.stopAsked()) return;
+      const int32_t kk = scores::sortedRow(parents, static_cast<size_t>(m), k, f, par.data());
+      // The cell of the dense path: the child's code, then each parent's in increasing node
+      // order, the child fastest.
+      const int32_t c = child[f];
+      cells.assign(data.columns[c], data.columns[c] + nRec);
+      int64_t stride = data.arities[c];
+      for (int32_t p = 0; p < kk; ++p) {
+        const int32_t* col = data.columns[par[p]];
+        for (size_t i = 0; i < nRec; ++i) cells[i] += col[i] * stride;
+        stride *= data.arities[par[p]];
+      }
+      int64_t* table = tables + offsets[f];
+      std::fill(table, tables + offsets[f + 1], int64_t{0});
+      for (size_t i = 0; i < nRec; ++i) ++table[cells[i]];
+    }
+  }, threads, &stop);
+}
+
+void tableScores(const int32_t* arities, const int32_t* child, const int32_t* parents, int32_t m,
+                 int32_t k, const int64_t* offsets, const int64_t* tables, int64_t nRecords,
+                 ScoreKind kind, double ess, double* out, int threads) {
+  if (m <= 0) return;
+  WorkerStop stop;
+  parallelFor(static_cast<size_t>(m), 1, [&](size_t lo, size_t hi) {
+    std::vector<int32_t> par(static_cast<size_t>(std::max(k, 0)));
+    for (size_t f = lo; f < hi; ++f) {
+      if (stop.stopAsked()) return;
+      const int32_t kk = scores::sortedRow(parents, static_cast<size_t>(m), k, f, par.data());
+      double q = 1.0;
+      const ConfigTerm term = familyTerm(arities, child[f], par.data(), kk, kind, ess, &q);
+      const int32_t r = arities[child[f]];
+      // Configurations in the order of the row encoding, as both paths of one process sum them;
+      // a configuration no record has adds exactly nothing there.
+      double total = 0.0;
+      for (int64_t c = offsets[f]; c < offsets[f + 1]; c += r) total += term(tables + c, static_cast<size_t>(r));
+      if (kind == ScoreKind::BIC) total -= bicPenalty(static_cast<double>(nRecords), q, r);
+      out[f] = total;
     }
   }, threads, &stop);
 }

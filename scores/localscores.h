@@ -71,6 +71,22 @@ int64_t denseCellLimit(int32_t nRecords);
 void familyScores(const CodedData& data, const int32_t* child, const int32_t* parents, int32_t m,
                   int32_t k, ScoreKind kind, double ess, double* out, int threads = 0);
 
+// Sharded records (each process holds a block of them): a family's table is counted on each
+// block, the tables are summed over the processes, and the sums are scored.
+// familyCells: the cells of the dense table of child with the kk parents par (q r), or -1 when
+// past 2^62.
+int64_t familyCells(const int32_t* arities, int32_t child, const int32_t* par, int32_t kk);
+// familyTables: family f's table in tables[offsets[f], offsets[f + 1]) (offsets[f + 1] -
+// offsets[f] its familyCells), cell child + r (parent_1 + a_1 (parent_2 + ...)), the parents in
+// increasing node order, as familyScores' dense path counts it.
+void familyTables(const CodedData& data, const int32_t* child, const int32_t* parents, int32_t m,
+                  int32_t k, const int64_t* offsets, int64_t* tables, int threads = 0);
+// tableScores: the scores of such tables (summed over the blocks), each the bits familyScores
+// gives over all the records; nRecords is the records of all blocks (BIC's penalty).
+void tableScores(const int32_t* arities, const int32_t* child, const int32_t* parents, int32_t m,
+                 int32_t k, const int64_t* offsets, const int64_t* tables, int64_t nRecords,
+                 ScoreKind kind, double ess, double* out, int threads = 0);
+
 // The scratch one thread needs to score families of this data with up to k parents, in bytes.
 size_t familyScratchBytes(int32_t nRecords, int32_t k);
 

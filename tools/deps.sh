@@ -13,6 +13,8 @@ dagk_have() {
     make) command -v make >/dev/null 2>&1 ;;
     libgtest-dev) [ -f /usr/include/gtest/gtest.h ] &&
                   compgen -G '/usr/lib/*/libgtest.a' >/dev/null ;;
+    openmpi-bin) command -v mpirun >/dev/null 2>&1 ;;
+    libopenmpi-dev) command -v mpicxx >/dev/null 2>&1 ;;
     *) dpkg -s "$1" >/dev/null 2>&1 ;;
   esac
 }

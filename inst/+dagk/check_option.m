@@ -32,6 +32,7 @@
 ##   threshold                        a number from 0 to 1 (a strength), or any real number but
 ##                                    NaN where the caller's values are not strengths (plot_dag)
 ##   score, prior, test               "bdeu", "k2" or "bic"; "size" or "uniform"; "g2" or "x2"
+##   parallel                         "none" or "mpi"
 ##   method, missing, delimiter,      one of the caller's choices
 ##   extra, unknown
 ##   blacklist, whitelist, start      an n x n matrix of zeros and ones (logical or real)
@@ -111,6 +112,8 @@ function v = check_option (caller, name, v, context)
       [ok, v, want] = choice (v, {"size", "uniform"});
     case "test"
       [ok, v, want] = choice (v, {"g2", "x2"});
+    case "parallel"
+      [ok, v, want] = choice (v, {"none", "mpi"});
     case {"method", "missing", "delimiter", "extra", "unknown"}
       [ok, v, want] = choice (v, context.choices);
     case {"blacklist", "whitelist", "start"}

@@ -15,7 +15,7 @@ function out = method_options (fn, method, given, caller, own)
       ## Every method takes these; then each method's own. More options for a method go in its
       ## row.
       common = {"arity", "method", "score", "ess", "max_parents", "blacklist", "whitelist", ...
-                "candidates", "verbose"};
+                "candidates", "verbose", "parallel"};
       restart = {"restarts", "seed", "perturb"};
       table = {"hill-climb", [common, {"start"}, restart];
                "tabu",       [common, {"start"}, restart, {"tabu_length", "tabu_steps"}];
@@ -69,5 +69,6 @@ endfunction
 %!   assert (err.identifier, "dagkernels:cv_loglik:not_for_method");
 %!   assert (err.message, ['cv_loglik: option "start" is not used by the "ges" method; its ' ...
 %!                         'options are: folds, seed, arity, method, score, ess, max_parents, ' ...
-%!                         'blacklist, whitelist, candidates, verbose, tabu_length, tabu_steps']);
+%!                         'blacklist, whitelist, candidates, verbose, parallel, tabu_length, ' ...
+%!                         'tabu_steps']);
 %! end_try_catch

@@ -85,7 +85,10 @@ function [package, plugins] = reasons ()
     "too_many_variables",  "more variables than the method takes"
     "too_many_families",   "more parent sets than can be scored"
     "too_many_states",     "more states than names can be made for"
-    "too_many_tests",      "more tests than a conditioning-set size may take"};
+    "too_many_tests",      "more tests than a conditioning-set size may take"
+    "no_mpi",              "\"parallel\", \"mpi\" in a build without MPI"
+    "process_failed",      "a process of an MPI job failed, so every process stops"
+    "shards",              "sharded records that do not fit together, or a method that cannot take them"};
   plugins = {
     "value",       "an element out of its range, not whole, NaN"
     "size",        "an argument's shape or element count disagrees with the others"
@@ -105,7 +108,8 @@ function [package, plugins] = reasons ()
     "nargin",      "a wrong number of arguments"
     "nargout",     "a wrong number of outputs"
     "interrupted", "Ctrl-C or another signal stopped the call"
-    "internal",    "a fault of the plug-in itself, never the caller's"};
+    "internal",    "a fault of the plug-in itself, never the caller's"
+    "mpi",         "the MPI library failed, or the processes of a job did not make the same call"};
 endfunction
 
 %!test

@@ -21,6 +21,11 @@
 ## @code{rand ("state", [seed; r])}, and so does the seed it passes to @code{learn_dag} (for
 ## restarts): the same seed gives the same result, whatever the number of threads.  The caller's
 ## random number state is left as it was.
+## @item @qcode{"parallel"}
+## @qcode{"none"} (default) or @qcode{"mpi"}: under @code{mpirun -n P octave-cli @dots{}}, every
+## process running the same script with the same records, each process takes its block of the
+## replicates and every process returns the whole result, the same bits as one process with the same
+## seed, for any P.  Refused, saying what to install, in a build without MPI.
 ## @item @qcode{"verbose"}
 ## progress lines (replicates done, time).  By default they appear once the run has taken
 ## 5 seconds; @code{true} shows them from the start, @code{false} never.
@@ -61,7 +66,7 @@ function [strength, direction, info] = boot_strength (data, varargin)
   endif
   clock0 = tic ();
   caller = "boot_strength";
-  defaults = struct ("replicates", 200, "seed", 1, "verbose", []);
+  defaults = struct ("replicates", 200, "seed", 1, "verbose", [], "parallel", "none");
   [own, learnArgs, arity, ~, learn] = dagk.boot_options (caller, data, defaults, varargin);
   R = own.replicates;
   seed = own.seed;
@@ -75,6 +80,38 @@ function [strength, direction, info] = boot_strength (data, varargin)
                R, n, n, n * n * R / 1e9, kMaxGraphBytes / 1e9);
   endif
   [opts, group] = dagk.boot_plan (caller, data, learnArgs, arity, R);
+  if (strcmp (own.parallel, "mpi"))
+    ## Each process learns its block of the replicates; every one ends with all of them.
+    [rank, count] = dagk.mpi_world (caller);
+    mine = dagk.mpi_share (R, rank, count);
+    if (rank > 0)
+      verbose = false;
+    endif
+    parts = dagk.mpi_collect (caller, @() replicates (data, mine, opts, group, seed, learnArgs,
+                                                      arity, learn, verbose, clock0));
+    dags = cat (3, parts{1}{:});
+    scores = [parts{2}{:}];
+    families = sum ([parts{3}{:}]);
+  else
+    out = replicates (data, 1:R, opts, group, seed, learnArgs, arity, learn, verbose, clock0);
+    [dags, scores, families] = out{:};
+  endif
+
+  found = sum (dags, 3);
+  either = found + found';
+  strength = either / R;
+  direction = zeros (n);
+  some = either > 0;
+  direction(some) = found(some) ./ either(some);
+  info = struct ("dags", dags, "scores", scores, "families", families, "time", toc (clock0));
+endfunction
+
+## The graphs and scores of the replicates mine (in that order) and the families scored, as a
+## cell row {dags, scores, families}: side by side in groups when opts allows it, else
+## learn_dag once per replicate.
+function out = replicates (data, mine, opts, group, seed, learnArgs, arity, learn, verbose, clock0)
+  [N, n] = size (data);
+  R = numel (mine);
   dags = false (n, n, R);
   scores = zeros (1, R);
   families = 0;
@@ -84,7 +121,7 @@ function [strength, direction, info] = boot_strength (data, varargin)
       reps = first:min (R, first + group - 1);
       index = zeros (N, numel (reps));
       for c = 1:numel (reps)
-        index(:, c) = confidence.boot_resample (N, seed, reps(c));
+        index(:, c) = confidence.boot_resample (N, seed, mine(reps(c)));
       endfor
       [dags(:, :, reps), scores(reps), f] = ...
         dagk.greedy_search ("samples", data, index, opts,
@@ -94,7 +131,7 @@ function [strength, direction, info] = boot_strength (data, varargin)
     endfor
   else
     for r = 1:R
-      [index, learnSeed] = confidence.boot_resample (N, seed, r);
+      [index, learnSeed] = confidence.boot_resample (N, seed, mine(r));
       seedArgs = {};
       if (learn.seeded)
         seedArgs = {"seed", learnSeed};
@@ -105,14 +142,7 @@ function [strength, direction, info] = boot_strength (data, varargin)
       progress (r);
     endfor
   endif
-
-  found = sum (dags, 3);
-  either = found + found';
-  strength = either / R;
-  direction = zeros (n);
-  some = either > 0;
-  direction(some) = found(some) ./ either(some);
-  info = struct ("dags", dags, "scores", scores, "families", families, "time", toc (clock0));
+  out = {dags, scores, families};
 endfunction
 
 ## Progress lines (dagk.progress_line): progress ("start", verbose, R, clock0) before the first

@@ -62,6 +62,12 @@
 ## the same result.  The caller's random number state is left as it was.  When the second restart
 ## shows that all of them will take more than 2 s, a line says how long they will take (unless
 ## @qcode{"verbose"} is @code{false}), and progress follows every 5 s.
+## @item @qcode{"parallel"}
+## @qcode{"none"} (default) or @qcode{"mpi"}: under @code{mpirun -n P octave-cli @dots{}}, each
+## process passes its own block of the records (the same columns), and the counts behind every
+## family score (every method: the searches, the exact method, GES and the hybrid method's tests) are summed over the processes: every process returns what one process holding all the
+## blocks returns (the same DAG and score, to the bit); a family of more than 2^22 cells is refused.  Every process must pass the same options.  Refused, saying what to
+## install, in a build without MPI.
 ## @item @qcode{"verbose"}
 ## print one progress line per stage, with counts and elapsed time.  On by default when the
 ## work is long (records times variables squared above 10^8; for @qcode{"exact"}, an estimate
@@ -136,9 +142,12 @@ function [dag, info] = learn_dag (data, varargin)
   ## and one it does not use is refused by name at the dispatch below.
   allowed = {"arity", "method", "score", "ess", "max_parents", "blacklist", "whitelist", ...
              "start", "restarts", "seed", "perturb", "tabu_length", "tabu_steps", "verbose", ...
-             "candidates", "solver", "time_limit"};
+             "candidates", "solver", "time_limit", "parallel"};
   [data, opts, given] = dagk.learn_options ("learn_dag", data, allowed, varargin{:});
   dagk.method_options ("learn_dag", opts.method, fieldnames (given)');
+  if (isequal (opts.parallel, "mpi"))
+    [opts, shards] = dagk.mpi_records ("learn_dag", opts);   # until learn_dag returns
+  endif
   [N, n] = size (data);
   ## Records times the families of the first round: above this the work takes seconds.
   kLongWork = 1e8;

@@ -55,6 +55,12 @@
 ## of more than 10^8 tests is refused.
 ## @item @qcode{"arity"}
 ## one arity per column; by default each column's largest value.
+## @item @qcode{"parallel"}
+## @qcode{"none"} (default) or @qcode{"mpi"}: under @code{mpirun -n P octave-cli @dots{}}, each
+## process passes its own block of the records (the same columns), and the counts behind every
+## test are summed over the processes: every process returns what one process holding all the
+## blocks returns (the same p-values to the bit where one process counts the test's table densely, at most min (records, 2^22) cells; to rounding past it).  Every process must pass the same options.  Refused, saying what to
+## install, in a build without MPI.
 ## @item @qcode{"verbose"}
 ## print one line per conditioning-set size, with its tests and the edges left.  On by default
 ## when the work is long (records times variables squared above 10^8).
@@ -93,8 +99,12 @@ function [C, info] = learn_pc (data, varargin)
     print_usage ();
   endif
   clock0 = tic ();
-  allowed = {"arity", "alpha", "test", "max_cond", "verbose", "min_records_per_df", "max_tests"};
+  allowed = {"arity", "alpha", "test", "max_cond", "verbose", "min_records_per_df", "max_tests",
+             "parallel"};
   [data, opts] = dagk.learn_options ("learn_pc", data, allowed, varargin{:});
+  if (isequal (opts.parallel, "mpi"))
+    [opts, shards] = dagk.mpi_records ("learn_pc", opts);   # until learn_pc returns
+  endif
   [N, n] = size (data);
   opts = check_options (opts);
   ## Records times variables squared: above this the tests take seconds.

@@ -14,6 +14,12 @@
 ## @qcode{"bdeu"} (default), @qcode{"k2"} or @qcode{"bic"}.
 ## @item @qcode{"ess"}
 ## the equivalent sample size of BDeu, default 1.
+## @item @qcode{"parallel"}
+## @qcode{"none"} (default) or @qcode{"mpi"}: under @code{mpirun -n P octave-cli @dots{}}, each
+## process passes its own block of the records (the same columns), and the counts behind every
+## family score are summed over the processes: every process returns what one process holding all the
+## blocks returns (the same score, to the bit); a family of more than 2^22 cells is refused.  Every process must pass the same options.  Refused, saying what to
+## install, in a build without MPI.
 ## @end table
 ## There is no parent limit: every family of @var{dag} is scored, however many parents it has.
 ##
@@ -36,8 +42,11 @@ function [total, perNode] = score_dag (dag, data, varargin)
   if (nargin < 2)
     print_usage ();
   endif
-  [data, opts] = dagk.learn_options ({"score_dag", 3}, data, {"arity", "score", "ess"},
+  [data, opts] = dagk.learn_options ({"score_dag", 3}, data, {"arity", "score", "ess", "parallel"},
                                      varargin{:});
+  if (isequal (opts.parallel, "mpi"))
+    [opts, shards] = dagk.mpi_records ("score_dag", opts);   # until score_dag returns
+  endif
   n = columns (data);
   if (! ((isnumeric (dag) || islogical (dag)) && isequal (size (dag), [n, n])))
     dagk.fail ("score_dag", "size",

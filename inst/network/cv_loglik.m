@@ -22,6 +22,11 @@
 ## @item @qcode{"seed"}
 ## a whole number (default 1): the same seed deals the same folds.  It is also the seed
 ## @code{learn_dag} gets (for restarts).  The caller's random number state is left as it was.
+## @item @qcode{"parallel"}
+## @qcode{"none"} (default) or @qcode{"mpi"}: under @code{mpirun -n P octave-cli @dots{}}, every
+## process running the same script with the same records, each process takes its block of the
+## folds and every process returns the whole result, the same bits as one process with the same
+## seed, for any P.  Refused, saying what to install, in a build without MPI.
 ## @item @qcode{"verbose"}
 ## one line per fold.  By default the lines appear once the run has taken 5 seconds.
 ## @item every other option
@@ -56,7 +61,7 @@ function res = cv_loglik (data, varargin)
   endif
   clock0 = tic ();
   caller = "cv_loglik";
-  defaults = struct ("folds", 10, "seed", 1, "verbose", []);
+  defaults = struct ("folds", 10, "seed", 1, "verbose", [], "parallel", "none");
   [own, learnArgs, arity, ~, learn] = dagk.boot_options (caller, data, defaults, varargin);
   [N, n] = size (data);
   k = own.folds;
@@ -69,45 +74,70 @@ function res = cv_loglik (data, varargin)
   ess = learn.ess;
 
   folds = deal_folds (N, k, seed);
-  dags = false (n, n, k);
-  total = zeros (1, k);
   held = accumarray (folds, 1, [k, 1])';
   ## Quiet runs stay quiet; long ones say how far they have come.
   report = dagk.progress_line (caller, verbose);
   report.clock = clock0;
+  if (strcmp (own.parallel, "mpi"))
+    ## Each process learns and scores its block of the folds; every one ends with all of them.
+    [rank, count] = dagk.mpi_world (caller);
+    mine = dagk.mpi_share (k, rank, count);
+    if (rank > 0)
+      report.on = false;
+    endif
+    parts = dagk.mpi_collect (caller, @() fold_results (data, folds, held, mine, learnArgs, arity,
+                                                        learn, seed, ess, report, caller));
+    dags = cat (3, parts{1}{:});
+    total = [parts{2}{:}];
+  else
+    out = fold_results (data, folds, held, 1:k, learnArgs, arity, learn, seed, ess, report, caller);
+    [dags, total] = out{:};
+  endif
+  res = struct ("loglik", sum (total) / N, "fold_loglik", total ./ held, "fold_size", held,
+                "folds", folds, "dags", dags, "time", toc (clock0));
+endfunction
+
+## The graphs learnt on the training records of the folds mine, and each fold's log-likelihood of
+## its held-out records, as a cell row {dags, total}, in the order of mine.
+function out = fold_results (data, folds, held, mine, learnArgs, arity, learn, seed, ess, report, caller)
+  [N, n] = size (data);
+  K = numel (mine);
+  dags = false (n, n, K);
+  total = zeros (1, K);
   ## Folds whose training records are as many are learnt side by side when they can be (a
   ## training sample of each, as boot_strength's resamples); otherwise learn_dag once per fold.
-  [opts, group] = dagk.boot_plan (caller, data, learnArgs, arity, k);
+  [opts, group] = dagk.boot_plan (caller, data, learnArgs, arity, max (K, 1));
   if (! isempty (opts))
-    trainSize = N - held;
+    trainSize = N - held(mine);
     for s = unique (trainSize)
       same = find (trainSize == s);
       for first = 1:group:numel (same)
         part = same(first:min (numel (same), first + group - 1));
         index = zeros (s, numel (part));
         for c = 1:numel (part)
-          index(:, c) = find (folds != part(c));
+          index(:, c) = find (folds != mine(part(c)));
         endfor
         dags(:, :, part) = dagk.greedy_search ("samples", data, index, opts, []);
       endfor
     endfor
   endif
-  for f = 1:k
+  for c = 1:K
+    f = mine(c);
     train = data(folds != f, :);
     if (isempty (opts))
       seedArgs = {};
       if (learn.seeded)
         seedArgs = {"seed", seed};
       endif
-      dags(:, :, f) = learn_dag (train, learnArgs{:}, "arity", arity, seedArgs{:},
+      dags(:, :, c) = learn_dag (train, learnArgs{:}, "arity", arity, seedArgs{:},
                                  "verbose", false);
     endif
-    net = fit_cpts (dags(:, :, f), train, "arity", arity, "ess", ess);
-    total(f) = log_likelihood (net, data(folds == f, :));
-    dagk.progress_line (report, "fold %d of %d, %.4f per record", f, k, total(f) / held(f));
+    net = fit_cpts (dags(:, :, c), train, "arity", arity, "ess", ess);
+    total(c) = log_likelihood (net, data(folds == f, :));
+    dagk.progress_line (report, "fold %d of %d, %.4f per record", f, numel (held),
+                        total(c) / held(f));
   endfor
-  res = struct ("loglik", sum (total) / N, "fold_loglik", total ./ held, "fold_size", held,
-                "folds", folds, "dags", dags, "time", toc (clock0));
+  out = {dags, total};
 endfunction
 
 ## The fold (1..k) of each of N records: a random order of the records from the seed, dealt
@@ -160,7 +190,7 @@ endfunction
 %!error <cv_loglik: folds must be a whole number from 2 to 3> cv_loglik ([1 2; 2 1; 1 1], "folds", 1.5)
 %!error <cv_loglik: seed must be a finite whole number, not 0.5> cv_loglik ([1 2; 2 1; 1 1], "folds", 2, "seed", 0.5)
 %!error <cv_loglik: data\(2,1\) is 0> cv_loglik ([1 2; 0 1; 1 1], "folds", 2)
-%!error <cv_loglik: option "nonsense" does not exist; the options are: folds, seed, verbose, arity,> cv_loglik ([1 2; 2 1; 1 1], "folds", 2, "nonsense", 1)
+%!error <cv_loglik: option "nonsense" does not exist; the options are: folds, seed, verbose, parallel, arity,> cv_loglik ([1 2; 2 1; 1 1], "folds", 2, "nonsense", 1)
 
 %!demo
 %! ## Five-fold held-out log-likelihood per record of a chain's records, learned with BDeu and

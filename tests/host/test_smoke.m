@@ -3,6 +3,11 @@
 
 %!## Calls written without a blank before their parentheses: in a cell literal a blank splits
 %!## a call into two elements.
+%!function out = after_barrier ()
+%!  mpiBarrier ();
+%!  out = [];
+%!endfunction
+
 %!function out = smoke_calls ()
 %!  chain = [0 1 0; 0 0 1; 0 0 0];          # 1 -> 2 -> 3
 %!  alpha = [0 2; NaN 3; 1 NaN; NaN NaN];
@@ -38,6 +43,12 @@
 %!    "orderMcmc",         @() orderMcmc(!eye(2), [1 2], [0 1], [0 0], 2, 50),       [0 1; 0 0]
 %!    "familyScores",      @() familyScores([1; 2], 2, 1, 0, "k2"),                 -log(6)
 %!    "ciTests",           @() ciTests([1 1; 2 2], [2 2], 1, 2, []),                erfc(sqrt(2 * log(2)))
+%!    "mpiInfo",           @() mpiInfo(),                                          0
+%!    "mpiBarrier",        @() after_barrier(),                                    []
+%!    "mpiBroadcast",      @() mpiBroadcast([1 2]),                                [1 2]
+%!    "mpiGather",         @() mpiGather(3),                                       {3}
+%!    "mpiSum",            @() mpiSum(int8([1 2])),                                int8([1 2])
+%!    "mpiShards",         @() mpiShards(),                                        false
 %!  };
 %!endfunction
 

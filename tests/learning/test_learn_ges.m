@@ -188,7 +188,7 @@
 %! assert_refused (@() learn_dag ([1 2; 2 1], "method", "ges", "start", false (2)),
 %!                 ["learn_dag: option \"start\" is not used by the \"ges\" method; its options are: ", ...
 %!                  "arity, method, score, ess, max_parents, blacklist, whitelist, candidates, ", ...
-%!                  "verbose, tabu_length, tabu_steps"]);
+%!                  "verbose, parallel, tabu_length, tabu_steps"]);
 %! assert_refused (@() learn_dag ([1 2; 2 1], "method", "ges", "restarts", 2),
 %!                 "learn_dag: option \"restarts\" is not used by the \"ges\" method", "part");
 

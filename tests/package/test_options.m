@@ -28,7 +28,7 @@
 %!                 "chains", 2, "iterations", 20, "burn_in", 1, "thin", 1, "samples", 1, "rounds", 1,
 %!                 "prior", "uniform", "verbose", false, "arity", [2 2], "score", "bic",
 %!                 "ess", 2, "max_parents", 1, "blacklist", false (2), "whitelist", false (2),
-%!                 "solver", "dp", "time_limit", 5);
+%!                 "solver", "dp", "time_limit", 5, "parallel", "none");
 
 ## Option, a value it refuses, the rule as every message states it, the functions that take it
 ## (fit_em: fit_cpts with "missing", "em"; its identifier is fit_cpts').
@@ -69,6 +69,7 @@
 %!   "test",        "z",     "\"g2\" or \"x2\", not \"z\"", {"learn_pc"}
 %!   "max_cond",    -1,      "a whole number of at least 0, or Inf, not -1", {"learn_pc"}
 %!   "replicates",  0,       "a whole number of at least 1, not 0", {"boot_strength"}
+%!   "parallel",    "threads", "\"none\" or \"mpi\", not \"threads\"", {"learn_dag", "learn_pc", "score_dag", "boot_strength", "cv_loglik"}
 %!   "folds",       5,       "a whole number from 2 to 4 (the records), not 5", {"cv_loglik"}
 %!   "tolerance",   -1,      "a finite number of at least 0, not -1", {"fit_em"}
 %!   "names",       {"a"},   "a cell of 2 names, not a cell of size 1x1", {"fit_cpts"}
@@ -106,8 +107,8 @@
 %! for m = dagk.method_options ("learn_dag")
 %!   learnAll = unique ([learnAll, dagk.method_options("learn_dag", m{1})]);
 %! endfor
-%! own = struct ("learn_dag", {{}}, "boot_strength", {{"replicates", "seed", "verbose"}},
-%!               "cv_loglik", {{"folds", "seed", "verbose"}});
+%! own = struct ("learn_dag", {{}}, "boot_strength", {{"replicates", "seed", "verbose", "parallel"}},
+%!               "cv_loglik", {{"folds", "seed", "verbose", "parallel"}});
 %! for f = fieldnames (own)'
 %!   for m = dagk.method_options ("learn_dag")
 %!     uses = dagk.method_options ("learn_dag", m{1});

@@ -209,6 +209,23 @@ function steps = valid_steps (name)
         args{6} = fuzz_pick ({"g2", "x2", "G2", "X2"});
       endif
       steps = {step(name, args, randi ([1 3]))};
+    case "mpiInfo"
+      steps = {step(name, {}, randi ([1 3]))};
+    case "mpiBarrier"
+      steps = {step(name, {}, 0)};
+    case {"mpiBroadcast", "mpiGather", "mpiSum"}
+      x = fuzz_pick ({randn(3, 2), int16([1 -2 3]), true(2), zeros(0, 3), single(4), "ab", uint64(7)});
+      if (strcmp (name, "mpiSum") && ischar (x))
+        x = double (x);
+      endif
+      args = {x};
+      if (strcmp (name, "mpiBroadcast") && rand (1) < 0.5)
+        args{2} = 0;
+      endif
+      steps = {step(name, args, 1)};
+    case "mpiShards"
+      ## Off again at once: a fuzzed familyScores call must not run sharded.
+      steps = {step(name, {false}, 1)};
     case "subsetTransform"
       ## Up to 2^8 rows mostly; now and then 2^15 to 2^18 rows, tables of several of the
       ## kernel's blocks, with few distinct values so that ties decide most masks.

@@ -40,6 +40,15 @@ function valgrind_run (logdir)
   familyScores (data, [3 3 3 3 3], 4, [1 2], "bic");
   [p, stat, df] = ciTests (data, [3 3 3 3 3], [1; 2; 5], [2; 3; 1], [0 0; 1 4; 2 4], "g2");
   ciTests (data, [3 3 3 3 3], [1; 2], [5; 4], [], "x2");
+  [rank, count] = mpiInfo ();
+  mpiBarrier ();
+  mpiBroadcast ([1 2 3]);
+  mpiGather (int8 ([1 2]));
+  mpiSum (true (2));
+  before = mpiShards (true);
+  familyScores (data, [3 3 3 3 3], [1; 2; 5], [0 0; 1 3; 2 4], "bdeu", 1);
+  ciTests (data, [3 3 3 3 3], [1; 2; 5], [2; 3; 1], [0 0; 1 4; 2 4], "g2");
+  mpiShards (before);
   [y, arg] = subsetTransform (randn (2^5, 1), "max", "subsets");
   subsetTransform (randn (2^5, 1), "sum", "supersets");
   child = [1 2 2 3 3 3];
