@@ -17,41 +17,64 @@ function [rank, order] = column_keys (data, arity)
   top = max ([arity, 1]);
   kPrimes = [2097143, 2097133];
   kMix = [1103515, 1664525; 1013904, 2249247];
-  counts = zeros (n, top);
-  hashes = zeros (n, 4);
-  if (N > 0)
-    i = (1:N)';
-    ## A weight per record below 2^21 that no short linear relation between rows repeats; a
-    ## sum of N values up to top times such weights is exact in a double below 2^53.
-    exact = N * top * 2^21 < flintmax ();
-    weights = zeros (N, 2);
-    for h = 1:2
-      p = kPrimes(h);
-      r = mod (i, p);
-      weights(:, h) = 1 + mod (mod (r .* r, p) * kMix(1, h) + r * kMix(2, h), p - 1);
-    endfor
+  ## With the records in shards over the processes of an MPI job (mpiShards), each process
+  ## holds a block: the keys are those of all the blocks in rank order, the same on every
+  ## process and the same as one process holding every record would find (counts and the sums
+  ## of whole numbers add up exactly, first records by their place in the whole).
+  sharded = mpiShards ();
+  offset = 0;
+  total = N;
+  if (sharded)
+    sizes = cell2mat (mpiGather (N));
+    me = mpiInfo ();
+    offset = sum (sizes(1:me));
+    total = sum (sizes);
   endif
+  i = offset + (1:N)';
+  ## A weight per record below 2^21 that no short linear relation between rows repeats; a
+  ## sum of N values up to top times such weights is exact in a double below 2^53.
+  exact = total * top * 2^21 < flintmax ();
+  weights = zeros (N, 2);
+  for h = 1:2
+    p = kPrimes(h);
+    r = mod (i, p);
+    weights(:, h) = 1 + mod (mod (r .* r, p) * kMix(1, h) + r * kMix(2, h), p - 1);
+  endfor
+  counts = zeros (n, top);
+  first = zeros (top, n);
   for j = 1:n
     v = double (data(:, j));
-    c = accumarray (v, 1, [top, 1])';
-    counts(j, :) = sort (c, "descend");
+    counts(j, :) = accumarray (v, 1, [top, 1])';
+    first(:, j) = accumarray (v, i, [top, 1], @min, total + 1);
+  endfor
+  if (sharded)
+    counts = mpiSum (counts);
+    first = min (cat (3, mpiGather (first){:}), [], 3);
+  endif
+  counts = sort (counts, 2, "descend");
+  sums = zeros (n, 4);
+  for j = 1:n
     if (N == 0)
       continue;
     endif
+    v = double (data(:, j));
     ## The pattern: value k renamed by the place of its first record among the values' first.
-    first = accumarray (v, i, [top, 1], @min, N + 1);
-    [~, byFirst] = sort (first);
+    [~, byFirst] = sort (first(:, j));
     name = zeros (top, 1);
     name(byFirst) = 1:top;
     ## Every partial sum is a whole number below 2^53: the same in any order of summing (with
     ## more records, each term is first taken modulo its prime).
     if (exact)
-      sums = [name(v), v]' * weights;
+      s = [name(v), v]' * weights;
     else
-      sums = [sum(mod(name(v) .* weights, kPrimes)); sum(mod(v .* weights, kPrimes))];
+      s = [sum(mod(name(v) .* weights, kPrimes)); sum(mod(v .* weights, kPrimes))];
     endif
-    hashes(j, :) = mod (reshape (sums', 1, []), [kPrimes, kPrimes]);
+    sums(j, :) = reshape (s', 1, []);
   endfor
+  if (sharded)
+    sums = mpiSum (sums);
+  endif
+  hashes = mod (sums, [kPrimes, kPrimes]);
   ## Sort by arity ascending, counts descending (negated), then the hashes and the column.
   [~, order] = sortrows ([arity', -counts, hashes, (1:n)']);
   order = order';

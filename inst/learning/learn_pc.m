@@ -99,7 +99,7 @@ function [C, info] = learn_pc (data, varargin)
     print_usage ();
   endif
   clock0 = tic ();
-  allowed = {"arity", "alpha", "test", "max_cond", "verbose", "min_records_per_df", "max_tests",
+  allowed = {"arity", "alpha", "test", "max_cond", "verbose", "min_records_per_df", "max_tests", ...
              "parallel"};
   [data, opts] = dagk.learn_options ("learn_pc", data, allowed, varargin{:});
   if (isequal (opts.parallel, "mpi"))
