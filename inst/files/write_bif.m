@@ -77,19 +77,8 @@ function write_bif (net, file)
 
   ## The text of each block is made a group of blocks of one layout at a time (one sprintf each).
   dag = logical (net.dag);
-  [pr, pc] = find (dag);
-  pr = pr(:)';
-  np = accumarray (pc(:), 1, [n 1])';
-  paFirst = cumsum ([1, np]);
-  q = ones (1, n);
-  for k = 1:max ([np, 0])
-    at = find (np >= k);
-    q(at) .*= arity(pr(paFirst(at) + k - 1));
-  endfor
-  big = find (arity .* q > 2^27, 1);
-  if (! isempty (big))
-    dagk.table_columns ("write_bif", names{big}, arity(big), arity(pr(paFirst(big):paFirst(big + 1) - 1)));
-  endif
+  [q, pr, paFirst] = dagk.network_columns ("write_bif", names, arity, dag);
+  np = diff (paFirst);
   values = cellfun (@(t) double (t(:)), net.cpt, "uniformoutput", false);
   text = numbers (vertcat (values{:}));
   valueFirst = cumsum ([1, arity .* q]);

@@ -13,18 +13,7 @@ function [net, arity, ess] = fit_inputs (dag, data, args)
   [ess, names, states, arity] = check_options (opts, data, n);
   ## The size of every table at once, its parents multiplied in node order; the first over the
   ## cap is refused by the one rule.
-  [pr, pc] = find (dag);
-  np = accumarray (pc(:), 1, [n 1])';
-  paFirst = cumsum ([1, np]);
-  q = ones (1, n);
-  for k = 1:max ([np, 0])
-    at = find (np >= k);
-    q(at) .*= arity(pr(paFirst(at) + k - 1));
-  endfor
-  big = find (arity .* q > 2^27, 1);
-  if (! isempty (big))
-    dagk.table_columns ("fit_cpts", names{big}, arity(big), arity(dag(:, big)));
-  endif
+  dagk.network_columns ("fit_cpts", names, arity, dag);
   net = struct ("names", {names}, "states", {states}, "dag", dag);
 endfunction
 
