@@ -30,4 +30,4 @@ endfunction
 %!test
 %! parts = dagk.mpi_collect ("cv_loglik", @() {[1 2], true});
 %! assert (parts, {{[1 2]}, {true}});
-%!error <cv_loglik: process 0 of 1 failed: boom> dagk.mpi_collect ("cv_loglik", @() error ("boom"))
+%!error <cv_loglik: process 0 of 1 failed: boom> dagk.mpi_collect ("cv_loglik", @() error ("dagkernels:test:boom", "boom"))
