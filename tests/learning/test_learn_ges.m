@@ -230,12 +230,17 @@
 %! z = 1 + (rand (N, 1) < 0.15 + 0.7 * (y == 2));
 %! w = 1 + (rand (N, 1) < 0.5);
 %! relabel = [3 1 2];
+%! ## Under the sanitizers, whose allocator slows Octave's own work many times, two orders.
+%! orders = 5;
+%! if (! isempty (getenv ("DAGK_SANITIZE")))
+%!   orders = 2;
+%! endif
 %! for copy = {relabel(x)', x}
 %!   data = [x, y, z, copy{1}, w];
 %!   [C, info] = learn_ges (data);
 %!   G = learn_dag (data, "method", "exact", "max_parents", 2);
 %!   swap = [1 2 3 4 5; 4 2 3 1 5];
-%!   for seed = 1:5
+%!   for seed = 1:orders
 %!     rand ("state", seed);
 %!     p = randperm (5);
 %!     back(p) = 1:5;
@@ -292,7 +297,11 @@
 %! ## K2 is not score-equivalent: measured on one DAG of a class the same moves could cycle for
 %! ## ever. On 30 small random record sets every search ends, after a few moves, and the score
 %! ## followed move by move is the one of the DAG returned.
-%! for seed = 1:30
+%! sets = 30;
+%! if (! isempty (getenv ("DAGK_SANITIZE")))
+%!   sets = 6;
+%! endif
+%! for seed = 1:sets
 %!   rand ("seed", seed);
 %!   data = 1 + floor (rand (40, 3) .* [2 3 2]);
 %!   [C, info] = learn_ges (data, "score", "k2", "arity", [2 3 2]);
