@@ -72,10 +72,9 @@ function t = yes (b)
   endif
 endfunction
 
-## Node pairs whose edge differs between two CPDAGs (absent, i -> j, j -> i or i - j).
+## Node pairs whose edge differs between two classes (absent, i -> j, j -> i or i - j).
 function d = class_shd (A, B)
-  kind = @(C) C + 2 * C';
-  d = nnz (triu (kind (A) != kind (B)));
+  d = compare_graphs (A, B, "cpdag", true).shd;
 endfunction
 
 function net = network (name, data)

@@ -114,10 +114,9 @@ function bench_ges_defaults (build, which)
   printf ("load average at the end: %s\n", strtrim (fileread ("/proc/loadavg")));
 endfunction
 
-## Node pairs whose edge differs between two CPDAGs (absent, i -> j, j -> i or i - j).
+## Node pairs whose edge differs between two classes (absent, i -> j, j -> i or i - j).
 function d = class_shd (A, B)
-  kind = @(C) C + 2 * C';
-  d = nnz (triu (kind (A) != kind (B)));
+  d = compare_graphs (A, B, "cpdag", true).shd;
 endfunction
 
 function net = network (name, data)
