@@ -13,6 +13,7 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -604,6 +605,36 @@ void buildTables(const McmcProblem& p, int threads, Tables* t) {
 
 }  // namespace
 
+ChainRange ownChainRange(const McmcSettings& s) {
+  ChainRange r;
+  r.first = s.firstChain;
+  r.count = s.ownChains < 0 ? s.chains - s.firstChain : s.ownChains;
+  if (s.chains < 0 || r.first < 0 || r.count < 0 || r.first > s.chains || r.count > s.chains - r.first)
+    throw std::invalid_argument("chains " + std::to_string(r.first + 1) + " to " +
+                                std::to_string(r.first + r.count) + " are not among the " +
+                                std::to_string(s.chains) + " chains");
+  return r;
+}
+
+void keepLeader(McmcLeader* leader, const McmcLeader& other) {
+  if (other.chain < 0) return;
+  if (leader->chain < 0 || other.best > leader->best ||
+      (other.best == leader->best && other.chain < leader->chain))
+    *leader = other;
+}
+
+void combineChains(const McmcSettings& s, int32_t n, McmcResult* out) {
+  const size_t n2 = static_cast<size_t>(n) * n;
+  const int32_t chains = s.chains;
+  const int32_t L = samplesPerChain(s);
+  for (size_t e = 0; e < n2; ++e) {
+    double sum = 0;
+    for (int32_t c = 0; c < chains; ++c) sum += out->edgeMean[c * n2 + e];
+    out->posterior[e] = chains > 0 ? sum / chains : 0;
+    out->rhat[e] = indicatorRhat(out->indicatorMean + e, n2, chains, L);
+  }
+}
+
 int32_t samplesPerChain(const McmcSettings& s) {
   if (s.thin < 1 || s.iterations <= s.burnIn) return 0;
   return (s.iterations - s.burnIn) / s.thin;
@@ -656,13 +687,14 @@ double traceRhat(const double* mean, const double* var, int32_t m, double length
 }
 
 void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
-               const McmcProgress& progress, double progressSeconds) {
+               const McmcProgress& progress, double progressSeconds, const McmcExchange& exchange) {
   using Clock = std::chrono::steady_clock;
   const auto t0 = Clock::now();
   const int32_t n = p.nNodes;
   const size_t n2 = static_cast<size_t>(n) * n;
   const int32_t chains = s.chains;
-  const int32_t L = samplesPerChain(s);
+  const ChainRange range = ownChainRange(s);
+  const int32_t first = range.first, own = range.count;
   Tables t;
   buildTables(p, s.threads, &t);
   interruptPoint();
@@ -705,13 +737,22 @@ void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
                       "the nodes before it, so no order has a nonzero weight");
   }
 
-  // Everything the chains write is allocated here, before any thread starts.
-  std::vector<ChainState> state(static_cast<size_t>(chains));
-  std::vector<ChainPlan> plan(static_cast<size_t>(chains));
-  std::vector<Snapshot> snaps(progress ? static_cast<size_t>(chains) : 0);
+  // Everything the chains write is allocated here, before any thread starts: state, plans and
+  // snapshots of this call's chains, chain first + k at k. The kept DAGs are shared out over all
+  // the chains, whichever call runs them.
+  const int32_t L = samplesPerChain(s);
+  std::vector<ChainState> state(static_cast<size_t>(own));
+  std::vector<ChainPlan> plan(static_cast<size_t>(own));
+  std::vector<Snapshot> snaps(progress ? static_cast<size_t>(own) : 0);
   int32_t firstDag = 0;
-  for (int32_t c = 0; c < chains; ++c) {
-    ChainState& st = state[c];
+  for (int32_t c = 0; c < first + own; ++c) {
+    const int32_t keep = s.samples / chains + (c < s.samples % chains ? 1 : 0);
+    if (c < first) {
+      firstDag += std::min(keep, L);
+      continue;
+    }
+    const int32_t k = c - first;
+    ChainState& st = state[k];
     st.order.assign(n, 0);
     st.place.assign(n, 0);
     st.mask.assign(n, 0);
@@ -723,43 +764,42 @@ void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
     st.edgeSum.assign(n2, 0);
     st.indicatorSum.assign(n2, 0);
     st.before.reserve(static_cast<size_t>(n));
-    const int32_t keep = s.samples / chains + (c < s.samples % chains ? 1 : 0);
-    plan[c].firstDag = firstDag;
-    plan[c].kept = keptSamples(std::min(keep, L), L);
-    firstDag += static_cast<int32_t>(plan[c].kept.size());
-    if (progress) snaps[c].indicatorSum.assign(n2, 0);
+    plan[k].firstDag = firstDag;
+    plan[k].kept = keptSamples(std::min(keep, L), L);
+    firstDag += static_cast<int32_t>(plan[k].kept.size());
+    if (progress) snaps[k].indicatorSum.assign(n2, 0);
   }
-  if (out->restarted != nullptr) std::fill(out->restarted, out->restarted + chains, 0);
+  if (out->restarted != nullptr) std::fill(out->restarted + first, out->restarted + first + own, 0);
   if (out->dags != nullptr) std::fill(out->dags, out->dags + n2 * static_cast<size_t>(s.samples), 0);
   const auto t1 = Clock::now();
   out->seconds[0] = std::chrono::duration<double>(t1 - t0).count();
 
   std::atomic<int64_t> done{0};
   WorkerStop stop;
-  const int64_t total = static_cast<int64_t>(s.iterations) * chains;
+  const int64_t total = static_cast<int64_t>(s.iterations) * own;
   auto lastReport = Clock::now();
-  std::vector<double> means(progress ? static_cast<size_t>(chains) * n2 : 0);
+  std::vector<double> means(progress ? static_cast<size_t>(own) * n2 : 0);
   // The progress line, from the calling thread only.
   auto report = [&](bool force) {
     const auto now = Clock::now();
     if (!force && std::chrono::duration<double>(now - lastReport).count() < progressSeconds) return;
     lastReport = now;
     int32_t shortest = std::numeric_limits<int32_t>::max();
-    for (int32_t c = 0; c < chains; ++c) {
+    for (int32_t c = 0; c < own; ++c) {
       std::lock_guard<std::mutex> hold(snaps[c].lock);
       const int32_t k = snaps[c].samples;
       shortest = std::min(shortest, k);
       for (size_t e = 0; e < n2; ++e) means[c * n2 + e] = k > 0 ? snaps[c].indicatorSum[e] / k : 0;
     }
     double worst = std::numeric_limits<double>::quiet_NaN();
-    if (shortest >= 2)
+    if (own > 0 && shortest >= 2)
       for (size_t e = 0; e < n2; ++e) {
-        const double r = indicatorRhat(means.data() + e, n2, chains, shortest);
+        const double r = indicatorRhat(means.data() + e, n2, own, shortest);
         if (!std::isnan(r) && !(r <= worst)) worst = r;
       }
     progress(done.load(std::memory_order_relaxed), total, worst);
   };
-  const int workers = std::min<int>(threadCount(s.threads), std::max(chains, 1));
+  const int workers = std::min<int>(threadCount(s.threads), std::max(own, 1));
   // Phase 0 starts the chains and runs their burn-in, phase 1 their samples. Between the two,
   // which depends on every chain's burn-in alone, lost chains start again from the best order.
   auto runPhase = [&](int phase) {
@@ -770,18 +810,19 @@ void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
                                              ? std::function<void()>([&] { report(false); })
                                              : std::function<void()>();
       for (;;) {
-        const int32_t c = nextChain.fetch_add(1, std::memory_order_relaxed);
-        if (c >= chains) break;
-        if (phase == 0) startChain(t, s, c, requiredBy, requiredCount, &state[c], out);
+        const int32_t k = nextChain.fetch_add(1, std::memory_order_relaxed);
+        if (k >= own) break;
+        const int32_t c = first + k;
+        if (phase == 0) startChain(t, s, c, requiredBy, requiredCount, &state[k], out);
         const bool ran = runChain(t, s, c, phase == 0 ? 0 : s.burnIn,
-                                  phase == 0 ? s.burnIn : s.iterations, plan[c], &state[c], out,
-                                  progress ? &snaps[c] : nullptr, &done, &stop, tick);
-        if (ran && phase == 1) finishChain(t, s, c, &state[c], out);
+                                  phase == 0 ? s.burnIn : s.iterations, plan[k], &state[k], out,
+                                  progress ? &snaps[k] : nullptr, &done, &stop, tick);
+        if (ran && phase == 1) finishChain(t, s, c, &state[k], out);
         finished.fetch_add(1, std::memory_order_release);
       }
       // The calling thread keeps the progress line going while the other chains finish.
       if (w == 0)
-        while (finished.load(std::memory_order_acquire) < chains && !stop.stopAsked()) {
+        while (finished.load(std::memory_order_acquire) < own && !stop.stopAsked()) {
           if (progress) report(false);
           std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -793,13 +834,27 @@ void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
   };
   runPhase(0);
   if (s.burnIn > 0 && chains > 1) {
-    int32_t leader = 0;
-    for (int32_t c = 1; c < chains; ++c)
-      if (state[c].best > state[leader].best) leader = c;
-    const int32_t* lead = out->bestOrder + static_cast<size_t>(n) * leader;
-    for (int32_t c = 0; c < chains; ++c) {
-      ChainState& st = state[c];
-      if (!(st.best < state[leader].best - kLostMargin)) continue;
+    // The leader: the first chain of the highest best, over this call's chains, then over those
+    // of every call that shares them out.
+    McmcLeader leader;
+    for (int32_t k = 0; k < own; ++k) {
+      McmcLeader chain;
+      chain.chain = first + k;
+      chain.best = state[k].best;
+      keepLeader(&leader, chain);
+    }
+    if (leader.chain >= 0) {
+      const int32_t* order = out->bestOrder + static_cast<size_t>(n) * leader.chain;
+      leader.order.assign(order, order + n);
+    }
+    if (exchange) exchange(&leader);
+    if (own > 0 && (leader.chain < 0 || leader.order.size() != static_cast<size_t>(n)))
+      throw std::logic_error("the exchange between the phases of order MCMC returned no leader");
+    const int32_t* lead = leader.order.data();
+    for (int32_t k = 0; k < own; ++k) {
+      const int32_t c = first + k;
+      ChainState& st = state[k];
+      if (!(st.best < leader.best - kLostMargin)) continue;
       std::copy(lead, lead + n, st.order.begin());
       std::copy(lead, lead + n, out->bestOrder + static_cast<size_t>(n) * c);
       for (int32_t q = 0; q < n; ++q) st.place[st.order[q]] = q;
@@ -811,12 +866,7 @@ void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
   }
   runPhase(1);
 
-  for (size_t e = 0; e < n2; ++e) {
-    double sum = 0;
-    for (int32_t c = 0; c < chains; ++c) sum += out->edgeMean[c * n2 + e];
-    out->posterior[e] = chains > 0 ? sum / chains : 0;
-    out->rhat[e] = indicatorRhat(out->indicatorMean + e, n2, chains, L);
-  }
+  if (first == 0 && own == chains) combineChains(s, n, out);
   out->seconds[1] = std::chrono::duration<double>(Clock::now() - t1).count();
   if (progress) report(true);
 }

@@ -44,12 +44,26 @@ struct McmcSettings {
   int32_t samples = 0;         // DAGs kept, shared out over the chains
   uint64_t seed = 1;           // every chain's random stream derives from it and the chain number
   int threads = 0;             // 0: threadCount's default
+  // The chains this call runs, firstChain .. firstChain + ownChains - 1 of the `chains` (-1: all
+  // of them), so that the chains can be spread over processes: see McmcExchange.
+  int32_t firstChain = 0;
+  int32_t ownChains = -1;
 };
+
+// The chains a call runs: [first, first + count) of s.chains. Throws std::invalid_argument for a
+// range outside 0 .. s.chains.
+struct ChainRange {
+  int32_t first = 0, count = 0;
+};
+ChainRange ownChainRange(const McmcSettings& s);
 
 // The orders each chain samples: floor((iterations - burnIn) / thin).
 int32_t samplesPerChain(const McmcSettings& s);
 
-// Caller-owned outputs. Edge arrays hold the edge j -> i at j + n i (+ n^2 c for chain c).
+// Caller-owned outputs. Edge arrays hold the edge j -> i at j + n i (+ n^2 c for chain c). Per-chain
+// arrays hold every chain (s.chains of them) whatever range a call runs; a call writes its own
+// chains' parts, and the DAGs its chains keep, and fills posterior and rhat only when it runs
+// every chain (else the caller brings the other chains' parts and calls combineChains).
 struct McmcResult {
   double* posterior = nullptr;      // n^2: the mean of the chains' edgeMean
   double* edgeMean = nullptr;       // n^2 chains: the mean over a chain's sampled orders of P(edge | order)
@@ -101,6 +115,24 @@ struct McmcBuffers {
 // their total and the largest rhat so far (NaN before two chains have samples).
 using McmcProgress = std::function<void(int64_t done, int64_t total, double maxRhat)>;
 
+// The chain whose best order other chains restart from between the burn-in and the samples.
+struct McmcLeader {
+  int32_t chain = -1;          // -1: none (a call that runs no chain)
+  double best = 0;             // its best log weight so far (the running sum)
+  std::vector<int32_t> order;  // its best order, 0-based nodes
+};
+
+// Called once on the calling thread between the burn-in and the samples (when there is a burn-in
+// and more than one chain), with this call's leader: the first of its chains of the highest best
+// weight. It must leave there the leader over all chains of every call that shares them out, by
+// the same rule (the highest best, the lowest chain number of equal ones), as one call running
+// every chain would find it; that is the one point where chains run by different calls meet.
+using McmcExchange = std::function<void(McmcLeader* leader)>;
+
+// The rule of that choice: `leader` becomes `other` where other leads it (a chain, where leader
+// has none; a higher best; an equal best of a lower chain number).
+void keepLeader(McmcLeader* leader, const McmcLeader& other);
+
 // Refusals of the problem itself (a node with no parent set of finite weight, required parents
 // that form a cycle): the entry unit turns the message into the host's error.
 struct McmcError : std::runtime_error {
@@ -113,8 +145,16 @@ uint64_t orderMcmcBytes(const McmcProblem& p, const McmcSettings& s);
 // Runs the chains, each on its own thread with its own random stream, and fills `out`. A chain's
 // result depends only on the problem, the settings and its number, so the results are the same
 // bits for any thread count. Throws McmcError, or Interrupted when the host asked to stop.
+// With a chain range (s.firstChain, s.ownChains) it runs those chains only, each exactly as the
+// call running every chain would (same stream, same kept DAGs, same restart, given `exchange`).
 void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
-               const McmcProgress& progress = McmcProgress(), double progressSeconds = 3.0);
+               const McmcProgress& progress = McmcProgress(), double progressSeconds = 3.0,
+               const McmcExchange& exchange = McmcExchange());
+
+// posterior and rhat from every chain's edgeMean and indicatorMean (s.chains of them, with
+// samplesPerChain(s) samples each): what orderMcmc does when it runs every chain, so that
+// chains run by several calls and brought together give the same bits.
+void combineChains(const McmcSettings& s, int32_t n, McmcResult* out);
 
 // The potential scale reduction factor (Gelman and Rubin, 1992) of a 0/1 indicator with chain
 // means mean[c * stride] over m chains of `length` samples each: NaN when fewer than two chains

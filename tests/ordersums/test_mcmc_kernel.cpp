@@ -1,10 +1,16 @@
-// The order MCMC kernel: the same bits on any thread count, and edge posteriors that converge to
-// a sum over every order of a small problem.
+// The order MCMC kernel: the same bits on any thread count and for its chains run in separate
+// ranges, and edge posteriors that converge to a sum over every order of a small problem.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "ordersums/ordersampler.h"
@@ -221,6 +227,175 @@ TEST(OrderMcmc, RhatOfIndicators) {
   EXPECT_TRUE(std::isinf(dagk::indicatorRhat(apart, 1, 2, 100)));
   EXPECT_TRUE(std::isnan(dagk::indicatorRhat(still, 1, 2, 100)));
   EXPECT_TRUE(std::isnan(dagk::indicatorRhat(agree, 1, 1, 100)));
+}
+
+// Every other node a candidate, every parent set of at most two allowed, weights drawn with a
+// spread of `spread` (a wide one leaves short burn-ins in modes far below the best chain's).
+struct RandomProblem {
+  int32_t n;
+  std::vector<int32_t> count, cand, famCount;
+  std::vector<uint32_t> mask;
+  std::vector<double> weight;
+  RandomProblem(int32_t nodes, double spread, uint32_t seed) : n(nodes) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> draw(-spread, spread);
+    for (int32_t i = 0; i < n; ++i) {
+      count.push_back(n - 1);
+      for (int32_t j = 0; j < n; ++j)
+        if (j != i) cand.push_back(j);
+      int32_t families = 0;
+      for (uint32_t m = 0; m < (1u << (n - 1)); ++m)
+        if (__builtin_popcount(m) <= 2) {
+          mask.push_back(m);
+          weight.push_back(m == 0 ? 0.0 : draw(gen));
+          ++families;
+        }
+      famCount.push_back(families);
+    }
+  }
+  dagk::McmcProblem problem() const {
+    dagk::McmcProblem p;
+    p.nNodes = n;
+    p.candidateCount = count.data();
+    p.candidates = cand.data();
+    p.familyCount = famCount.data();
+    p.familyMask = mask.data();
+    p.familyWeight = weight.data();
+    return p;
+  }
+};
+
+// The meeting of `parties` callers between the phases, as processes would meet: each brings its
+// leader, and all leave with the one over all of them, picked in party order.
+class Meeting {
+ public:
+  explicit Meeting(int parties) : leaders_(static_cast<size_t>(parties)) {}
+  void exchange(int party, dagk::McmcLeader* leader) {
+    std::unique_lock<std::mutex> hold(lock_);
+    leaders_[party] = *leader;
+    if (++arrived_ == static_cast<int>(leaders_.size())) {
+      for (const dagk::McmcLeader& l : leaders_) dagk::keepLeader(&result_, l);
+      wake_.notify_all();
+    } else {
+      wake_.wait(hold, [&] { return arrived_ == static_cast<int>(leaders_.size()); });
+    }
+    *leader = result_;
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::vector<dagk::McmcLeader> leaders_;
+  dagk::McmcLeader result_;
+  int arrived_ = 0;
+};
+
+// The chains shared out in `parties` consecutive ranges (some empty when there are more parties
+// than chains), each range run on its own thread, and every chain's parts brought together.
+dagk::McmcBuffers runInRanges(const dagk::McmcProblem& p, dagk::McmcSettings s, int parties) {
+  const int32_t n = p.nNodes;
+  const size_t n2 = static_cast<size_t>(n) * n;
+  dagk::McmcBuffers all(n, s.chains, s.samples);
+  std::vector<dagk::McmcBuffers> part;
+  for (int k = 0; k < parties; ++k) part.emplace_back(n, s.chains, s.samples);
+  Meeting meeting(parties);
+  std::vector<std::thread> runs;
+  for (int k = 0; k < parties; ++k)
+    runs.emplace_back([&, k, s]() mutable {
+      s.firstChain = static_cast<int32_t>(static_cast<int64_t>(s.chains) * k / parties);
+      s.ownChains = static_cast<int32_t>(static_cast<int64_t>(s.chains) * (k + 1) / parties) - s.firstChain;
+      s.threads = 1;
+      dagk::orderMcmc(p, s, &part[k].result, dagk::McmcProgress(), 3.0,
+                      [&meeting, k](dagk::McmcLeader* l) { meeting.exchange(k, l); });
+    });
+  for (std::thread& r : runs) r.join();
+  // Each chain's parts from its range; the DAGs a chain keeps lie in chain order.
+  const int32_t L = dagk::samplesPerChain(s);
+  int32_t dag = 0;
+  for (int32_t c = 0; c < s.chains; ++c) {
+    int owner = 0;
+    for (int q = 0; q < parties; ++q)
+      if (c >= static_cast<int64_t>(s.chains) * q / parties) owner = q;
+    const dagk::McmcBuffers& from = part[owner];
+    std::copy_n(from.edgeMean.begin() + n2 * c, n2, all.edgeMean.begin() + n2 * c);
+    std::copy_n(from.indicatorMean.begin() + n2 * c, n2, all.indicatorMean.begin() + n2 * c);
+    std::copy_n(from.bestOrder.begin() + n * c, n, all.bestOrder.begin() + n * c);
+    all.acceptance[c] = from.acceptance[c];
+    all.bestScore[c] = from.bestScore[c];
+    all.restarted[c] = from.restarted[c];
+    all.scoreMean[c] = from.scoreMean[c];
+    all.scoreVar[c] = from.scoreVar[c];
+    const int32_t keep = std::min(s.samples / s.chains + (c < s.samples % s.chains ? 1 : 0), L);
+    std::copy_n(from.dags.begin() + n2 * dag, n2 * keep, all.dags.begin() + n2 * dag);
+    dag += keep;
+  }
+  dagk::combineChains(s, n, &all.result);
+  return all;
+}
+
+// Chains run in ranges that meet between the phases, brought together, are the one run's bits,
+// for any number of ranges (more than the chains too), with and without lost chains that restart.
+TEST(OrderMcmc, ChainRangesGiveTheSameBitsAsOneRun) {
+  struct Case {
+    int32_t nodes;
+    double spread;
+    int32_t chains, iterations, burnIn, thin, samples;
+    uint64_t seed;
+  };
+  const Case cases[] = {
+      {3, 2, 5, 6000, 500, 3, 11, 42},   // the chains agree: no restart
+      {6, 60, 8, 3000, 3, 1, 20, 7},     // a burn-in of 3 iterations leaves chains lost
+      {6, 60, 4, 3000, 2, 2, 5, 11},
+      {5, 30, 3, 2000, 0, 1, 3, 5},      // no burn-in: no meeting
+      {4, 10, 1, 2000, 100, 1, 2, 9},    // one chain
+  };
+  int restarts = 0, runs = 0;
+  for (const Case& k : cases) {
+    const RandomProblem f(k.nodes, k.spread, static_cast<uint32_t>(k.seed));
+    dagk::McmcSettings s;
+    s.chains = k.chains;
+    s.iterations = k.iterations;
+    s.burnIn = k.burnIn;
+    s.thin = k.thin;
+    s.samples = k.samples;
+    s.seed = k.seed;
+    dagk::McmcBuffers one(k.nodes, s.chains, s.samples);
+    dagk::orderMcmc(f.problem(), s, &one.result);
+    for (uint8_t r : one.restarted) restarts += r;
+    runs += s.chains;
+    for (int parties : {1, 2, 3, s.chains + 2}) {
+      const dagk::McmcBuffers got = runInRanges(f.problem(), s, parties);
+      const std::string where = std::to_string(k.nodes) + " nodes, seed " + std::to_string(k.seed) +
+                                ", " + std::to_string(parties) + " ranges";
+      EXPECT_TRUE(sameBits(one.posterior, got.posterior)) << where;
+      EXPECT_TRUE(sameBits(one.rhat, got.rhat)) << where;
+      EXPECT_TRUE(sameBits(one.edgeMean, got.edgeMean)) << where;
+      EXPECT_TRUE(sameBits(one.indicatorMean, got.indicatorMean)) << where;
+      EXPECT_TRUE(sameBits(one.dags, got.dags)) << where;
+      EXPECT_TRUE(sameBits(one.acceptance, got.acceptance)) << where;
+      EXPECT_TRUE(sameBits(one.bestOrder, got.bestOrder)) << where;
+      EXPECT_TRUE(sameBits(one.bestScore, got.bestScore)) << where;
+      EXPECT_TRUE(sameBits(one.restarted, got.restarted)) << where;
+      EXPECT_TRUE(sameBits(one.scoreMean, got.scoreMean)) << where;
+      EXPECT_TRUE(sameBits(one.scoreVar, got.scoreVar)) << where;
+    }
+  }
+  // The cases hold restarts and chains that keep their own.
+  EXPECT_GT(restarts, 0);
+  EXPECT_LT(restarts, runs);
+}
+
+TEST(OrderMcmc, RefusesAChainRangeOutsideTheChains) {
+  Fixture f;
+  dagk::McmcSettings s;
+  s.chains = 3;
+  s.iterations = 100;
+  dagk::McmcBuffers out(3, s.chains, 0);
+  for (const auto& r : {std::pair<int32_t, int32_t>{-1, 1}, {2, 2}, {4, 0}, {0, 4}}) {
+    s.firstChain = r.first;
+    s.ownChains = r.second;
+    EXPECT_THROW(dagk::orderMcmc(f.problem(), s, &out.result), std::invalid_argument);
+  }
 }
 
 }  // namespace
