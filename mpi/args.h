@@ -23,11 +23,14 @@ constexpr int kMostDims = 32;
 constexpr size_t kHeaderWords = 2 + kMostDims;
 constexpr int64_t kNotSent = -1;
 
-// Runs an operation of process.h, its Failure reported as the plug-in's error.
+// Runs an operation of process.h, its Failure reported as the plug-in's error (another
+// process's failure as process_failed).
 template <class F>
 void guarded(F&& op) {
   try {
     op();
+  } catch (const mpi::ProcessFailed& e) {
+    fail("process_failed", e.what());
   } catch (const mpi::Failure& e) {
     fail("mpi", e.what());
   }

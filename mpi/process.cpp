@@ -56,10 +56,20 @@ void finish(int status, void*) {
   MPI_Finalize();
 }
 
+// The first step of every collective: throws ProcessFailed where a process joined it with a
+// failure.
+void settled() {
+  int failures = 0;
+  std::string message;
+  const int first = settle(std::string(), &failures, &message);
+  if (first >= 0) throw ProcessFailed(first, gCount, message);
+}
+
 template <class T>
 void sumOf(T* values, size_t n, MPI_Datatype type) {
   start();
   if (gCount == 1) return;
+  settled();
   for (size_t from = 0; from < n; from += kPiece) {
     const int len = static_cast<int>(std::min(kPiece, n - from));
     check(MPI_Allreduce(MPI_IN_PLACE, values + from, len, type, MPI_SUM, MPI_COMM_WORLD), "sum");
@@ -115,6 +125,30 @@ int rank() {
   return gRank;
 }
 
+int settle(const std::string& failure, int* failures, std::string* message) {
+  start();
+  const bool failed = !failure.empty();
+  *failures = failed ? 1 : 0;
+  message->clear();
+  if (gCount == 1) {
+    if (failed) *message = failure.substr(0, kMostFailureBytes);
+    return failed ? 0 : -1;
+  }
+  // The lowest rank that failed (gCount where none did), then, only when one did (which every
+  // process sees alike), how many and the first one's message.
+  int first = failed ? gRank : gCount;
+  check(MPI_Allreduce(MPI_IN_PLACE, &first, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD), "settle");
+  if (first == gCount) return -1;
+  check(MPI_Allreduce(MPI_IN_PLACE, failures, 1, MPI_INT, MPI_SUM, MPI_COMM_WORLD), "settle");
+  int length = gRank == first ? static_cast<int>(std::min(failure.size(), kMostFailureBytes)) : 0;
+  check(MPI_Bcast(&length, 1, MPI_INT, first, MPI_COMM_WORLD), "settle");
+  std::vector<char> text(static_cast<size_t>(length) + 1, 0);
+  if (gRank == first) std::memcpy(text.data(), failure.data(), static_cast<size_t>(length));
+  check(MPI_Bcast(text.data(), length, MPI_CHAR, first, MPI_COMM_WORLD), "settle");
+  message->assign(text.data(), static_cast<size_t>(length));
+  return first;
+}
+
 int count() {
   start();
   return gCount;
@@ -122,7 +156,9 @@ int count() {
 
 void barrier() {
   start();
-  if (gCount > 1) check(MPI_Barrier(MPI_COMM_WORLD), "barrier");
+  if (gCount == 1) return;
+  settled();
+  check(MPI_Barrier(MPI_COMM_WORLD), "barrier");
 }
 
 void broadcast(void* bytes, size_t n, int root) {
@@ -131,6 +167,7 @@ void broadcast(void* bytes, size_t n, int root) {
     throw Failure("root " + std::to_string(root) + " is not a rank of the " +
                   std::to_string(gCount) + " processes");
   if (gCount == 1) return;
+  settled();
   char* p = static_cast<char*>(bytes);
   for (size_t from = 0; from < n; from += kPiece) {
     const int len = static_cast<int>(std::min(kPiece, n - from));
@@ -147,6 +184,7 @@ void gather(const void* mine, size_t n, std::vector<char>* all, std::vector<uint
     all->assign(static_cast<const char*>(mine), static_cast<const char*>(mine) + n);
     return;
   }
+  settled();
   check(MPI_Allgather(&own, 1, MPI_UINT64_T, sizes->data(), 1, MPI_UINT64_T, MPI_COMM_WORLD),
         "gather");
   uint64_t total = 0;
@@ -176,6 +214,7 @@ void sum(float* values, size_t n) { sumOf(values, n, MPI_FLOAT); }
 void agree(const int64_t* words, size_t n, const char* what) {
   start();
   if (gCount == 1) return;
+  settled();
   // The count first, so that the words themselves are only compared when it agrees.
   int64_t least = static_cast<int64_t>(n), most = least;
   check(MPI_Allreduce(MPI_IN_PLACE, &least, 1, MPI_INT64_T, MPI_MIN, MPI_COMM_WORLD), "agree");
@@ -201,6 +240,11 @@ void agree(const int64_t* words, size_t n, const char* what) {
 
 void start() {}
 int rank() { return 0; }
+int settle(const std::string& failure, int* failures, std::string* message) {
+  *failures = failure.empty() ? 0 : 1;
+  *message = failure.substr(0, kMostFailureBytes);
+  return failure.empty() ? -1 : 0;
+}
 int count() { return 1; }
 void barrier() {}
 void broadcast(void*, size_t, int root) {

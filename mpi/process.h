@@ -22,6 +22,20 @@ struct DAGK_MPI_EXPORT Failure : std::runtime_error {
   explicit Failure(const std::string& what) : std::runtime_error(what) {}
 };
 
+// What every collective throws, on every process alike, once a process joined it with a failure
+// of its own (settle) in place of the call the others made: "process k of P failed: message".
+struct DAGK_MPI_EXPORT ProcessFailed : Failure {
+  ProcessFailed(int process, int count, const std::string& message)
+      : Failure("process " + std::to_string(process) + " of " + std::to_string(count) +
+                " failed: " + message),
+        process(process), message(message) {}
+  int process;
+  std::string message;
+};
+
+// Most bytes of a failed process's message that reach the others.
+constexpr size_t kMostFailureBytes = 4000;
+
 // Whether this build holds MPI, and the Debian packages that bring it when it does not.
 DAGK_MPI_EXPORT bool built();
 constexpr const char* kInstallHint =
@@ -36,6 +50,13 @@ DAGK_MPI_EXPORT bool launched();
 DAGK_MPI_EXPORT void start();
 DAGK_MPI_EXPORT int rank();
 DAGK_MPI_EXPORT int count();
+
+// Every collective below starts with a word from each process that says whether it failed, so
+// that a process that failed on its own (an error that others did not meet, caught by its
+// caller) can join whatever collective the others wait in, and all of them stop: settle is that
+// step alone. Every process calls it, with an empty `failure` where it did not fail; it returns
+// the first process (rank) that failed, or -1, with how many failed and the first one's message.
+DAGK_MPI_EXPORT int settle(const std::string& failure, int* failures, std::string* message);
 
 DAGK_MPI_EXPORT void barrier();
 // Every process ends with the root's n bytes.

@@ -623,6 +623,85 @@ void keepLeader(McmcLeader* leader, const McmcLeader& other) {
     *leader = other;
 }
 
+int32_t firstKeptDag(const McmcSettings& s, int32_t chain) {
+  const int32_t L = samplesPerChain(s);
+  int64_t at = 0;
+  if (s.chains <= 0) return 0;
+  for (int32_t c = 0; c < chain; ++c)
+    at += std::min(s.samples / s.chains + (c < s.samples % s.chains ? 1 : 0), L);
+  return static_cast<int32_t>(at);
+}
+
+namespace {
+
+// Each per-chain array of the result: its element size, elements per chain and place, in the
+// order they are packed; then the DAGs.
+template <class Visit>
+void visitChainParts(int32_t n, const McmcResult& out, Visit&& visit) {
+  const size_t n2 = static_cast<size_t>(n) * n;
+  visit(reinterpret_cast<char*>(out.edgeMean), sizeof(double), n2);
+  visit(reinterpret_cast<char*>(out.indicatorMean), sizeof(double), n2);
+  visit(reinterpret_cast<char*>(out.acceptance), sizeof(double), 1);
+  visit(reinterpret_cast<char*>(out.bestOrder), sizeof(int32_t), static_cast<size_t>(n));
+  visit(reinterpret_cast<char*>(out.bestScore), sizeof(double), 1);
+  visit(reinterpret_cast<char*>(out.restarted), sizeof(uint8_t), 1);
+  visit(reinterpret_cast<char*>(out.scoreMean), sizeof(double), 1);
+  visit(reinterpret_cast<char*>(out.scoreVar), sizeof(double), 1);
+}
+
+size_t chainPartBytes(int32_t n, const McmcSettings& s, ChainRange range, const McmcResult& out) {
+  size_t bytes = 0;
+  visitChainParts(n, out, [&](char* base, size_t size, size_t per) {
+    if (base != nullptr) bytes += size * per * static_cast<size_t>(range.count);
+  });
+  if (out.dags != nullptr)
+    bytes += static_cast<size_t>(n) * n *
+             static_cast<size_t>(firstKeptDag(s, range.first + range.count) - firstKeptDag(s, range.first));
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<char> packChains(int32_t n, const McmcSettings& s, ChainRange range,
+                             const McmcResult& out) {
+  std::vector<char> bytes(chainPartBytes(n, s, range, out));
+  char* at = bytes.data();
+  visitChainParts(n, out, [&](char* base, size_t size, size_t per) {
+    if (base == nullptr) return;
+    const size_t len = size * per * static_cast<size_t>(range.count);
+    if (len > 0) std::memcpy(at, base + size * per * static_cast<size_t>(range.first), len);
+    at += len;
+  });
+  if (out.dags != nullptr) {
+    const size_t n2 = static_cast<size_t>(n) * n;
+    const size_t from = n2 * static_cast<size_t>(firstKeptDag(s, range.first));
+    const size_t len = bytes.size() - static_cast<size_t>(at - bytes.data());
+    if (len > 0) std::memcpy(at, out.dags + from, len);
+  }
+  return bytes;
+}
+
+void unpackChains(int32_t n, const McmcSettings& s, ChainRange range, const char* bytes,
+                  size_t size, McmcResult* out) {
+  if (size != chainPartBytes(n, s, range, *out))
+    throw std::invalid_argument("the parts of chains " + std::to_string(range.first + 1) + " to " +
+                                std::to_string(range.first + range.count) + " take " +
+                                std::to_string(chainPartBytes(n, s, range, *out)) + " bytes, not " +
+                                std::to_string(size));
+  const char* at = bytes;
+  visitChainParts(n, *out, [&](char* base, size_t elem, size_t per) {
+    if (base == nullptr) return;
+    const size_t len = elem * per * static_cast<size_t>(range.count);
+    if (len > 0) std::memcpy(base + elem * per * static_cast<size_t>(range.first), at, len);
+    at += len;
+  });
+  if (out->dags != nullptr) {
+    const size_t n2 = static_cast<size_t>(n) * n;
+    const size_t len = size - static_cast<size_t>(at - bytes);
+    if (len > 0) std::memcpy(out->dags + n2 * static_cast<size_t>(firstKeptDag(s, range.first)), at, len);
+  }
+}
+
 void combineChains(const McmcSettings& s, int32_t n, McmcResult* out) {
   const size_t n2 = static_cast<size_t>(n) * n;
   const int32_t chains = s.chains;
@@ -744,13 +823,9 @@ void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
   std::vector<ChainState> state(static_cast<size_t>(own));
   std::vector<ChainPlan> plan(static_cast<size_t>(own));
   std::vector<Snapshot> snaps(progress ? static_cast<size_t>(own) : 0);
-  int32_t firstDag = 0;
-  for (int32_t c = 0; c < first + own; ++c) {
+  int32_t firstDag = firstKeptDag(s, first);
+  for (int32_t c = first; c < first + own; ++c) {
     const int32_t keep = s.samples / chains + (c < s.samples % chains ? 1 : 0);
-    if (c < first) {
-      firstDag += std::min(keep, L);
-      continue;
-    }
     const int32_t k = c - first;
     ChainState& st = state[k];
     st.order.assign(n, 0);

@@ -151,6 +151,18 @@ void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
                const McmcProgress& progress = McmcProgress(), double progressSeconds = 3.0,
                const McmcExchange& exchange = McmcExchange());
 
+// The place among all the kept DAGs of chain `chain`'s first (s.samples shared out over the
+// chains, at most samplesPerChain(s) each): for chain == s.chains, how many are kept in all.
+int32_t firstKeptDag(const McmcSettings& s, int32_t chain);
+
+// The parts of the chains in `range` that a call running them writes (every per-chain array
+// and the DAGs they keep), as bytes for another process, and back into the arrays of `out`.
+// unpackChains throws std::invalid_argument where the bytes are not of that range's size.
+std::vector<char> packChains(int32_t n, const McmcSettings& s, ChainRange range,
+                             const McmcResult& out);
+void unpackChains(int32_t n, const McmcSettings& s, ChainRange range, const char* bytes,
+                  size_t size, McmcResult* out);
+
 // posterior and rhat from every chain's edgeMean and indicatorMean (s.chains of them, with
 // samplesPerChain(s) samples each): what orderMcmc does when it runs every chain, so that
 // chains run by several calls and brought together give the same bits.

@@ -17,11 +17,14 @@ namespace dagk::shards {
 // records, and its table would be mostly zeros sent over the network.
 constexpr int64_t kMostCells = int64_t{1} << 22;
 
-// Runs an operation of mpi/process.h, its Failure reported as the plug-in's error.
+// Runs an operation of mpi/process.h, its Failure reported as the plug-in's error (another
+// process's failure as process_failed).
 template <class F>
 void guarded(F&& op) {
   try {
     op();
+  } catch (const mpi::ProcessFailed& e) {
+    fail("process_failed", e.what());
   } catch (const mpi::Failure& e) {
     fail("mpi", e.what());
   }

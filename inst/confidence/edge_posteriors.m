@@ -128,6 +128,13 @@ function [post, info] = edge_posteriors (data, varargin)
   if (nargin < 1)
     print_usage ();
   endif
+  ## Under mpirun, a failure on one process alone stops every process rather than leave them
+  ## waiting for it.
+  [guarded, out] = dagk.mpi_guard ("edge_posteriors", @edge_posteriors, nargout, [{data}, varargin]);
+  if (guarded)
+    [post, info] = out{:};
+    return;
+  endif
   clock0 = tic ();
   allowed = {"method", "arity", "score", "ess", "max_parents", "blacklist", "whitelist", "prior", ...
              "family_posteriors", "verbose", "chains", "iterations", "burn_in", "thin", "seed", ...

@@ -137,6 +137,13 @@ function [dag, info] = learn_dag (data, varargin)
   if (nargin < 1)
     print_usage ();
   endif
+  ## Under mpirun, a failure on one process alone stops every process rather than leave them
+  ## waiting for it.
+  [guarded, out] = dagk.mpi_guard ("learn_dag", @learn_dag, nargout, [{data}, varargin]);
+  if (guarded)
+    [dag, info] = out{:};
+    return;
+  endif
   clock0 = tic ();
   ## Every option of some method; each method's own are in the table of dagk.method_options,
   ## and one it does not use is refused by name at the dispatch below.

@@ -98,6 +98,13 @@ function [C, info] = learn_pc (data, varargin)
   if (nargin < 1)
     print_usage ();
   endif
+  ## Under mpirun, a failure on one process alone stops every process rather than leave them
+  ## waiting for it.
+  [guarded, out] = dagk.mpi_guard ("learn_pc", @learn_pc, nargout, [{data}, varargin]);
+  if (guarded)
+    [C, info] = out{:};
+    return;
+  endif
   clock0 = tic ();
   allowed = {"arity", "alpha", "test", "max_cond", "verbose", "min_records_per_df", "max_tests", ...
              "parallel"};

@@ -42,6 +42,13 @@ function [total, perNode] = score_dag (dag, data, varargin)
   if (nargin < 2)
     print_usage ();
   endif
+  ## Under mpirun, a failure on one process alone stops every process rather than leave them
+  ## waiting for it.
+  [guarded, out] = dagk.mpi_guard ("score_dag", @score_dag, nargout, [{dag, data}, varargin]);
+  if (guarded)
+    [total, perNode] = out{:};
+    return;
+  endif
   [data, opts] = dagk.learn_options ({"score_dag", 3}, data, {"arity", "score", "ess", "parallel"},
                                      varargin{:});
   if (isequal (opts.parallel, "mpi"))

@@ -49,6 +49,7 @@
 %!    "mpiGather",         @() mpiGather(3),                                       {3}
 %!    "mpiSum",            @() mpiSum(int8([1 2])),                                int8([1 2])
 %!    "mpiShards",         @() mpiShards(),                                        false
+%!    "mpiStatus",         @() mpiStatus(""),                                      -1
 %!  };
 %!endfunction
 

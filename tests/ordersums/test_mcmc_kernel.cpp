@@ -294,7 +294,6 @@ class Meeting {
 // than chains), each range run on its own thread, and every chain's parts brought together.
 dagk::McmcBuffers runInRanges(const dagk::McmcProblem& p, dagk::McmcSettings s, int parties) {
   const int32_t n = p.nNodes;
-  const size_t n2 = static_cast<size_t>(n) * n;
   dagk::McmcBuffers all(n, s.chains, s.samples);
   std::vector<dagk::McmcBuffers> part;
   for (int k = 0; k < parties; ++k) part.emplace_back(n, s.chains, s.samples);
@@ -309,25 +308,13 @@ dagk::McmcBuffers runInRanges(const dagk::McmcProblem& p, dagk::McmcSettings s, 
                       [&meeting, k](dagk::McmcLeader* l) { meeting.exchange(k, l); });
     });
   for (std::thread& r : runs) r.join();
-  // Each chain's parts from its range; the DAGs a chain keeps lie in chain order.
-  const int32_t L = dagk::samplesPerChain(s);
-  int32_t dag = 0;
-  for (int32_t c = 0; c < s.chains; ++c) {
-    int owner = 0;
-    for (int q = 0; q < parties; ++q)
-      if (c >= static_cast<int64_t>(s.chains) * q / parties) owner = q;
-    const dagk::McmcBuffers& from = part[owner];
-    std::copy_n(from.edgeMean.begin() + n2 * c, n2, all.edgeMean.begin() + n2 * c);
-    std::copy_n(from.indicatorMean.begin() + n2 * c, n2, all.indicatorMean.begin() + n2 * c);
-    std::copy_n(from.bestOrder.begin() + n * c, n, all.bestOrder.begin() + n * c);
-    all.acceptance[c] = from.acceptance[c];
-    all.bestScore[c] = from.bestScore[c];
-    all.restarted[c] = from.restarted[c];
-    all.scoreMean[c] = from.scoreMean[c];
-    all.scoreVar[c] = from.scoreVar[c];
-    const int32_t keep = std::min(s.samples / s.chains + (c < s.samples % s.chains ? 1 : 0), L);
-    std::copy_n(from.dags.begin() + n2 * dag, n2 * keep, all.dags.begin() + n2 * dag);
-    dag += keep;
+  // Each range's parts, as the bytes another process would get.
+  for (int k = 0; k < parties; ++k) {
+    dagk::ChainRange r;
+    r.first = static_cast<int32_t>(static_cast<int64_t>(s.chains) * k / parties);
+    r.count = static_cast<int32_t>(static_cast<int64_t>(s.chains) * (k + 1) / parties) - r.first;
+    const std::vector<char> bytes = dagk::packChains(n, s, r, part[k].result);
+    dagk::unpackChains(n, s, r, bytes.data(), bytes.size(), &all.result);
   }
   dagk::combineChains(s, n, &all.result);
   return all;
@@ -383,6 +370,24 @@ TEST(OrderMcmc, ChainRangesGiveTheSameBitsAsOneRun) {
   // The cases hold restarts and chains that keep their own.
   EXPECT_GT(restarts, 0);
   EXPECT_LT(restarts, runs);
+}
+
+// The parts of a range keep their size: bytes of another size are refused.
+TEST(OrderMcmc, UnpacksOnlyTheBytesOfItsRange) {
+  dagk::McmcSettings s;
+  s.chains = 4;
+  s.iterations = 10;
+  s.samples = 6;
+  dagk::McmcBuffers out(3, s.chains, s.samples);
+  dagk::ChainRange r;
+  r.first = 1;
+  r.count = 2;
+  const std::vector<char> bytes = dagk::packChains(3, s, r, out.result);
+  EXPECT_EQ(bytes.size(), 2 * (2 * 9 * 8 + 8 + 3 * 4 + 8 + 1 + 8 + 8) + 3 * 9);
+  EXPECT_EQ(dagk::firstKeptDag(s, 1), 2);
+  EXPECT_EQ(dagk::firstKeptDag(s, 4), 6);
+  EXPECT_THROW(dagk::unpackChains(3, s, r, bytes.data(), bytes.size() - 1, &out.result),
+               std::invalid_argument);
 }
 
 TEST(OrderMcmc, RefusesAChainRangeOutsideTheChains) {

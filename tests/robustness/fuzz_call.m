@@ -226,6 +226,8 @@ function steps = valid_steps (name)
     case "mpiShards"
       ## Off again at once: a fuzzed familyScores call must not run sharded.
       steps = {step(name, {false}, 1)};
+    case "mpiStatus"
+      steps = {step(name, {fuzz_pick({"", "a failure"})}, randi ([1 3]))};
     case "subsetTransform"
       ## Up to 2^8 rows mostly; now and then 2^15 to 2^18 rows, tables of several of the
       ## kernel's blocks, with few distinct values so that ties decide most masks.

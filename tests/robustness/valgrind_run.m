@@ -45,6 +45,7 @@ function valgrind_run (logdir)
   mpiBroadcast ([1 2 3]);
   mpiGather (int8 ([1 2]));
   mpiSum (true (2));
+  mpiStatus ("");
   before = mpiShards (true);
   familyScores (data, [3 3 3 3 3], [1; 2; 5], [0 0; 1 3; 2 4], "bdeu", 1);
   ciTests (data, [3 3 3 3 3], [1; 2; 5], [2; 3; 1], [0 0; 1 4; 2 4], "g2");
