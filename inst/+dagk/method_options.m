@@ -27,7 +27,7 @@ function out = method_options (fn, method, given, caller, own)
                 "prior", "verbose"};
       table = {"exact", [common, {"family_posteriors"}];
                "mcmc",  [common, {"chains", "iterations", "burn_in", "thin", "seed", ...
-                                  "candidates", "rounds", "samples"}]};
+                                  "candidates", "rounds", "samples", "parallel"}]};
     otherwise
       error ("dagkernels:method_options:internal", "method_options: no table for %s", fn);
   endswitch

@@ -40,7 +40,7 @@
 ## @item @qcode{"method"}
 ## @qcode{"auto"} (default): the sampler when one of its own options below is given
 ## (@qcode{"chains"}, @qcode{"iterations"}, @qcode{"burn_in"}, @qcode{"thin"}, @qcode{"seed"},
-## @qcode{"candidates"}, @qcode{"rounds"}, @qcode{"samples"}), otherwise exact up to 24 variables (seconds, under
+## @qcode{"candidates"}, @qcode{"rounds"}, @qcode{"samples"}, @qcode{"parallel"}), otherwise exact up to 24 variables (seconds, under
 ## 2 GB) or when @qcode{"family_posteriors"} is given, the sampler beyond; @qcode{"exact"};
 ## @qcode{"mcmc"}.
 ## @end table
@@ -84,6 +84,15 @@
 ## @item @qcode{"samples"}
 ## S DAGs, one per sampled order (spread over the chains), each node's parent set drawn from the
 ## weights that the order allows: @var{info}.dags, n x n x S logical.
+## @item @qcode{"parallel"}
+## @qcode{"none"} (default) or @qcode{"mpi"}: under @code{mpirun -n P octave-cli @dots{}}, every
+## process passes all the records and the same options, and the chains (those of the pilot runs
+## too) are shared out over the processes in blocks of consecutive chains (a process beyond the
+## number of chains runs none and waits); they meet where lost chains restart, and every process
+## returns the whole result, the same bits as one process with the same seed (all but
+## @var{info}.time), for any P.  Only rank 0 prints progress lines.  A failure on one process
+## stops every process with the error @code{process_failed}, naming that process.  Refused,
+## saying what to install, in a build without MPI.
 ## @end table
 ##
 ## @var{info} holds @code{logZ} (the log of the total weight), @code{families} (the number of
@@ -138,7 +147,7 @@ function [post, info] = edge_posteriors (data, varargin)
   clock0 = tic ();
   allowed = {"method", "arity", "score", "ess", "max_parents", "blacklist", "whitelist", "prior", ...
              "family_posteriors", "verbose", "chains", "iterations", "burn_in", "thin", "seed", ...
-             "candidates", "rounds", "samples"};
+             "candidates", "rounds", "samples", "parallel"};
   [data, opts, given] = dagk.learn_options ("edge_posteriors", data, allowed, varargin{:});
   opts.family_posteriors = isequal (opts.family_posteriors, true);
   if (isempty (opts.prior))

@@ -64,6 +64,19 @@
 %!error <x must be a numeric, logical or character array, not of class char> mpiSum ("ab")
 %!error <x must be full, not sparse> mpiBroadcast (sparse (1))
 %!error <on must be true or false> mpiShards ("yes")
+
+## In one process the status step says what this process passed; text that is not a row is
+## refused (after the step, which it joins as failed).
+%!test
+%! [first, failures, message] = mpiStatus ("");
+%! assert ({first, failures, message}, {-1, 0, ""});
+%! assert (mpiStatus (), -1);
+%! [first, failures, message] = mpiStatus ("it broke: 100%");
+%! assert ({first, failures, message}, {0, 1, "it broke: 100%"});
+%! [~, ~, message] = mpiStatus (repmat ("x", 1, 5000));
+%! assert (numel (message), 4000);
+%!error <failure must be a row of text> mpiStatus (["ab"; "cd"])
+%!error <failure must be a row of text> mpiStatus (3)
 %!test
 %! try
 %!   mpiBroadcast (sparse (1));
@@ -74,7 +87,7 @@
 ## "parallel" takes "none" or "mpi"; "none" is the plain run; without MPI in the build, "mpi" is
 ## refused by every function that takes it, with what to install.
 %!error <boot_strength: parallel must be "none" or "mpi", not "threads"> boot_strength ([1 2; 2 1], "parallel", "threads")
-%!error <option "parallel" does not exist> edge_posteriors ([1 2; 2 1], "parallel", "mpi")
+%!error <option "parallel" is not used by the "exact" method> edge_posteriors ([1 2; 2 1], "method", "exact", "parallel", "mpi")
 %!test
 %! data = random_records (200, [2 2 3], 1);
 %! assert (learn_dag (data, "parallel", "none"), learn_dag (data));
@@ -87,8 +100,8 @@
 %! unwind_protect
 %!   calls = {@() boot_strength(data, "parallel", "mpi"), @() cv_loglik(data, "parallel", "mpi"), ...
 %!            @() learn_dag(data, "parallel", "mpi"), @() score_dag(false (3), data, "parallel", "mpi"), ...
-%!            @() learn_pc(data, "parallel", "mpi")};
-%!   names = {"boot_strength", "cv_loglik", "learn_dag", "score_dag", "learn_pc"};
+%!            @() learn_pc(data, "parallel", "mpi"), @() edge_posteriors(data, "parallel", "mpi", "iterations", 100)};
+%!   names = {"boot_strength", "cv_loglik", "learn_dag", "score_dag", "learn_pc", "edge_posteriors"};
 %!   for k = 1:numel (calls)
 %!     try
 %!       calls{k} ();

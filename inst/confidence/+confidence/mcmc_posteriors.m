@@ -4,8 +4,9 @@
 ## candidates with at most one parent from outside them (Kuipers, Suter and Moffa, 2022), so that
 ## a parent left out of the candidates can still win a node's posterior mass. opts is what
 ## dagk.learn_options returned to edge_posteriors, with its sampler options (chains, iterations,
-## burn_in, thin, seed, candidates, rounds, samples) as given or []; report the run's progress
-## lines (dagk.progress_line), or a logical verbose.
+## burn_in, thin, seed, candidates, rounds, samples, and parallel where given: "mpi" shares the
+## chains of every run out over the processes of an MPI job) as given or []; report the run's
+## progress lines (dagk.progress_line), or a logical verbose.
 ##
 ## The candidates: every other node where the whole space fits (dagk.memory_fits, kWholeBytes);
 ## a matrix given, as it is; otherwise K per node (given, or default_k) from
@@ -22,6 +23,16 @@ function [post, info] = mcmc_posteriors (data, opts, report)
   verbose = isequal (report.on, true);
   n = columns (data);
   s = sampler_settings (caller, opts, n);
+  ## Spread over the processes of an MPI job, every run gives every process the whole result,
+  ## the same as one process's: the pilot runs' growth, and all that follows, alike on all.
+  spread = isfield (opts, "parallel") && isequal (opts.parallel, "mpi");
+  if (spread)
+    [rank, ~] = dagk.mpi_world (caller);
+    if (rank > 0)
+      report.on = false;
+      verbose = false;
+    endif
+  endif
   ## Pilot runs of candidate growth by default, each taking kPilotShare of the iterations: enough
   ## samples to see a share of kGrowShare.
   kDefaultRounds = 8;
@@ -100,7 +111,7 @@ function [post, info] = mcmc_posteriors (data, opts, report)
       [child, parents, weights] = family_list (fam);
       [p, ~, ~, ~, ~, ~, ~, ~, t] = orderMcmc (cand, child, parents, weights, pilot.chains,
                                               pilot.iterations, pilot.burn_in, pilot.thin,
-                                              s.seed + round, 0, false);
+                                              s.seed + round, 0, false, spread);
       tables += t(1);
       rounds = round;
       share = p .* (allowed & ! cand);
@@ -138,7 +149,7 @@ function [post, info] = mcmc_posteriors (data, opts, report)
   [child, parents, weights] = family_list (fam);
   [post, chainPost, indicators, rhat, acceptance, orders, scores, dags, t, restarted, stats] = ...
       orderMcmc (cand, child, parents, weights, s.chains, s.iterations, s.burn_in, s.thin, s.seed,
-                 s.samples, verbose);
+                 s.samples, verbose, spread);
   [~, best] = max (scores);
   info.candidates = cand;
   info.outside = fam.extras;
