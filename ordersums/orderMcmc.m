@@ -1,6 +1,6 @@
 ## -*- texinfo -*-
 ## @deftypefn  {} {@var{post} =} orderMcmc (@var{candidates}, @var{child}, @var{parents}, @var{weights}, @var{chains}, @var{iterations})
-## @deftypefnx {} {[@var{post}, @var{chainPost}, @var{indicators}, @var{rhat}, @var{acceptance}, @var{orders}, @var{scores}, @var{dags}, @var{times}, @var{restarted}, @var{scoreStats}] =} orderMcmc (@dots{}, @var{burnIn}, @var{thin}, @var{seed}, @var{samples}, @var{verbose})
+## @deftypefnx {} {[@var{post}, @var{chainPost}, @var{indicators}, @var{rhat}, @var{acceptance}, @var{orders}, @var{scores}, @var{dags}, @var{times}, @var{restarted}, @var{scoreStats}] =} orderMcmc (@dots{}, @var{burnIn}, @var{thin}, @var{seed}, @var{samples}, @var{verbose}, @var{spread})
 ## Edge posteriors sampled over node orders (order MCMC) from a list of families whose parents
 ## are each node's candidates but for at most one from outside them (the plus-one families).
 ##
@@ -51,6 +51,15 @@
 ## the number of DAGs to keep, spread evenly over the chains' samples (default 0)
 ## @item verbose
 ## true for a progress line every 3 seconds with the iterations done and the largest rhat so far
+## @item spread
+## true to share the chains out over the processes of an MPI job (under @code{mpirun}; default
+## false): process r of P runs chains floor (chains r / P) + 1 to floor (chains (r + 1) / P) (none
+## where P is more than the chains), the processes meet after the burn-in to pick the best
+## chain's order, and after the samples every process gets every chain's parts, so that each
+## returns the whole result, the same bits as one process running every chain.  Every process
+## must make the same call (the problem and settings are compared first); only rank 0 prints
+## progress lines (of its own chains).  In a single process, or a build without MPI, it changes
+## nothing.
 ## @end table
 ##
 ## @var{post} is n x n, @code{post(j, i)} the mean over the chains of @var{chainPost}, which is
@@ -78,7 +87,10 @@
 ## "node i has no parent set of finite weight" and "the parents that some nodes cannot do without
 ## form a cycle ..." and "every order leaves some node without a parent set of finite weight
 ## ..." (@code{nodag}); "order MCMC over n nodes ... takes ... GB of memory ..."
-## (@code{memory}); Ctrl-C (@code{interrupted}).
+## (@code{memory}); Ctrl-C (@code{interrupted}); spread, "the P processes did not all pass the
+## same problem or settings ..." and the MPI library's own (@code{mpi}), and "process k of P
+## failed: ..." where another process joined a collective with its failure (@code{process_failed},
+## see @code{mpiStatus}).
 ##
 ## @example
 ## ## two nodes, each alone or with the other as its parent: P(1 -> 2) = e / (2 + 2 e)

@@ -109,7 +109,8 @@ function [package, plugins] = reasons ()
     "nargout",     "a wrong number of outputs"
     "interrupted", "Ctrl-C or another signal stopped the call"
     "internal",    "a fault of the plug-in itself, never the caller's"
-    "mpi",         "the MPI library failed, or the processes of a job did not make the same call"};
+    "mpi",         "the MPI library failed, or the processes of a job did not make the same call"
+    "process_failed", "another process of the MPI job failed and joined the collective with its error"};
 endfunction
 
 %!test

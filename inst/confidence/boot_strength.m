@@ -64,6 +64,13 @@ function [strength, direction, info] = boot_strength (data, varargin)
   if (nargin < 1)
     print_usage ();
   endif
+  ## Under mpirun, a failure on one process alone stops every process rather than leave them
+  ## waiting for it.
+  [guarded, out] = dagk.mpi_guard ("boot_strength", @boot_strength, nargout, [{data}, varargin]);
+  if (guarded)
+    [strength, direction, info] = out{:};
+    return;
+  endif
   clock0 = tic ();
   caller = "boot_strength";
   defaults = struct ("replicates", 200, "seed", 1, "verbose", [], "parallel", "none");

@@ -59,6 +59,13 @@ function res = cv_loglik (data, varargin)
   if (nargin < 1)
     print_usage ();
   endif
+  ## Under mpirun, a failure on one process alone stops every process rather than leave them
+  ## waiting for it.
+  [guarded, out] = dagk.mpi_guard ("cv_loglik", @cv_loglik, nargout, [{data}, varargin]);
+  if (guarded)
+    [res] = out{:};
+    return;
+  endif
   clock0 = tic ();
   caller = "cv_loglik";
   defaults = struct ("folds", 10, "seed", 1, "verbose", [], "parallel", "none");
