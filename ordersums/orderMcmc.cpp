@@ -41,12 +41,17 @@ constexpr double kMostChains = 4096;
 // processes at different steps (one that ran its kernel again after a signal) fail alike.
 enum : int64_t { kLeaderStep = 1, kPartsStep = 2 };
 
-// The chains process `rank` of `count` runs: a block of consecutive ones, none where there are
-// more processes than chains.
+// The chains process `rank` of `count` runs: a block of consecutive ones, from chain
+// ceil(chains rank / count) on, the blocks' sizes within one of each other; where there are more
+// processes than chains, the last processes run none (so rank 0, which prints the progress line,
+// runs one).
+int32_t firstChainOf(int32_t chains, int rank, int count) {
+  return static_cast<int32_t>((static_cast<int64_t>(chains) * rank + count - 1) / count);
+}
 dagk::ChainRange chainsOf(int32_t chains, int rank, int count) {
   dagk::ChainRange r;
-  r.first = static_cast<int32_t>(static_cast<int64_t>(chains) * rank / count);
-  r.count = static_cast<int32_t>(static_cast<int64_t>(chains) * (rank + 1) / count) - r.first;
+  r.first = firstChainOf(chains, rank, count);
+  r.count = firstChainOf(chains, rank + 1, count) - r.first;
   return r;
 }
 

@@ -53,8 +53,8 @@
 ## true for a progress line every 3 seconds with the iterations done and the largest rhat so far
 ## @item spread
 ## true to share the chains out over the processes of an MPI job (under @code{mpirun}; default
-## false): process r of P runs chains floor (chains r / P) + 1 to floor (chains (r + 1) / P) (none
-## where P is more than the chains), the processes meet after the burn-in to pick the best
+## false): process r of P runs chains ceil (chains r / P) + 1 to ceil (chains (r + 1) / P) (the
+## last processes none where P is more than the chains), the processes meet after the burn-in to pick the best
 ## chain's order, and after the samples every process gets every chain's parts, so that each
 ## returns the whole result, the same bits as one process running every chain.  Every process
 ## must make the same call (the problem and settings are compared first); only rank 0 prints

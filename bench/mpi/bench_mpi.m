@@ -11,6 +11,11 @@
 ##      one process's.
 ##   2. learn_dag (tabu) over 4 shards of 1e6 records each against one process over the 4e6
 ##      records: the same DAG and score (checked), and the time ratio.
+##   3. edge_posteriors' sampler (its defaults: 1.85 million iterations a chain, candidates
+##      grown by pilot runs) over 10,000 records, 4 and 8 chains spread over 1, 2 and 4
+##      processes: the seconds of the call and of its final run's chains on rank 0, their ratio
+##      to one process, the bytes gathered at the end; posteriors, rhat and score rhat checked
+##      against one process's, to the bit.
 ## Each job writes its figures to a scratch file that this function reads.
 function bench_mpi (build, counts, threads)
   if (nargin < 1)
@@ -58,6 +63,24 @@ function bench_mpi (build, counts, threads)
   printf ("learn_dag, tabu, 37 variables: one process on 4e6 records %.2f s, 4 processes on 1e6 each %.2f s, ratio %.3f, %s\n",
           whole.seconds, shards.seconds, shards.seconds / whole.seconds,
           ifelse (same, "same DAG and score", "DAG OR SCORE DIFFERS"));
+
+  for chains = [4 8]
+    base = [];
+    for P = [1 2 4]
+      out = [tempname() ".txt"];
+      run_job (sprintf ("%s -n %d octave-cli --norc --quiet --eval \"%s; mpi_bench_job ('mcmc', '%s', %d)\"",
+                        mpirun, P, path, out, chains));
+      r = load_figures (out);
+      if (isempty (base))
+        base = r;
+      endif
+      same = isequal (r.post, base.post) && isequaln (r.rhat, base.rhat)
+             && isequaln (r.score_rhat, base.score_rhat);
+      printf ("edge_posteriors, mcmc, %d chains, 37 variables: %d processes %7.2f s (chains %.2f s), ratio %.3f (chains %.3f), %.0f bytes gathered, %s\n",
+              chains, P, r.seconds, r.chains, r.seconds / base.seconds, r.chains / base.chains,
+              r.bytes, ifelse (same, "same posteriors and rhat", "POSTERIORS OR RHAT DIFFER"));
+    endfor
+  endfor
 endfunction
 
 function run_job (cmd)

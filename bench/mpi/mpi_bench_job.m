@@ -1,8 +1,9 @@
-## mpi_bench_job (what, out)
+## mpi_bench_job (what, out, chains)
 ## One job of bench_mpi, run by every process of it: "boot" (64 tabu replicates spread),
-## "whole" (one process, 4e6 records), "shards" (each of the processes its 1e6 records). Rank 0
-## saves its figures to the file out.
-function mpi_bench_job (what, out)
+## "whole" (one process, 4e6 records), "shards" (each of the processes its 1e6 records), "mcmc"
+## (edge_posteriors' sampler over 10,000 records, `chains` chains spread). Rank 0 saves its
+## figures to the file out.
+function mpi_bench_job (what, out, chains)
   [rank, count] = mpiInfo ();
   n = 37;
   saved = rand ("state");
@@ -37,6 +38,17 @@ function mpi_bench_job (what, out)
       [dag, info] = learn_dag (block, "method", "tabu", "verbose", false, "parallel", "mpi");
       mpiBarrier ();
       figures = struct ("seconds", toc (clock), "dag", dag, "score", info.score);
+    case "mcmc"
+      data = sample_bn (net, 10000, 1);
+      mpiBarrier ();
+      clock = tic ();
+      [post, info] = edge_posteriors (data, "method", "mcmc", "chains", chains, "seed", 2,
+                                      "verbose", false, "parallel", "mpi");
+      mpiBarrier ();
+      ## What crosses: every chain's two n x n sums and its order, score and statistics.
+      figures = struct ("seconds", toc (clock), "chains", info.time.chains, "post", post,
+                        "rhat", info.rhat, "score_rhat", info.score_rhat, "rounds", info.rounds,
+                        "bytes", (16 * n * n + 4 * n + 33) * chains * (count > 1));
   endswitch
   if (rank == 0)
     save ("-binary", out, "-struct", "figures");

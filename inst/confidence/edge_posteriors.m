@@ -87,8 +87,8 @@
 ## @item @qcode{"parallel"}
 ## @qcode{"none"} (default) or @qcode{"mpi"}: under @code{mpirun -n P octave-cli @dots{}}, every
 ## process passes all the records and the same options, and the chains (those of the pilot runs
-## too) are shared out over the processes in blocks of consecutive chains (a process beyond the
-## number of chains runs none and waits); they meet where lost chains restart, and every process
+## too) are shared out over the processes in blocks of consecutive chains (where there are more
+## processes than chains, the last ones run none and wait); they meet where lost chains restart, and every process
 ## returns the whole result, the same bits as one process with the same seed (all but
 ## @var{info}.time), for any P.  Only rank 0 prints progress lines.  A failure on one process
 ## stops every process with the error @code{process_failed}, naming that process.  Refused,

@@ -183,15 +183,16 @@ function failures = results (rank, count)
       [t2, p2] = score_dag (g, block, "score", score{1}, "ess", 3, "parallel", "mpi");
       failures = note (failures, isequal ([t p], [t2 p2]), sprintf ("set %d: score_dag %s", s, score{1}));
     endfor
-    ## Spread: the chains of the sampler, of its pilot runs (set 1, candidates that grow) and
-    ## with chains that restart after a burn-in of 2 (set 2); 5 chains over 2 or 4 processes.
+    ## Spread: the chains of the sampler, of its pilot runs (set 1, candidates that grow, 5
+    ## chains) and with chains that restart after a burn-in of 2 (set 2, 3 chains: one process
+    ## of 4 runs none).
     if (s <= 2)
       if (s == 1)
-        mc = {"candidates", 3, "iterations", 6000, "samples", 7};
+        mc = {"candidates", 3, "iterations", 6000, "samples", 7, "chains", 5};
       else
-        mc = {"burn_in", 2, "iterations", 3000};
+        mc = {"burn_in", 2, "iterations", 3000, "chains", 3, "samples", 4};
       endif
-      mc = [{"method", "mcmc", "chains", 5, "seed", 3, "verbose", false}, mc];
+      mc = [{"method", "mcmc", "seed", 3, "verbose", false}, mc];
       [pm, im] = edge_posteriors (data, mc{:});
       [pm2, im2] = edge_posteriors (data, mc{:}, "parallel", "mpi");
       failures = note (failures, isequal (pm, pm2) && isequaln (rmfield (im, "time"), rmfield (im2, "time")),
