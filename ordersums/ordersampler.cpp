@@ -334,6 +334,12 @@ std::vector<int32_t> keptSamples(int32_t keep, int32_t L) {
   return at;
 }
 
+// How many DAGs chain `chain` keeps: the samples shared out over the chains, the first ones
+// taking one more, at most its L samples.
+int32_t keptOf(const McmcSettings& s, int32_t chain) {
+  return std::min(s.samples / s.chains + (chain < s.samples % s.chains ? 1 : 0), samplesPerChain(s));
+}
+
 struct ChainPlan {
   int32_t firstDag = 0;  // index of its first kept DAG among all of them
   std::vector<int32_t> kept;
@@ -624,11 +630,9 @@ void keepLeader(McmcLeader* leader, const McmcLeader& other) {
 }
 
 int32_t firstKeptDag(const McmcSettings& s, int32_t chain) {
-  const int32_t L = samplesPerChain(s);
   int64_t at = 0;
   if (s.chains <= 0) return 0;
-  for (int32_t c = 0; c < chain; ++c)
-    at += std::min(s.samples / s.chains + (c < s.samples % s.chains ? 1 : 0), L);
+  for (int32_t c = 0; c < chain; ++c) at += keptOf(s, c);
   return static_cast<int32_t>(at);
 }
 
@@ -825,7 +829,6 @@ void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
   std::vector<Snapshot> snaps(progress ? static_cast<size_t>(own) : 0);
   int32_t firstDag = firstKeptDag(s, first);
   for (int32_t c = first; c < first + own; ++c) {
-    const int32_t keep = s.samples / chains + (c < s.samples % chains ? 1 : 0);
     const int32_t k = c - first;
     ChainState& st = state[k];
     st.order.assign(n, 0);
@@ -840,7 +843,7 @@ void orderMcmc(const McmcProblem& p, const McmcSettings& s, McmcResult* out,
     st.indicatorSum.assign(n2, 0);
     st.before.reserve(static_cast<size_t>(n));
     plan[k].firstDag = firstDag;
-    plan[k].kept = keptSamples(std::min(keep, L), L);
+    plan[k].kept = keptSamples(keptOf(s, c), L);
     firstDag += static_cast<int32_t>(plan[k].kept.size());
     if (progress) snaps[k].indicatorSum.assign(n2, 0);
   }
