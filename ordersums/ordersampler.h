@@ -44,7 +44,14 @@ struct McmcSettings {
   int32_t samples = 0;         // DAGs kept, shared out over the chains
   uint64_t seed = 1;           // every chain's random stream derives from it and the chain number
   int threads = 0;             // 0: threadCount's default
+  // Replicas per chain, the one that samples included: the others run hotter and trade orders
+  // with their neighbours on the chain's temperature ladder. 0: replicasPerChain's default.
+  int32_t replicas = 0;
 };
+
+// The replicas each chain runs for n nodes: s.replicas where given, otherwise a few up to a
+// size where their cost is small beside what they buy, one (no tempering) beyond it.
+int32_t replicasPerChain(const McmcSettings& s, int32_t n);
 
 // The orders each chain samples: floor((iterations - burnIn) / thin).
 int32_t samplesPerChain(const McmcSettings& s);
