@@ -15,6 +15,14 @@
 ## Metropolis rule.  Each sampled order adds, for every edge j -> i, its probability given
 ## the order, and one DAG drawn from each node's allowed sets.
 ##
+## Each chain also runs heated replicas (6 up to 32 nodes, 3 up to 64, none beyond): each
+## walks the orders at weight^(1/T) for its temperature T > 1, on a ladder adapted over the
+## burn-in so that neighbours trade orders at about 40% of the offers, and after every move two
+## neighbours on the ladder offer to trade their orders (parallel tempering, which keeps each
+## replica's weights); only the cold replica's orders are sampled, and the chain's best order is
+## the best any of its replicas visited.  Modes that no single move crosses (a group of linked
+## nodes facing either way, its nodes spread over the order) are crossed by the hot replicas.
+##
 ## Each chain starts from a random order in which every node follows the candidates it cannot do
 ## without.  After the burn-in, a chain whose best order weighs less than e^-20 of the best
 ## chain's best (caught in a mode the posterior gives no weight) takes its samples from that

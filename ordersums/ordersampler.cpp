@@ -58,6 +58,27 @@ constexpr double kLostMargin = 20.0;
 // A chain publishes its counts for the progress line this many times over its samples.
 constexpr int32_t kSnapshots = 50;
 
+// Parallel tempering within each chain (Metropolis-coupled chains, Geyer 1991): beside the cold
+// replica that samples, a few replicas walk the orders at weight^(1/T) for temperatures T > 1,
+// where the valleys between modes are shallower, and after every iteration two neighbours on the
+// ladder offer to trade orders, so that a mode a hot replica finds reaches the cold one. Where
+// records are few and a group of linked nodes can face either way (two modes of similar weight
+// whose orders differ in the relative places of nodes spread over the whole order), no move of
+// the cold replica crosses from one to the other in any run of useful length.
+// By default, per chain: up to 32 nodes 6 replicas, up to 64 nodes 3, beyond that the cold one
+// alone, so that the time a move costs for each node it passes stays within bounds.
+constexpr int32_t kReplicasBySize[][2] = {{32, 6}, {64, 3}};
+// The ladder: T_0 = 1 and T_{r+1} = T_r + e^gap_r, the gaps starting at kFirstLogGap and adapted
+// over the burn-in (Miasojedow, Moulines and Vihola, 2013) so that each pair trades at about
+// kSwapTarget of its offers: gap_r += (accepted - kSwapTarget) / (1 + offers_r)^kAdaptPower.
+// Within [kLeastLogGap, kMostLogGap]; fixed during the samples, where the replicas then keep the
+// cold one's weights exact.
+constexpr double kFirstLogGap = 0.0;
+constexpr double kSwapTarget = 0.4;
+constexpr double kAdaptPower = 0.6;
+constexpr double kLeastLogGap = -8.0;
+constexpr double kMostLogGap = 12.0;
+
 // xoshiro256** (Blackman and Vigna, 2018), seeded through SplitMix64 from the seed and the chain
 // number, so every chain has a stream of its own that no other chain or thread touches.
 class Random {
@@ -151,7 +172,16 @@ struct ChainState {
   int64_t accepted = 0, proposed = 0;
   int32_t sample = 0;
   size_t nextKept = 0;
+  // The heated replicas (order, places, masks, weights and score, no sums), replica r + 1 at
+  // temperature[r + 1], temperature[0] = 1 being the chain's own; per neighbouring pair r, r + 1
+  // the log of the gap between their temperatures and the trades offered.
+  std::vector<ChainState> heated;
+  std::vector<double> temperature, logGap;
+  std::vector<int64_t> offers;
 };
+
+// Replica r of chain c: the chain itself for r = 0.
+ChainState* replica(ChainState* c, int32_t r) { return r == 0 ? c : &c->heated[r - 1]; }
 
 uint32_t predecessorMask(const Tables& t, const ChainState& c, int32_t v) {
   const int32_t* cand = t.cand + t.candStart[v];
@@ -360,7 +390,187 @@ void startChain(const Tables& t, const McmcSettings& s, int32_t chainNo,
     c->score = orderScore(*c);
   }
   c->best = c->score;
-  std::copy(c->order.begin(), c->order.end(), out->bestOrder + static_cast<size_t>(t.n) * chainNo);
+  int32_t* bestOrder = out->bestOrder + static_cast<size_t>(t.n) * chainNo;
+  std::copy(c->order.begin(), c->order.end(), bestOrder);
+  // The heated replicas, each from a random order of its own, on the first ladder.
+  const int32_t R = replicasPerChain(s, t.n);
+  c->heated.resize(static_cast<size_t>(R - 1));
+  c->temperature.assign(static_cast<size_t>(R), 1.0);
+  c->logGap.assign(static_cast<size_t>(R - 1), kFirstLogGap);
+  c->offers.assign(static_cast<size_t>(R - 1), 0);
+  for (int32_t r = 1; r < R; ++r) {
+    c->temperature[r] = c->temperature[r - 1] + std::exp(c->logGap[r - 1]);
+    ChainState& h = c->heated[r - 1];
+    for (auto* v : {&h.order, &h.place, &h.savedOrder, &h.changedNode}) v->assign(t.n, 0);
+    h.mask.assign(t.n, 0);
+    h.changedMask.assign(t.n, 0);
+    h.local.assign(t.n, 0);
+    h.changedLocal.assign(t.n, 0);
+    randomStart(t, requiredBy, requiredCount, &c->rng, &h);
+    h.score = orderScore(h);
+    if (h.score == kLogZero) {
+      weightyOrder(t, &c->rng, &h);
+      h.score = orderScore(h);
+    }
+    if (h.score > c->best) {
+      c->best = h.score;
+      std::copy(h.order.begin(), h.order.end(), bestOrder);
+    }
+  }
+}
+
+// One proposal to replica c at inverse temperature 1 / T (n >= 2): true when it was taken, with
+// c->score moved on by the change.
+bool tryMove(const Tables& t, ChainState* c, Random* rng, double inverseTemperature) {
+  const int32_t n = t.n;
+  // The move: positions lo..hi change hands.
+  const uint32_t kind = rng->below(kMoveShares);
+  int32_t lo, hi;
+  bool insertion = false, forward = false, reversal = false;
+  bool neighbours = false;
+  if (kind < kNeighbourShares) {
+    lo = static_cast<int32_t>(rng->below(static_cast<uint32_t>(n - 1)));
+    hi = lo + 1;
+    neighbours = true;
+  } else {
+    const int32_t p = static_cast<int32_t>(rng->below(static_cast<uint32_t>(n)));
+    int32_t q = static_cast<int32_t>(rng->below(static_cast<uint32_t>(n - 1)));
+    if (q >= p) ++q;
+    lo = std::min(p, q);
+    hi = std::max(p, q);
+    reversal = kind >= kNeighbourShares + kSwapShares &&
+               kind < kNeighbourShares + kSwapShares + kReverseShares;
+    insertion = kind >= kNeighbourShares + kSwapShares + kReverseShares;
+    forward = p < q;  // an insertion moves the node at p to q
+  }
+  int32_t* seg = c->order.data() + lo;
+  const int32_t len = hi - lo + 1;
+  std::copy(seg, seg + len, c->savedOrder.begin());
+  // The nodes that move look at all their candidates again; a node passed by a move only
+  // loses (`lost`) or gains (`gained`) the node that passed it. In a reversal every node
+  // moves.
+  int32_t movedA = seg[0], movedB = seg[len - 1], lost = -1, gained = -1;
+  if (!neighbours && !reversal && !t.slot.empty()) {
+    if (!insertion) {
+      lost = seg[0];
+      gained = seg[len - 1];
+    } else if (forward) {
+      lost = seg[0];
+      movedB = seg[0];
+    } else {
+      gained = seg[len - 1];
+      movedA = seg[len - 1];
+    }
+  }
+  if (reversal) {
+    std::reverse(seg, seg + len);
+  } else if (!insertion) {
+    std::swap(seg[0], seg[len - 1]);
+  } else if (forward) {
+    std::rotate(seg, seg + 1, seg + len);
+  } else {
+    std::rotate(seg, seg + len - 1, seg + len);
+  }
+  for (int32_t p = lo; p <= hi; ++p) c->place[c->order[p]] = p;
+  double delta = 0;
+  size_t changed = 0;
+  for (int32_t p = lo; p <= hi; ++p) {
+    const int32_t v = c->order[p];
+    uint32_t m;
+    double w;
+    if ((lost < 0 && gained < 0) || v == movedA || v == movedB) {
+      m = predecessorMask(t, *c, v);
+      w = nodeTerm(t, *c, v, m);
+      if (m == c->mask[v] && w == c->local[v]) continue;
+    } else {
+      // A passed node: a candidate that passed changes its mask, and then its whole weight;
+      // an outside parent that passed adds or takes out one term.
+      m = c->mask[v];
+      w = c->local[v];
+      const int16_t* slot = t.slot.data() + static_cast<size_t>(v) * n;
+      const int32_t K = t.candCount[v];
+      const int32_t sl = lost >= 0 ? slot[lost] : -1;
+      const int32_t sg = gained >= 0 ? slot[gained] : -1;
+      if (sl < 0 && sg < 0) continue;
+      if ((sl >= 0 && sl < K) || (sg >= 0 && sg < K)) {
+        if (sl >= 0 && sl < K) m &= ~(uint32_t{1} << sl);
+        if (sg >= 0 && sg < K) m |= uint32_t{1} << sg;
+        w = nodeTerm(t, *c, v, m);
+      } else {
+        if (sg >= K) w = logSpaceAdd(w, t.extraTable(v, sg - K)[m]);
+        if (sl >= K) w = dropExtra(t, *c, v, m, w, sl - K);
+      }
+    }
+    c->changedNode[changed] = v;
+    c->changedMask[changed] = c->mask[v];
+    c->changedLocal[changed] = c->local[v];
+    ++changed;
+    delta += w - c->local[v];
+    c->mask[v] = m;
+    c->local[v] = w;
+  }
+  // A uniform draw for every proposal keeps the stream's use independent of the weights'
+  // last bits; a move to weight 0 (-Inf) is never taken from an order of weight, and a move
+  // from an order of weight 0 always is (its ratio counts as 1), the score then summed
+  // afresh, since -Inf plus a change is no score. Chains start from orders of weight, so
+  // the second guards the rule only. A replica at temperature T weighs a change by delta / T.
+  const double u = rng->uniform();
+  const bool fromZero = c->score == kLogZero;
+  const double tempered = inverseTemperature == 1.0 ? delta : delta * inverseTemperature;
+  if (fromZero || delta >= 0 || (delta > kLogZero && std::log(u) < tempered)) {
+    c->score = fromZero ? orderScore(*c) : c->score + delta;
+    return true;
+  }
+  std::copy(c->savedOrder.begin(), c->savedOrder.begin() + len, seg);
+  for (int32_t p = lo; p <= hi; ++p) c->place[c->order[p]] = p;
+  for (size_t k = 0; k < changed; ++k) {
+    c->mask[c->changedNode[k]] = c->changedMask[k];
+    c->local[c->changedNode[k]] = c->changedLocal[k];
+  }
+  return false;
+}
+
+// The orders of two replicas traded.
+void swapOrders(ChainState* a, ChainState* b) {
+  a->order.swap(b->order);
+  a->place.swap(b->place);
+  a->mask.swap(b->mask);
+  a->local.swap(b->local);
+  std::swap(a->score, b->score);
+}
+
+// One move of each heated replica, then a trade of orders offered to two neighbours on the
+// ladder, taken with probability min(1, e^((1/T_k - 1/T_{k+1}) (S_{k+1} - S_k))), which keeps each
+// replica's weights. Over the burn-in (adapt) the gap above T_k follows the probability. best and
+// bestOrder follow the heaviest order any replica visits.
+void temper(const Tables& t, ChainState* c, Random* rng, bool adapt, double* best,
+            int32_t* bestOrder) {
+  const int32_t R = static_cast<int32_t>(c->heated.size()) + 1;
+  for (int32_t r = 1; r < R; ++r) {
+    ChainState* h = &c->heated[r - 1];
+    if (tryMove(t, h, rng, 1.0 / c->temperature[r]) && h->score > *best) {
+      *best = h->score;
+      std::copy(h->order.begin(), h->order.end(), bestOrder);
+    }
+  }
+  const int32_t k = static_cast<int32_t>(rng->below(static_cast<uint32_t>(R - 1)));
+  ChainState* a = replica(c, k);
+  ChainState* b = replica(c, k + 1);
+  const double u = rng->uniform();
+  // An order of weight 0 never goes down the ladder, and always leaves an order of weight 0.
+  double logRatio;
+  if (b->score == kLogZero) logRatio = kLogZero;
+  else if (a->score == kLogZero) logRatio = 0;
+  else logRatio = (1.0 / c->temperature[k] - 1.0 / c->temperature[k + 1]) * (b->score - a->score);
+  if (logRatio >= 0 || std::log(u) < logRatio) swapOrders(a, b);
+  if (!adapt) return;
+  const double taken = logRatio >= 0 ? 1.0 : std::exp(logRatio);
+  ++c->offers[k];
+  double& gap = c->logGap[k];
+  gap += (taken - kSwapTarget) / std::pow(1.0 + static_cast<double>(c->offers[k]), kAdaptPower);
+  gap = std::min(kMostLogGap, std::max(kLeastLogGap, gap));
+  for (int32_t r = k + 1; r < R; ++r)
+    c->temperature[r] = c->temperature[r - 1] + std::exp(c->logGap[r - 1]);
 }
 
 // Iterations [from, to) of chain chainNo; false when it was stopped.
@@ -370,8 +580,8 @@ bool runChain(const Tables& t, const McmcSettings& s, int32_t chainNo, int32_t f
               const std::function<void()>& tick) {
   const int32_t n = t.n;
   Random& rng = c->rng;
-  double score = c->score;
   double best = c->best;
+  const int32_t R = static_cast<int32_t>(c->heated.size()) + 1;
   int32_t* bestOrder = out->bestOrder + static_cast<size_t>(n) * chainNo;
   const int32_t L = samplesPerChain(s);
   const int32_t snapEvery = std::max<int32_t>(1, L / kSnapshots);
@@ -388,115 +598,15 @@ bool runChain(const Tables& t, const McmcSettings& s, int32_t chainNo, int32_t f
       if (tick) tick();
     }
     if (n >= 2) {
-      // The move: positions lo..hi change hands.
-      const uint32_t kind = rng.below(kMoveShares);
-      int32_t lo, hi;
-      bool insertion = false, forward = false, reversal = false;
-      bool neighbours = false;
-      if (kind < kNeighbourShares) {
-        lo = static_cast<int32_t>(rng.below(static_cast<uint32_t>(n - 1)));
-        hi = lo + 1;
-        neighbours = true;
-      } else {
-        const int32_t p = static_cast<int32_t>(rng.below(static_cast<uint32_t>(n)));
-        int32_t q = static_cast<int32_t>(rng.below(static_cast<uint32_t>(n - 1)));
-        if (q >= p) ++q;
-        lo = std::min(p, q);
-        hi = std::max(p, q);
-        reversal = kind >= kNeighbourShares + kSwapShares &&
-                   kind < kNeighbourShares + kSwapShares + kReverseShares;
-        insertion = kind >= kNeighbourShares + kSwapShares + kReverseShares;
-        forward = p < q;  // an insertion moves the node at p to q
-      }
-      int32_t* seg = c->order.data() + lo;
-      const int32_t len = hi - lo + 1;
-      std::copy(seg, seg + len, c->savedOrder.begin());
-      // The nodes that move look at all their candidates again; a node passed by a move only
-      // loses (`lost`) or gains (`gained`) the node that passed it. In a reversal every node
-      // moves.
-      int32_t movedA = seg[0], movedB = seg[len - 1], lost = -1, gained = -1;
-      if (!neighbours && !reversal && !t.slot.empty()) {
-        if (!insertion) {
-          lost = seg[0];
-          gained = seg[len - 1];
-        } else if (forward) {
-          lost = seg[0];
-          movedB = seg[0];
-        } else {
-          gained = seg[len - 1];
-          movedA = seg[len - 1];
-        }
-      }
-      if (reversal) {
-        std::reverse(seg, seg + len);
-      } else if (!insertion) {
-        std::swap(seg[0], seg[len - 1]);
-      } else if (forward) {
-        std::rotate(seg, seg + 1, seg + len);
-      } else {
-        std::rotate(seg, seg + len - 1, seg + len);
-      }
-      for (int32_t p = lo; p <= hi; ++p) c->place[c->order[p]] = p;
-      double delta = 0;
-      size_t changed = 0;
-      for (int32_t p = lo; p <= hi; ++p) {
-        const int32_t v = c->order[p];
-        uint32_t m;
-        double w;
-        if ((lost < 0 && gained < 0) || v == movedA || v == movedB) {
-          m = predecessorMask(t, *c, v);
-          w = nodeTerm(t, *c, v, m);
-          if (m == c->mask[v] && w == c->local[v]) continue;
-        } else {
-          // A passed node: a candidate that passed changes its mask, and then its whole weight;
-          // an outside parent that passed adds or takes out one term.
-          m = c->mask[v];
-          w = c->local[v];
-          const int16_t* slot = t.slot.data() + static_cast<size_t>(v) * n;
-          const int32_t K = t.candCount[v];
-          const int32_t sl = lost >= 0 ? slot[lost] : -1;
-          const int32_t sg = gained >= 0 ? slot[gained] : -1;
-          if (sl < 0 && sg < 0) continue;
-          if ((sl >= 0 && sl < K) || (sg >= 0 && sg < K)) {
-            if (sl >= 0 && sl < K) m &= ~(uint32_t{1} << sl);
-            if (sg >= 0 && sg < K) m |= uint32_t{1} << sg;
-            w = nodeTerm(t, *c, v, m);
-          } else {
-            if (sg >= K) w = logSpaceAdd(w, t.extraTable(v, sg - K)[m]);
-            if (sl >= K) w = dropExtra(t, *c, v, m, w, sl - K);
-          }
-        }
-        c->changedNode[changed] = v;
-        c->changedMask[changed] = c->mask[v];
-        c->changedLocal[changed] = c->local[v];
-        ++changed;
-        delta += w - c->local[v];
-        c->mask[v] = m;
-        c->local[v] = w;
-      }
       ++proposed;
-      // A uniform draw for every proposal keeps the stream's use independent of the weights'
-      // last bits; a move to weight 0 (-Inf) is never taken from an order of weight, and a move
-      // from an order of weight 0 always is (its ratio counts as 1), the score then summed
-      // afresh, since -Inf plus a change is no score. Chains start from orders of weight, so
-      // the second guards the rule only.
-      const double u = rng.uniform();
-      const bool fromZero = score == kLogZero;
-      if (fromZero || delta >= 0 || (delta > kLogZero && std::log(u) < delta)) {
+      if (tryMove(t, c, &rng, 1.0)) {
         ++accepted;
-        score = fromZero ? orderScore(*c) : score + delta;
-        if (score > best) {
-          best = score;
+        if (c->score > best) {
+          best = c->score;
           std::copy(c->order.begin(), c->order.end(), bestOrder);
         }
-      } else {
-        std::copy(c->savedOrder.begin(), c->savedOrder.begin() + len, seg);
-        for (int32_t p = lo; p <= hi; ++p) c->place[c->order[p]] = p;
-        for (size_t k = 0; k < changed; ++k) {
-          c->mask[c->changedNode[k]] = c->changedMask[k];
-          c->local[c->changedNode[k]] = c->changedLocal[k];
-        }
       }
+      if (R > 1) temper(t, c, &rng, it < s.burnIn, &best, bestOrder);
     }
     if (it >= s.burnIn && (it - s.burnIn + 1) % s.thin == 0 && sample < L) {
       uint8_t* dag = nullptr;
@@ -506,9 +616,9 @@ bool runChain(const Tables& t, const McmcSettings& s, int32_t chainNo, int32_t f
       }
       recordSample(t, c, &rng, dag);
       ++sample;
-      const double step = score - c->scoreMean;
+      const double step = c->score - c->scoreMean;
       c->scoreMean += step / sample;
-      c->scoreSquares += step * (score - c->scoreMean);
+      c->scoreSquares += step * (c->score - c->scoreMean);
       if (snap != nullptr && (sample % snapEvery == 0 || sample == L)) {
         std::lock_guard<std::mutex> hold(snap->lock);
         std::copy(c->indicatorSum.begin(), c->indicatorSum.end(), snap->indicatorSum.begin());
@@ -517,7 +627,6 @@ bool runChain(const Tables& t, const McmcSettings& s, int32_t chainNo, int32_t f
     }
   }
   done->fetch_add(uncounted, std::memory_order_relaxed);
-  c->score = score;
   c->best = best;
   c->accepted = accepted;
   c->proposed = proposed;
@@ -718,6 +827,13 @@ void combineChains(const McmcSettings& s, int32_t n, McmcResult* out) {
   }
 }
 
+int32_t replicasPerChain(const McmcSettings& s, int32_t n) {
+  if (s.replicas > 0) return s.replicas;
+  for (const auto& size : kReplicasBySize)
+    if (n <= size[0]) return size[1];
+  return 1;
+}
+
 int32_t samplesPerChain(const McmcSettings& s) {
   if (s.thin < 1 || s.iterations <= s.burnIn) return 0;
   return (s.iterations - s.burnIn) / s.thin;
@@ -729,9 +845,12 @@ uint64_t orderMcmcBytes(const McmcProblem& p, const McmcSettings& s) {
     cells += (uint64_t{1} << p.candidateCount[i]) *
              (1 + static_cast<uint64_t>(p.extraCount != nullptr ? p.extraCount[i] : 0));
   const uint64_t n2 = static_cast<uint64_t>(p.nNodes) * p.nNodes;
-  // Per chain: the edge and indicator sums and a snapshot of the latter; the parents' places.
-  return 8 * cells + 24 * n2 * static_cast<uint64_t>(std::max(s.chains, 0)) +
-         (n2 <= kMostSlotCells ? 2 * n2 : 0);
+  // Per chain: the edge and indicator sums and a snapshot of the latter, and per replica its
+  // order, places, masks and weights with their undo records; the parents' places.
+  const uint64_t chains = static_cast<uint64_t>(std::max(s.chains, 0));
+  const uint64_t replicaBytes = 48 * static_cast<uint64_t>(std::max(p.nNodes, 0)) *
+                                static_cast<uint64_t>(replicasPerChain(s, p.nNodes));
+  return 8 * cells + (24 * n2 + replicaBytes) * chains + (n2 <= kMostSlotCells ? 2 * n2 : 0);
 }
 
 double indicatorRhat(const double* mean, size_t stride, int32_t m, double length) {

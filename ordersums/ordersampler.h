@@ -48,7 +48,14 @@ struct McmcSettings {
   // of them), so that the chains can be spread over processes: see McmcExchange.
   int32_t firstChain = 0;
   int32_t ownChains = -1;
+  // Replicas per chain, the one that samples included: the others run hotter and trade orders
+  // with their neighbours on the chain's temperature ladder. 0: replicasPerChain's default.
+  int32_t replicas = 0;
 };
+
+// The replicas each chain runs for n nodes: s.replicas where given, otherwise a few up to a
+// size where their cost is small beside what they buy, one (no tempering) beyond it.
+int32_t replicasPerChain(const McmcSettings& s, int32_t n);
 
 // The chains a call runs: [first, first + count) of s.chains. Throws std::invalid_argument for a
 // range outside 0 .. s.chains.

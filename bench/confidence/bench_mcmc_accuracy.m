@@ -2,9 +2,12 @@
 ## The sampler's edge posteriors against the exact ones on many record sets of 11 to 25
 ## variables: the shared networks (child; blocks of columns of insurance; sachs) and random
 ## networks of 20 to 25 variables with arities 2 to 4 and up to 4 parents, from 500, 2,000,
-## 10,000 and 50,000 records, several seeds. Per record set the largest and the mean
-## |mcmc - exact|, the sampler's time, its largest boundary share and rhat; then the distribution of
-## the largest errors over all sets. Run from the repository root after building:
+## 10,000 and 50,000 records, several seeds; the hardest of them (a random network of 21
+## variables whose linked nodes can face either way) also from further records and with its
+## columns in other orders. Per record set the largest and the mean |mcmc - exact|, the largest
+## over the edges of exact posterior 0.999 or more (a mode the chains all miss shows there with
+## rhat near 1), the sampler's time, its largest boundary share and rhat; then the distribution
+## of the largest errors over all sets. Run from the repository root after building:
 ##   octave-cli --norc -q --eval "addpath ('bench/confidence'); bench_mcmc_accuracy ('build')"
 ## which: the record sets to run (numbers into the list, default all); what: "both" (default:
 ## the exact answer where none is kept, then the sampler), "exact" or "mcmc". The exact answers
@@ -23,6 +26,7 @@ function bench_mcmc_accuracy (build, which, what, out)
   largest = NaN (1, numel (which));
   meanErr = NaN (1, numel (which));
   seconds = NaN (1, numel (which));
+  sureErr = NaN (1, numel (which));
   for k = 1:numel (which)
     c = sets(which(k));
     data = make_records (root, c);
@@ -53,14 +57,15 @@ function bench_mcmc_accuracy (build, which, what, out)
     d = abs (post - exact);
     [largest(k), at] = max (d(:));
     meanErr(k) = mean (d(:));
+    sureErr(k) = max ([d(exact >= 0.999); 0]);
     [j, i] = ind2sub ([n, n], at);
     boundary = NaN;
     if (isfield (info, "boundary"))
       boundary = max ([info.boundary, 0]);
     endif
-    printf ("  %-26s %2d vars %5d rec: largest %.4f (%d -> %d: %.3f vs %.3f), mean %.5f, %.1f s, rhat %.3f, boundary %.4f, K %d\n",
+    printf ("  %-26s %2d vars %5d rec: largest %.4f (%d -> %d: %.3f vs %.3f), mean %.5f, sure %.4f, %.1f s, rhat %.3f, boundary %.4f, K %d\n",
             c.name, n, rows (data), largest(k), j, i, post(j, i), exact(j, i), meanErr(k),
-            seconds(k), max ([info.rhat(:); NaN]), boundary, max (sum (info.candidates, 1)));
+            sureErr(k), seconds(k), max ([info.rhat(:); NaN]), boundary, max (sum (info.candidates, 1)));
     fflush (stdout);
   endfor
   ran = ! isnan (largest);
@@ -70,10 +75,11 @@ function bench_mcmc_accuracy (build, which, what, out)
             nnz (ran), q, nnz (largest(ran) > 0.05), nnz (largest(ran) > 0.012));
     printf ("mean |mcmc - exact|: largest over the sets %.5f, mean %.5f; sampler time: median %.1f s, largest %.1f s\n",
             max (meanErr(ran)), mean (meanErr(ran)), median (seconds(ran)), max (seconds(ran)));
+    printf ("edges of exact posterior 0.999 or more: largest |mcmc - exact| %.4f\n", max (sureErr(ran)));
   endif
   if (nargin >= 4)
     names = {sets(which).name};
-    save ("-text", out, "names", "largest", "meanErr", "seconds");
+    save ("-text", out, "names", "largest", "meanErr", "sureErr", "seconds");
   endif
 endfunction
 
@@ -111,6 +117,15 @@ function sets = record_sets ()
     sets(end + 1) = one (sprintf ("random%d-%d", n, r), sprintf ("random:%d:%d", n, r), [], N, r,
                          3 + mod (r, 2));
   endfor
+  ## The hardest of them, random21-18, from further records of 2,000 and 10,000 and with its
+  ## columns reversed or shuffled.
+  for seed = 101:104
+    sets(end + 1) = one ("random21-18", "random:21:18", [], 2000, seed, 3);
+  endfor
+  sets(end + 1) = one ("random21-18", "random:21:18", [], 10000, 105, 3);
+  sets(end + 1) = one ("random21-18r", "random:21:18", 21:-1:1, 2000, 18, 3);
+  sets(end + 1) = one ("random21-18p", "random:21:18", [8 15 2 20 11 5 18 1 13 9 21 4 16 7 3 ...
+                                                        19 12 6 14 10 17], 2000, 18, 3);
 endfunction
 
 function c = one (label, net, columns, N, seed, maxParents)

@@ -49,6 +49,21 @@
 %! wl = false (6); wl(5, 1) = true; wl(6, 3) = true;
 %! check_against_exact (data, "blacklist", bl, "whitelist", wl, "max_parents", 2);
 
+## Modes that no move of one chain crosses: in 2,000 records of a random network, seven linked
+## variables can face either way, and a chain without its heated replicas keeps to one way for
+## long stretches (its posteriors 0.12 to 0.32 off the exact ones). With them every chain agrees
+## with the exact posteriors, and so does their mean.
+%!test
+%! net = random_network (21, 4, {2, 4}, 518);
+%! data = sample_bn (net, 2000, 18)(:, [3 6 11 12 17 19 21]);
+%! exact = edge_posteriors (data, "method", "exact", "max_parents", 3, "verbose", false);
+%! for seed = 1:3
+%!   [post, info] = edge_posteriors (data, "method", "mcmc", "max_parents", 3, "iterations", 200000,
+%!                                   "seed", seed, "verbose", false);
+%!   assert (post, exact, 0.03);
+%!   assert (max (abs (info.chain_posteriors - exact), [], 3), zeros (7), 0.08);
+%! endfor
+
 ## Four nodes against every DAG, each weighed by its number of orders times its families'
 ## weights (the order-modular prior), and the sampled DAGs' edge shares against the same.
 %!test

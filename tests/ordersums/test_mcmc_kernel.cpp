@@ -221,6 +221,90 @@ TEST(OrderMcmc, StopsWhenInterrupted) {
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 5.0);
 }
 
+// Two modes: six nodes on a path, each with its neighbours on it as candidates, weighing e^0
+// with either neighbour as its one parent and e^-40 with none, but for the two ends, which may
+// have no parent at e^-19 (node 0) and e^-20 (node 5). The orders along the path one way weigh
+// e^-19, the other way e^-20; any other order has two nodes without a parent, e^-39 or less, so
+// that only a reversal of the path's stretch crosses from one mode to the other in one move.
+struct TwoModes {
+  static constexpr int32_t n = 6;
+  std::vector<int32_t> count{1, 2, 2, 2, 2, 1}, cand{1, 0, 2, 1, 3, 2, 4, 3, 5, 4},
+      famCount{2, 3, 3, 3, 3, 2};
+  std::vector<uint32_t> mask{0, 1, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1};
+  std::vector<double> weight{-19, 0, -40, 0, 0, -40, 0, 0, -40, 0, 0, -40, 0, 0, -20, 0};
+  dagk::McmcProblem problem() const {
+    dagk::McmcProblem p;
+    p.nNodes = n;
+    p.candidateCount = count.data();
+    p.candidates = cand.data();
+    p.familyCount = famCount.data();
+    p.familyMask = mask.data();
+    p.familyWeight = weight.data();
+    return p;
+  }
+  // The edge posteriors by enumeration of the 720 orders, at j + n i.
+  std::vector<double> exact() const {
+    std::vector<double> edge(n * n, 0.0);
+    std::vector<size_t> candStart(n + 1, 0), famStart(n + 1, 0);
+    for (int32_t i = 0; i < n; ++i) {
+      candStart[i + 1] = candStart[i] + count[i];
+      famStart[i + 1] = famStart[i] + famCount[i];
+    }
+    int32_t order[n] = {0, 1, 2, 3, 4, 5};
+    double z = 0;
+    do {
+      int32_t place[n];
+      for (int32_t p = 0; p < n; ++p) place[order[p]] = p;
+      double w = 1;
+      std::vector<double> share(n * n, 0.0);
+      for (int32_t i = 0; i < n; ++i) {
+        double total = 0;
+        for (size_t f = famStart[i]; f < famStart[i + 1]; ++f) {
+          bool fits = true;
+          for (int32_t k = 0; k < count[i]; ++k)
+            if ((mask[f] >> k & 1) && place[cand[candStart[i] + k]] > place[i]) fits = false;
+          if (!fits) continue;
+          const double x = std::exp(weight[f]);
+          total += x;
+          for (int32_t k = 0; k < count[i]; ++k)
+            if (mask[f] >> k & 1) share[cand[candStart[i] + k] + n * i] += x;
+        }
+        for (int32_t j = 0; j < n; ++j) share[j + n * i] /= total;
+        w *= total;
+      }
+      z += w;
+      for (int32_t e = 0; e < n * n; ++e) edge[e] += w * share[e];
+    } while (std::next_permutation(order, order + n));
+    for (double& e : edge) e /= z;
+    return edge;
+  }
+};
+
+TEST(OrderMcmc, TemperedReplicasCarryEachChainAcrossModes) {
+  TwoModes f;
+  const std::vector<double> exact = f.exact();
+  ASSERT_NEAR(exact[0 + 6 * 1], std::exp(1.0) / (1 + std::exp(1.0)), 1e-3);  // 0 -> 1
+  dagk::McmcSettings s;
+  s.chains = 4;
+  s.iterations = 60000;
+  s.burnIn = 10000;
+  // With the default heated replicas every chain visits both modes at their weights.
+  s.replicas = 0;
+  EXPECT_EQ(dagk::replicasPerChain(s, 6), 6);
+  for (uint64_t seed : {7, 8, 9}) {
+    s.seed = seed;
+    dagk::McmcBuffers out(6, s.chains, 0);
+    dagk::orderMcmc(f.problem(), s, &out.result);
+    for (int32_t e = 0; e < 36; ++e) {
+      EXPECT_NEAR(out.posterior[e], exact[e], 0.03) << "seed " << seed << ", edge " << e;
+      for (int32_t c = 0; c < s.chains; ++c)
+        EXPECT_NEAR(out.edgeMean[e + 36 * c], exact[e], 0.08)
+            << "seed " << seed << ", chain " << c << ", edge " << e;
+    }
+    EXPECT_LT(out.rhat[6], 1.05) << "seed " << seed;
+  }
+}
+
 TEST(OrderMcmc, RhatOfIndicators) {
   const double agree[2] = {0.5, 0.5}, apart[2] = {0, 1}, still[2] = {1, 1};
   EXPECT_NEAR(dagk::indicatorRhat(agree, 1, 2, 100), std::sqrt(0.99), 1e-12);
