@@ -74,8 +74,8 @@ function bench_mpi (build, counts, threads)
       if (isempty (base))
         base = r;
       endif
-      same = isequal (r.post, base.post) && isequaln (r.rhat, base.rhat)
-             && isequaln (r.score_rhat, base.score_rhat);
+      same = (isequal (r.post, base.post) && isequaln (r.rhat, base.rhat)
+              && isequaln (r.score_rhat, base.score_rhat));
       printf ("edge_posteriors, mcmc, %d chains, 37 variables: %d processes %7.2f s (chains %.2f s), ratio %.3f (chains %.3f), %.0f bytes gathered, %s\n",
               chains, P, r.seconds, r.chains, r.seconds / base.seconds, r.chains / base.chains,
               r.bytes, ifelse (same, "same posteriors and rhat", "POSTERIORS OR RHAT DIFFER"));
