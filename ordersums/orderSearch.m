@@ -25,7 +25,9 @@
 ##
 ## Memory: the search's tables grow as it goes; they may take what the system can give at the
 ## start of the call, less 1 GB kept for the rest of the system and the fixed tables (the kept
-## lists and the pattern databases).  A call without room for those and for the first 65,536
+## lists and the pattern databases).  The databases' groups hold up to 26 nodes where their
+## tables take at most half of that room, fewer where they would take more.  A call without room
+## for the kept lists, the databases of groups of 16 nodes and for the first 65,536
 ## states is refused at once with the figures; a search that fills the room stops, like one
 ## that reaches @var{timeLimit}, with the best DAG found and a proven bound.  Ctrl-C ends a long
 ## call with the error "interrupted".
@@ -52,7 +54,8 @@
 ## "time_limit" or "memory"), @code{expanded} (states expanded), @code{generated} (successors
 ## met), @code{states} (held at the end), @code{kept} and @code{kept_per_node} (parent sets
 ## kept), @code{groups} (each node's pattern-database group), @code{greedy_score} (the first DAG
-## found), @code{table_bytes} (peak bytes of the state tables) and @code{time} (seconds: sets
+## found), @code{table_bytes} (peak bytes of the state tables), @code{database_bytes} (bytes of
+## the pattern databases and of their build's tables) and @code{time} (seconds: sets
 ## kept, pattern databases, search).
 ##
 ## Errors (identifier @code{dagkernels:orderSearch:<reason>}): @code{size}, @code{value} (a node

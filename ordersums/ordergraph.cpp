@@ -205,6 +205,10 @@ class StateTable {
 constexpr uint64_t kCheckEvery = 256;
 constexpr uint64_t kWalkEvery = 4096;
 constexpr double kProgressSeconds = 5;
+// The most nodes of a group: local sets are 32-bit masks, and 2^30 bounds take 8 GB.
+constexpr int32_t kMostGroup = 30;
+// The group size the fixed memory is counted for: a budget too small for larger groups gets these.
+constexpr int32_t kLeastGroup = 16;
 
 template <class M>
 class OrderSearch {
@@ -237,7 +241,16 @@ class OrderSearch {
       }
 
     clock = Stopwatch();
-    makeGroups();
+    // The largest groups whose databases take at most half the memory the caller allows (the
+    // rest for the states): a larger group leaves fewer links between groups to overstate.
+    int32_t size = std::max<int32_t>(1, std::min({o_.groupSize, n_, kMostGroup}));
+    const uint64_t budget = o_.memoryBytes == 0 ? UINT64_MAX : o_.memoryBytes / 2;
+    for (;; --size) {
+      makeGroups(size);
+      databaseBytes_ = databaseBytes();
+      if (databaseBytes_ <= budget || size == 1) break;
+    }
+    r_.databaseBytes = static_cast<double>(databaseBytes_);
     for (size_t g = 0; g < groups_.size(); ++g) buildDatabase(g);
     r_.seconds[1] = reportStage(o_.progress, "pattern databases", clock, total);
 
@@ -258,6 +271,25 @@ class OrderSearch {
     std::vector<uint32_t> compress;        // [byte * 256 + value]: that byte's bits in the group
     std::vector<double> best;              // best[W]: the bound for the group's nodes, W placed
   };
+  // One node's best score within each set of its potential parents in a group, the sets coded
+  // by those parents alone.
+  struct NodeTable {
+    uint32_t parents = 0;                  // the group's members (local bits) in its kept sets
+    int32_t width = 0;                     // how many
+    std::vector<uint32_t> code;            // [byte * 256 + value]: a local set's bits among them
+    std::vector<double> within;
+    uint32_t codeOf(uint32_t local, int32_t bytes) const {
+      uint32_t c = 0;
+      for (int32_t b = 0; b < bytes; ++b) c |= code[static_cast<size_t>(b) * 256 + ((local >> (8 * b)) & 255)];
+      return c;
+    }
+  };
+  // The members of g (local bits) in any kept set of node v.
+  uint32_t potentialIn(const Group& g, int32_t v) const {
+    M any = 0;
+    for (M m : lists_[static_cast<size_t>(v)].mask) any |= m;
+    return compressed(g, any);
+  }
 
   // The first kept set of node v within `allowed`, as its place in v's list (-1: none).
   int32_t firstWithin(int32_t v, M allowed) const {
@@ -289,13 +321,42 @@ class OrderSearch {
     return h;
   }
 
-  // Groups of at most groupSize nodes, as equal in size as they can be. The bound overstates
+  // The bytes of the databases of groups_: every group's bound, and the largest group's node
+  // tables while it is built.
+  uint64_t databaseBytes() const {
+    uint64_t all = 0, most = 0;
+    for (const Group& g : groups_) {
+      const int32_t size = static_cast<int32_t>(g.members.size());
+      Group probe;
+      probe.members = g.members;
+      probe.bytes = (n_ + 7) / 8;
+      probe.compress = compressionOf(g.members);
+      uint64_t nodes = 0;
+      for (int32_t v : g.members)
+        nodes += (uint64_t{8} << __builtin_popcount(potentialIn(probe, v))) + 4096;
+      all += uint64_t{8} << size;
+      most = std::max(most, nodes);
+    }
+    return all + most;
+  }
+  // Mask bytes to the members' local bits: [byte * 256 + value].
+  std::vector<uint32_t> compressionOf(const std::vector<int32_t>& members) const {
+    const int32_t bytes = (n_ + 7) / 8;
+    std::vector<uint32_t> c(static_cast<size_t>(bytes) * 256, 0);
+    for (size_t t = 0; t < members.size(); ++t) {
+      const int32_t v = members[t];
+      for (uint32_t value = 0; value < 256; ++value)
+        if (value >> (v % 8) & 1) c[static_cast<size_t>(v / 8) * 256 + value] |= 1u << t;
+    }
+    return c;
+  }
+
+  // Groups of at most `size` nodes, each filled in turn (the last takes what is left). The bound overstates
   // by what a node gains from parents in other groups that in turn lean on it, so the groups
   // keep the strong links within: tie(u, v) is what v loses when u may not be its parent, plus
   // the same for u, and the groups are grown greedily by tie, then improved by swapping pairs
   // of nodes between groups while a swap lowers the ties cut.
-  void makeGroups() {
-    const int32_t size = std::max<int32_t>(1, std::min(o_.groupSize, 30));
+  void makeGroups(int32_t size) {
     const int32_t count = (n_ + size - 1) / size;
     const M all = n_ == static_cast<int32_t>(sizeof(M) * 8) ? ~M(0) : bitOf<M>(n_) - 1;
     std::vector<double> tie(static_cast<size_t>(n_) * n_, 0);
@@ -316,7 +377,7 @@ class OrderSearch {
     groupOf.assign(static_cast<size_t>(n_), -1);
     int32_t left = n_;
     for (int32_t g = 0; g < count; ++g) {
-      const int32_t want = left / (count - g) + (left % (count - g) != 0 ? 1 : 0);
+      const int32_t want = std::min(size, left);
       std::vector<double> toGroup(static_cast<size_t>(n_), 0);
       for (int32_t k = 0; k < want; ++k) {
         int32_t pick = -1;
@@ -372,33 +433,46 @@ class OrderSearch {
 
   // The pattern database of one group G: best[W] for every W within G is the most the nodes of
   // G outside W can add when they are placed after W and after every node outside G, each node
-  // in the best order. Each node's best score within each set first (the max transform over the
-  // group's subsets), then the programme over the group's subsets from the full group down.
+  // in the best order. Each node's best score within each set of its potential parents in G
+  // first (the max transform over the subsets of those parents alone: 2^p entries for p of
+  // them, rather than 2^|G|), then the programme over the group's subsets from the full group
+  // down, layer by layer (sets of one size), each layer's sets spread over the threads.
   void buildDatabase(size_t which) {
     Group& g = groups_[which];
     const int32_t size = static_cast<int32_t>(g.members.size());
     g.bytes = (n_ + 7) / 8;
-    g.compress.assign(static_cast<size_t>(g.bytes) * 256, 0);
-    for (int32_t t = 0; t < size; ++t) {
-      const int32_t v = g.members[static_cast<size_t>(t)];
-      for (uint32_t value = 0; value < 256; ++value)
-        if (value >> (v % 8) & 1) g.compress[static_cast<size_t>(v / 8) * 256 + value] |= 1u << t;
-    }
+    g.compress = compressionOf(g.members);
     const size_t sets = size_t{1} << size;
-    std::unique_ptr<double[]> within(new double[static_cast<size_t>(size) * sets]);
+    const int32_t localBytes = (size + 7) / 8;
+    std::vector<NodeTable> nodes(static_cast<size_t>(size));
+    for (int32_t t = 0; t < size; ++t) {
+      NodeTable& nt = nodes[static_cast<size_t>(t)];
+      nt.parents = potentialIn(g, g.members[static_cast<size_t>(t)]);
+      nt.code.assign(static_cast<size_t>(localBytes) * 256, 0);
+      int32_t at = 0;
+      for (int32_t b = 0; b < size; ++b)
+        if (nt.parents >> b & 1) {
+          for (uint32_t value = 0; value < 256; ++value)
+            if (value >> (b % 8) & 1) nt.code[static_cast<size_t>(b / 8) * 256 + value] |= 1u << at;
+          ++at;
+        }
+      nt.width = at;
+    }
     parallelFor(static_cast<size_t>(size), 1, [&](size_t lo, size_t hi) {
       for (size_t t = lo; t < hi; ++t) {
-        double* w = within.get() + t * sets;
-        std::fill(w, w + sets, kLogZero);
+        NodeTable& nt = nodes[t];
+        const size_t entries = size_t{1} << nt.width;
+        nt.within.assign(entries, kLogZero);
+        double* w = nt.within.data();
         const List& l = lists_[static_cast<size_t>(g.members[t])];
         for (size_t p = 0; p < l.mask.size(); ++p) {
-          double& at = w[compressed(g, l.mask[p])];
+          double& at = w[nt.codeOf(compressed(g, l.mask[p]), localBytes)];
           at = std::max(at, l.score[p]);
         }
-        for (int32_t b = 0; b < size; ++b) {
+        for (int32_t b = 0; b < nt.width; ++b) {
           if (interruptRequested()) return;
           const size_t bit = size_t{1} << b;
-          for (size_t s = 0; s < sets; ++s)
+          for (size_t s = 0; s < entries; ++s)
             if (s & bit) w[s] = std::max(w[s], w[s ^ bit]);
         }
       }
@@ -406,17 +480,55 @@ class OrderSearch {
     interruptPoint();
     g.best.assign(sets, kLogZero);
     g.best[sets - 1] = 0;
-    for (size_t s = sets - 1; s-- > 0;) {
-      if ((s & 65535) == 0) interruptPoint();
-      double best = kLogZero;
-      for (size_t rest = (sets - 1) & ~s; rest != 0; rest &= rest - 1) {
-        const int32_t t = __builtin_ctzll(rest);
-        const double here = within[static_cast<size_t>(t) * sets + s];
-        const double after = g.best[s | (size_t{1} << t)];
-        if (here == kLogZero || after == kLogZero) continue;
-        best = std::max(best, here + after);
+    const uint32_t whole = static_cast<uint32_t>(sets - 1);
+    // C(a, b) for a, b <= size, to start each piece of a layer at its own set.
+    std::vector<uint64_t> choose(static_cast<size_t>(size + 1) * (size + 1), 0);
+    for (int32_t a = 0; a <= size; ++a) {
+      choose[static_cast<size_t>(a) * (size + 1)] = 1;
+      for (int32_t b = 1; b <= a; ++b)
+        choose[static_cast<size_t>(a) * (size + 1) + b] =
+            choose[static_cast<size_t>(a - 1) * (size + 1) + b - 1] +
+            (b <= a - 1 ? choose[static_cast<size_t>(a - 1) * (size + 1) + b] : 0);
+    }
+    auto chooseOf = [&](int32_t a, int32_t b) {
+      return b < 0 || b > a ? uint64_t{0} : choose[static_cast<size_t>(a) * (size + 1) + b];
+    };
+    // The rank-th set of `count` members in increasing order of the mask.
+    auto unrank = [&](uint64_t rank, int32_t count) {
+      uint32_t s = 0;
+      for (int32_t b = size - 1; b >= 0 && count > 0; --b) {
+        const uint64_t below = chooseOf(b, count);
+        if (rank >= below) {
+          rank -= below;
+          s |= 1u << b;
+          --count;
+        }
       }
-      g.best[s] = best;
+      return s;
+    };
+    for (int32_t layer = size - 1; layer >= 0; --layer) {
+      const uint64_t inLayer = chooseOf(size, layer);
+      parallelFor(static_cast<size_t>(inLayer), 4096, [&](size_t lo, size_t hi) {
+        uint32_t s = unrank(lo, layer);
+        for (size_t k = lo; k < hi; ++k) {
+          if ((k & 65535) == 0 && interruptRequested()) return;
+          double best = kLogZero;
+          for (uint32_t rest = whole & ~s; rest != 0; rest &= rest - 1) {
+            const int32_t t = __builtin_ctz(rest);
+            const NodeTable& nt = nodes[static_cast<size_t>(t)];
+            const double here = nt.within[nt.codeOf(s, localBytes)];
+            const double after = g.best[s | (1u << t)];
+            if (here == kLogZero || after == kLogZero) continue;
+            best = std::max(best, here + after);
+          }
+          g.best[s] = best;
+          if (layer > 0 && s != 0) {  // the next set of as many members (Gosper's step)
+            const uint32_t low = s & (0u - s), up = s + low;
+            s = up | (((s ^ up) >> 2) / low);
+          }
+        }
+      }, o_.threads);
+      interruptPoint();
     }
   }
 
@@ -498,7 +610,10 @@ class OrderSearch {
     auto tableBytes = [&] {
       return table.bytes() + static_cast<uint64_t>(open.capacity()) * sizeof(OpenEntry<M>);
     };
-    auto fits = [&](uint64_t bytes) { return o_.memoryBytes == 0 || bytes <= o_.memoryBytes; };
+    // The databases hold their part of the budget throughout.
+    auto fits = [&](uint64_t bytes) {
+      return o_.memoryBytes == 0 || bytes + databaseBytes_ <= o_.memoryBytes;
+    };
     double peak = static_cast<double>(tableBytes());
 
     {
@@ -655,6 +770,7 @@ class OrderSearch {
   const int32_t n_;
   std::vector<List> lists_;
   std::vector<Group> groups_;
+  uint64_t databaseBytes_ = 0;
 };
 
 }  // namespace
@@ -662,8 +778,9 @@ class OrderSearch {
 uint64_t orderSearchFixedBytes(int32_t nNodes, size_t families, int32_t groupSize) {
   // The kept lists and the pruning's scratch (a hash entry, a mask and two indices a family).
   const uint64_t perFamily = 96;
-  const int32_t size = std::max<int32_t>(1, std::min({groupSize, nNodes, 30}));
-  // The largest group's per-node tables while its database is built, and every database.
+  // The databases of the smallest groups the search falls back to (larger ones are taken only
+  // where the memory budget holds them): every bound, and the largest group's node tables.
+  const int32_t size = std::max<int32_t>(1, std::min({groupSize, nNodes, kLeastGroup}));
   const int32_t groups = nNodes == 0 ? 0 : (nNodes + size - 1) / size;
   const uint64_t sets = uint64_t{1} << size;
   const uint64_t pdb = (static_cast<uint64_t>(size) + static_cast<uint64_t>(groups)) * sets * 8;
