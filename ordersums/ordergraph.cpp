@@ -145,12 +145,18 @@ bool lowerPriority(const OpenEntry<M>& a, const OpenEntry<M>& b) {
 }
 
 // The states met: open addressing on the mask, with each state's g, the node placed last on its
-// best path (to read the order back) and whether it has been expanded.
+// best path (to read the order back) and whether it has been expanded, all of a state in one
+// slot, so that a probe meets one cache line.
 template <class M>
 class StateTable {
  public:
   static constexpr uint8_t kEmpty = 0, kOpen = 1, kClosed = 2;
-  static constexpr size_t kSlotBytes = sizeof(M) + sizeof(double) + 2;
+  struct Slot {
+    M key;
+    double g;
+    uint8_t leader, state;
+  };
+  static constexpr size_t kSlotBytes = sizeof(Slot);
 
   explicit StateTable(size_t slots) { allocate(slots); }
   size_t slots() const { return mask_ + 1; }
@@ -161,25 +167,24 @@ class StateTable {
   // The slot of key: where it is, or the empty slot where it would go.
   size_t find(M key) const {
     size_t s = static_cast<size_t>(hashOf(key)) & mask_;
-    while (state_[s] != kEmpty && keys_[s] != key) s = (s + 1) & mask_;
+    while (slot_[s].state != kEmpty && slot_[s].key != key) s = (s + 1) & mask_;
     return s;
   }
-  uint8_t& state(size_t s) { return state_[s]; }
-  double& g(size_t s) { return g_[s]; }
-  uint8_t& leader(size_t s) { return leader_[s]; }
+  void prefetch(M key) const { __builtin_prefetch(&slot_[static_cast<size_t>(hashOf(key)) & mask_]); }
+  uint8_t& state(size_t s) { return slot_[s].state; }
+  double& g(size_t s) { return slot_[s].g; }
+  uint8_t& leader(size_t s) { return slot_[s].leader; }
   void insert(size_t s, M key) {
-    keys_[s] = key;
+    slot_[s].key = key;
     ++size_;
   }
   void grow() {
     StateTable bigger(slots() * 2);
     for (size_t s = 0; s <= mask_; ++s)
-      if (state_[s] != kEmpty) {
-        const size_t t = bigger.find(keys_[s]);
-        bigger.insert(t, keys_[s]);
-        bigger.state_[t] = state_[s];
-        bigger.g_[t] = g_[s];
-        bigger.leader_[t] = leader_[s];
+      if (slot_[s].state != kEmpty) {
+        const size_t t = bigger.find(slot_[s].key);
+        bigger.insert(t, slot_[s].key);
+        bigger.slot_[t] = slot_[s];
       }
     *this = std::move(bigger);
   }
@@ -187,17 +192,12 @@ class StateTable {
  private:
   void allocate(size_t slots) {
     mask_ = slots - 1;
-    keys_.reset(new M[slots]);
-    g_.reset(new double[slots]);
-    leader_.reset(new uint8_t[slots]);
-    state_.reset(new uint8_t[slots]);
-    std::memset(state_.get(), kEmpty, slots);
+    slot_.reset(new Slot[slots]);
+    for (size_t s = 0; s < slots; ++s) slot_[s].state = kEmpty;
     size_ = 0;
   }
   size_t mask_ = 0, size_ = 0;
-  std::unique_ptr<M[]> keys_;
-  std::unique_ptr<double[]> g_;
-  std::unique_ptr<uint8_t[]> leader_, state_;
+  std::unique_ptr<Slot[]> slot_;
 };
 
 // How often (in expansions) the search looks at the clock and Ctrl-C, and walks greedily from
@@ -319,6 +319,10 @@ class OrderSearch {
     double h = 0;
     for (const Group& g : groups_) h += g.best[compressed(g, placed)];
     return h;
+  }
+  void prefetchBound(M placed) const {
+    for (const Group& g : groups_)
+      if (g.best.size() > 4096) __builtin_prefetch(&g.best[compressed(g, placed)]);
   }
 
   // The bytes of the databases of groups_: every group's bound, and the largest group's node
@@ -624,6 +628,8 @@ class OrderSearch {
       table.leader(s) = 0;
       open.push_back({rootBound, 0, 0, 0});
     }
+    std::vector<int32_t> step(static_cast<size_t>(n_));
+    std::vector<double> stepScore(static_cast<size_t>(n_));
     bool done = false;
     SearchEnd end = SearchEnd::kOptimal;
     double unlisted = kLogZero;  // the f of a state left open without an entry in the list
@@ -675,10 +681,21 @@ class OrderSearch {
         }
       }
       bool outOfRoom = false;
+      // The successors' scores first, their slots and bounds fetched from memory meanwhile.
+      int32_t nexts = 0;
       for (M rest = full & ~e.key; rest != 0; rest &= rest - 1) {
         const int32_t v = lowBit(rest);
         const double b = bestWithin(v, e.key);
         if (b == kLogZero) continue;
+        const M next = e.key | bitOf<M>(v);
+        table.prefetch(next);
+        prefetchBound(next);
+        step[static_cast<size_t>(nexts)] = v;
+        stepScore[static_cast<size_t>(nexts++)] = b;
+      }
+      for (int32_t k = 0; k < nexts; ++k) {
+        const int32_t v = step[static_cast<size_t>(k)];
+        const double b = stepScore[static_cast<size_t>(k)];
         ++r_.generated;
         const M next = e.key | bitOf<M>(v);
         const double g = e.g + b;
@@ -789,9 +806,10 @@ uint64_t orderSearchFixedBytes(int32_t nNodes, size_t families, int32_t groupSiz
 
 uint64_t orderSearchStateBytes(int32_t nNodes) {
   const uint64_t mask = nNodes <= 64 ? 8 : 16;
-  // The table at its most loaded (70%) and just grown (twice the slots), and the open list's
-  // entry with its doubling.
-  return (mask + 10) * 3 + 2 * (2 * mask + 16);
+  // The table's slot (mask, g, two bytes, aligned) at its most loaded (70%) and just grown
+  // (twice the slots), and the open list's entry with its doubling.
+  const uint64_t slot = nNodes <= 64 ? sizeof(StateTable<uint64_t>::Slot) : sizeof(StateTable<Mask128>::Slot);
+  return slot * 3 + 2 * (2 * mask + 16);
 }
 
 SearchResult orderSearch(const SearchFamilies& f, const SearchOptions& options) {
