@@ -218,6 +218,24 @@ class OrderSearch {
 
   void run() {
     const Stopwatch total;
+    if (!prepare(total)) return;
+    const Stopwatch clock;
+    search(total);
+    r_.seconds[2] = reportStage(o_.progress, "order-graph search", clock, total);
+  }
+
+  // The bound of every set of placed nodes (bit i: node i), after the stages before the search.
+  std::vector<double> allBounds() {
+    const Stopwatch total;
+    if (!prepare(total)) return {};
+    std::vector<double> h(size_t{1} << n_);
+    for (size_t w = 0; w < h.size(); ++w) h[w] = bound(static_cast<M>(w));
+    return h;
+  }
+
+ private:
+  // The kept sets, the groups and their databases; false when some node has no kept set.
+  bool prepare(const Stopwatch& total) {
     Stopwatch clock;
     const std::vector<std::vector<size_t>> kept = keptParentSets(f_);
     lists_.resize(static_cast<size_t>(n_));
@@ -237,7 +255,7 @@ class OrderSearch {
     for (const List& l : lists_)
       if (l.mask.empty()) {
         r_.score = r_.bound = kLogZero;
-        return;
+        return false;
       }
 
     clock = Stopwatch();
@@ -253,13 +271,9 @@ class OrderSearch {
     r_.databaseBytes = static_cast<double>(databaseBytes_);
     for (size_t g = 0; g < groups_.size(); ++g) buildDatabase(g);
     r_.seconds[1] = reportStage(o_.progress, "pattern databases", clock, total);
-
-    clock = Stopwatch();
-    search(total);
-    r_.seconds[2] = reportStage(o_.progress, "order-graph search", clock, total);
+    return true;
   }
 
- private:
   struct List {  // one node's kept parent sets, best first
     std::vector<M> mask;
     std::vector<double> score;
@@ -810,6 +824,13 @@ uint64_t orderSearchStateBytes(int32_t nNodes) {
   // (twice the slots), and the open list's entry with its doubling.
   const uint64_t slot = nNodes <= 64 ? sizeof(StateTable<uint64_t>::Slot) : sizeof(StateTable<Mask128>::Slot);
   return slot * 3 + 2 * (2 * mask + 16);
+}
+
+std::vector<double> orderSearchBounds(const SearchFamilies& f, const SearchOptions& options) {
+  if (f.nNodes > kMostBoundNodes) return {};
+  SearchResult r;
+  OrderSearch<uint64_t> s(f, options, &r);
+  return s.allBounds();
 }
 
 SearchResult orderSearch(const SearchFamilies& f, const SearchOptions& options) {

@@ -74,6 +74,12 @@ uint64_t orderSearchFixedBytes(int32_t nNodes, size_t families, int32_t groupSiz
 // Bytes of one state in the search's tables (hash entry and open-list entry, with slack).
 uint64_t orderSearchStateBytes(int32_t nNodes);
 
+// The search's bound for every set of placed nodes W (bit i of the index: node i), up to
+// kMostBoundNodes nodes (none past it, nor when some node has no kept set): no DAG that places
+// W first adds more than h[W] with the other nodes. For the kernel tests.
+constexpr int32_t kMostBoundNodes = 24;
+std::vector<double> orderSearchBounds(const SearchFamilies& f, const SearchOptions& options);
+
 // The best DAG whose every node takes one of its listed families. The result is the same for
 // any thread count. Throws std::bad_alloc and dagk::Interrupted.
 SearchResult orderSearch(const SearchFamilies& f, const SearchOptions& options);
