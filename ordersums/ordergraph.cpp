@@ -263,9 +263,26 @@ class OrderSearch {
     // rest for the states): a larger group leaves fewer links between groups to overstate.
     int32_t size = std::max<int32_t>(1, std::min({o_.groupSize, n_, kMostGroup}));
     const uint64_t budget = o_.memoryBytes == 0 ? UINT64_MAX : o_.memoryBytes / 2;
+    // Two partitions where both fit, by two measures of the links between nodes: the bound is
+    // the lesser of their two (each consistent, so is their minimum), and which measure cuts
+    // fewer of the links that count varies from one record set to another.
     for (;; --size) {
-      makeGroups(size);
+      groups_.clear();
+      partitionEnd_.clear();
+      const std::vector<int32_t> first = makeGroups(size, Tie::kSum);
+      const std::vector<int32_t> second = makeGroups(size, Tie::kLeast);
+      bool same = true;  // the same groups, maybe numbered otherwise
+      for (int32_t u = 0; u < n_ && same; ++u)
+        for (int32_t v = u + 1; v < n_ && same; ++v)
+          same = (first[static_cast<size_t>(u)] == first[static_cast<size_t>(v)]) ==
+                 (second[static_cast<size_t>(u)] == second[static_cast<size_t>(v)]);
       databaseBytes_ = databaseBytes();
+      if (same || databaseBytes_ > budget) {
+        groups_.resize(partitionEnd_[0]);
+        partitionEnd_.resize(1);
+        databaseBytes_ = databaseBytes();
+      }
+      r_.groups = first;
       if (databaseBytes_ <= budget || size == 1) break;
     }
     r_.databaseBytes = static_cast<double>(databaseBytes_);
@@ -330,9 +347,14 @@ class OrderSearch {
   // it. Each group's nodes take their best parents among the placed nodes of the group and every
   // node of the other groups, in the best order within the group.
   double bound(M placed) const {
-    double h = 0;
-    for (const Group& g : groups_) h += g.best[compressed(g, placed)];
-    return h;
+    double least = HUGE_VAL;
+    size_t g = 0;
+    for (size_t end : partitionEnd_) {
+      double h = 0;
+      for (; g < end; ++g) h += groups_[g].best[compressed(groups_[g], placed)];
+      least = std::min(least, h);
+    }
+    return least;
   }
   void prefetchBound(M placed) const {
     for (const Group& g : groups_)
@@ -372,12 +394,15 @@ class OrderSearch {
   // Groups of at most `size` nodes, each filled in turn (the last takes what is left). The bound overstates
   // by what a node gains from parents in other groups that in turn lean on it, so the groups
   // keep the strong links within: tie(u, v) is what v loses when u may not be its parent, plus
-  // the same for u, and the groups are grown greedily by tie, then improved by swapping pairs
-  // of nodes between groups while a swap lowers the ties cut.
-  void makeGroups(int32_t size) {
+  // the same for u (kSum), or the less of the two (kLeast: a pair overstates by what both
+  // directions gain at once, bounded by the lesser), and the groups are grown greedily by tie,
+  // then improved by swapping pairs of nodes between groups while a swap lowers the ties cut.
+  // The groups go to the end of groups_ as a partition of their own; returns each node's group.
+  enum class Tie { kSum, kLeast };
+  std::vector<int32_t> makeGroups(int32_t size, Tie measure) {
     const int32_t count = (n_ + size - 1) / size;
     const M all = n_ == static_cast<int32_t>(sizeof(M) * 8) ? ~M(0) : bitOf<M>(n_) - 1;
-    std::vector<double> tie(static_cast<size_t>(n_) * n_, 0);
+    std::vector<double> tie(static_cast<size_t>(n_) * n_, 0), lossOf(static_cast<size_t>(n_) * n_, 0);
     for (int32_t v = 0; v < n_; ++v) {
       const double best = bestWithin(v, all);
       for (int32_t u = 0; u < n_; ++u) {
@@ -387,12 +412,18 @@ class OrderSearch {
         const double loss = without == kLogZero ? 1e300 : best - without;
         tie[static_cast<size_t>(u) * n_ + v] += loss;
         tie[static_cast<size_t>(v) * n_ + u] += loss;
+        lossOf[static_cast<size_t>(u) * n_ + v] = loss;
       }
     }
+    if (measure == Tie::kLeast)
+      for (int32_t u = 0; u < n_; ++u)
+        for (int32_t v = 0; v < n_; ++v)
+          if (u != v)
+            tie[static_cast<size_t>(u) * n_ + v] =
+                std::min(lossOf[static_cast<size_t>(u) * n_ + v], lossOf[static_cast<size_t>(v) * n_ + u]);
     auto tieOf = [&](int32_t u, int32_t v) { return tie[static_cast<size_t>(u) * n_ + v]; };
     std::vector<bool> taken(static_cast<size_t>(n_), false);
-    std::vector<int32_t>& groupOf = r_.groups;
-    groupOf.assign(static_cast<size_t>(n_), -1);
+    std::vector<int32_t> groupOf(static_cast<size_t>(n_), -1);
     int32_t left = n_;
     for (int32_t g = 0; g < count; ++g) {
       const int32_t want = std::min(size, left);
@@ -445,8 +476,12 @@ class OrderSearch {
       if (bu < 0) break;
       std::swap(groupOf[static_cast<size_t>(bu)], groupOf[static_cast<size_t>(bv)]);
     }
-    groups_.assign(static_cast<size_t>(count), Group());
-    for (int32_t v = 0; v < n_; ++v) groups_[static_cast<size_t>(groupOf[static_cast<size_t>(v)])].members.push_back(v);
+    const size_t start = groups_.size();
+    groups_.resize(start + static_cast<size_t>(count));
+    for (int32_t v = 0; v < n_; ++v)
+      groups_[start + static_cast<size_t>(groupOf[static_cast<size_t>(v)])].members.push_back(v);
+    partitionEnd_.push_back(groups_.size());
+    return groupOf;
   }
 
   // The pattern database of one group G: best[W] for every W within G is the most the nodes of
@@ -588,6 +623,67 @@ class OrderSearch {
     return true;
   }
 
+  // Local moves on a complete order: each node in turn goes to the place in the order that
+  // raises the score most (its own best parents within the nodes before it, and those of the
+  // nodes it passes, which gain or lose it), while some move raises it by more than rounding.
+  // Returns the order's score.
+  double improveOrder(std::vector<int32_t>* orderIn) const {
+    std::vector<int32_t>& order = *orderIn;
+    const size_t n = order.size();
+    std::vector<M> before(n + 1);
+    std::vector<double> own(n);
+    auto rescore = [&] {
+      double total = 0;
+      before[0] = 0;
+      for (size_t k = 0; k < n; ++k) {
+        own[k] = bestWithin(order[k], before[k]);
+        total += own[k];
+        before[k + 1] = before[k] | bitOf<M>(order[k]);
+      }
+      return total;
+    };
+    double score = rescore();
+    constexpr int32_t kMostPasses = 100;
+    for (int32_t pass = 0; pass < kMostPasses; ++pass) {
+      bool moved = false;
+      for (int32_t v = 0; v < n_; ++v) {
+        interruptPoint();
+        const size_t at = static_cast<size_t>(std::find(order.begin(), order.end(), v) - order.begin());
+        const M bit = bitOf<M>(v);
+        double bestGain = slackOf(score);
+        size_t to = at;
+        double passed = 0;  // what the nodes passed gain or lose
+        for (size_t j = at; j-- > 0;) {  // before order[j]
+          passed += bestWithin(order[j], before[j] | bit) - own[j];
+          const double here = bestWithin(v, before[j]);
+          if (here == kLogZero) break;
+          if (passed + here - own[at] > bestGain) {
+            bestGain = passed + here - own[at];
+            to = j;
+          }
+        }
+        passed = 0;
+        for (size_t j = at + 1; j < n; ++j) {  // after order[j]
+          const double lost = bestWithin(order[j], before[j] & ~bit);
+          if (lost == kLogZero) break;
+          passed += lost - own[j];
+          const double here = bestWithin(v, before[j + 1] & ~bit);
+          if (passed + here - own[at] > bestGain) {
+            bestGain = passed + here - own[at];
+            to = j;
+          }
+        }
+        if (to == at) continue;
+        order.erase(order.begin() + static_cast<std::ptrdiff_t>(at));
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(to), v);
+        score = rescore();
+        moved = true;
+      }
+      if (!moved) break;
+    }
+    return score;
+  }
+
   // The DAG of an order: each node's first kept set within the nodes before it; its score added
   // in the order.
   double takeOrder(const std::vector<int32_t>& order) {
@@ -611,7 +707,7 @@ class OrderSearch {
       std::vector<int32_t> order;
       double score;
       if (walk(0, 0, &order, &score)) {
-        incumbent = score;
+        incumbent = improveOrder(&order);
         bestOrder = order;
       }
     }
@@ -800,7 +896,8 @@ class OrderSearch {
   SearchResult& r_;
   const int32_t n_;
   std::vector<List> lists_;
-  std::vector<Group> groups_;
+  std::vector<Group> groups_;        // the groups of every partition, one partition after another
+  std::vector<size_t> partitionEnd_;  // where each partition's groups end in groups_
   uint64_t databaseBytes_ = 0;
 };
 
