@@ -9,13 +9,16 @@
 ## choice, since wherever it fits, the subset fits too.  Then the search runs over the sets of
 ## nodes placed so far, from the empty set to all nodes; placing node v after the set U adds v's
 ## best kept set within U.  Its bound on what the nodes left can add comes from static pattern
-## databases: the nodes are split into groups of at most 20 (nodes that share best parent sets
-## kept together), and for every set of placed nodes of a group the best the rest of the group
-## can add, each of its nodes free to take parents from every other group, by a programme over
-## the group's subsets.  The sum over the groups never understates (admissible) and never falls
-## by more than a step adds (consistent), so the first complete state taken is optimal.  A
-## greedy walk under the bound gives a first DAG at once, and walks from the states expanded
-## improve it; no state whose bound falls below the best DAG found is kept.
+## databases: the nodes are split into groups of up to 26, each filled in turn (nodes that
+## share best parent sets kept together), and for every set of placed nodes of a group the best
+## the rest of the group can add, each of its nodes free to take parents from every other group,
+## by a programme over the group's subsets.  The sum over the groups never understates
+## (admissible) and never falls by more than a step adds (consistent).  Two such partitions,
+## by two measures of how strongly nodes are linked, where both fit: the bound is the lesser
+## of their two sums, still admissible and consistent, so the first complete state taken is
+## optimal.  A greedy walk under the bound, then moves of single nodes to their best place in
+## the order, give a first DAG at once, and walks from the states expanded improve it; no state
+## whose bound falls below the best DAG found is kept.
 ##
 ## Ties: a node takes, among its sets of the best score within the nodes before it, the one
 ## listed first, as bestDag does; of two orders of equal score the search takes the one it meets
@@ -53,8 +56,8 @@
 ## proven best.  @var{stats} holds @code{optimal} (true when proven), @code{stopped} ("",
 ## "time_limit" or "memory"), @code{expanded} (states expanded), @code{generated} (successors
 ## met), @code{states} (held at the end), @code{kept} and @code{kept_per_node} (parent sets
-## kept), @code{groups} (each node's pattern-database group), @code{greedy_score} (the first DAG
-## found), @code{table_bytes} (peak bytes of the state tables), @code{database_bytes} (bytes of
+## kept), @code{groups} (each node's group in the first partition), @code{greedy_score} (the
+## first DAG found), @code{table_bytes} (peak bytes of the state tables), @code{database_bytes} (bytes of
 ## the pattern databases and of their build's tables) and @code{time} (seconds: sets
 ## kept, pattern databases, search).
 ##

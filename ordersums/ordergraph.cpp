@@ -585,6 +585,32 @@ class OrderSearch {
     }
   }
 
+  // A partition whose bound at the root exceeds the least by more than that least exceeds the
+  // first DAG's score is left out of the search's bound: near the root it is never the lesser,
+  // and each state it is read for costs as much as one of the other.
+  void dropLoosePartitions(double first) {
+    if (partitionEnd_.size() < 2 || first == kLogZero) return;
+    std::vector<double> root;
+    size_t g = 0;
+    for (size_t end : partitionEnd_) {
+      double h = 0;
+      for (; g < end; ++g) h += groups_[g].best[0];
+      root.push_back(h);
+    }
+    const double least = *std::min_element(root.begin(), root.end());
+    std::vector<Group> kept;
+    std::vector<size_t> ends;
+    g = 0;
+    for (size_t p = 0; p < partitionEnd_.size(); ++p) {
+      const bool keep = root[p] - least <= least - first;
+      for (; g < partitionEnd_[p]; ++g)
+        if (keep) kept.push_back(std::move(groups_[g]));
+      if (keep) ends.push_back(kept.size());
+    }
+    groups_ = std::move(kept);
+    partitionEnd_ = std::move(ends);
+  }
+
   // The order of the best path to `set` found so far, read back through the nodes placed last.
   std::vector<int32_t> pathTo(StateTable<M>& table, M set) const {
     std::vector<int32_t> order;
@@ -712,6 +738,7 @@ class OrderSearch {
       }
     }
     r_.greedyScore = incumbent;
+    dropLoosePartitions(incumbent);
     const double rootBound = bound(0);
     r_.rootBound = rootBound;
 

@@ -59,7 +59,8 @@ struct SearchResult {
   size_t kept = 0;              // parent sets kept, all nodes
   std::vector<size_t> keptPerNode;
   std::vector<int32_t> groups;  // the group of each node in the pattern databases
-  double greedyScore = 0;       // the first DAG found, by a greedy walk under the bound
+  double greedyScore = 0;       // the first DAG found, by a greedy walk under the bound and
+                                // moves of single nodes in its order
   double rootBound = 0;         // the bound before any node is placed
   double tableBytes = 0;        // peak bytes of the search's state tables
   double databaseBytes = 0;     // bytes of the pattern databases (and their build's tables)

@@ -12,7 +12,7 @@ function bench_search (build, name, solver, timeLimit, records)
   if (nargin < 1) build = "build"; endif
   if (nargin < 2) name = "child"; endif
   if (nargin < 3) solver = "both"; endif
-  if (nargin < 4) timeLimit = []; endif
+  if (nargin < 4 || isempty (timeLimit)) timeLimit = Inf; endif
   if (nargin < 5) records = 10000; endif
   root = fileparts (fileparts (fileparts (mfilename ("fullpath"))));
   if (! any (build(1) == "/")) build = fullfile (pwd (), build); endif
