@@ -29,7 +29,8 @@
 ## Memory: the search's tables grow as it goes; they may take what the system can give at the
 ## start of the call, less 1 GB kept for the rest of the system and the fixed tables (the kept
 ## lists and the pattern databases).  The databases' groups hold up to 26 nodes where their
-## tables take at most half of that room, fewer where they would take more.  A call without room
+## tables take at most half of that room, fewer where they would take more, and fewer where
+## their build would take about half of @var{timeLimit} or more.  A call without room
 ## for the kept lists, the databases of groups of 16 nodes and for the first 65,536
 ## states is refused at once with the figures; a search that fills the room stops, like one
 ## that reaches @var{timeLimit}, with the best DAG found and a proven bound.  Ctrl-C ends a long

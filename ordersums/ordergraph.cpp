@@ -207,6 +207,9 @@ constexpr uint64_t kWalkEvery = 4096;
 constexpr double kProgressSeconds = 5;
 // The most nodes of a group: local sets are 32-bit masks, and 2^30 bounds take 8 GB.
 constexpr int32_t kMostGroup = 30;
+// Steps of the databases' programme in a second (one node's step from one set), about what
+// four threads take.
+constexpr double kBuildSteps = 3e8;
 // The group size the fixed memory is counted for: a budget too small for larger groups gets these.
 constexpr int32_t kLeastGroup = 16;
 
@@ -263,6 +266,11 @@ class OrderSearch {
     // rest for the states): a larger group leaves fewer links between groups to overstate.
     int32_t size = std::max<int32_t>(1, std::min({o_.groupSize, n_, kMostGroup}));
     const uint64_t budget = o_.memoryBytes == 0 ? UINT64_MAX : o_.memoryBytes / 2;
+    // Under a time limit, groups whose databases take at most about half of it to build (a
+    // count of steps, not the clock: the same groups on every run and thread count).
+    if (o_.timeLimit > 0)
+      while (size > 1 && static_cast<double>(size) * std::ldexp(2.0, size) > kBuildSteps * o_.timeLimit / 2)
+        --size;
     // Two partitions where both fit, by two measures of the links between nodes: the bound is
     // the lesser of their two (each consistent, so is their minimum), and which measure cuts
     // fewer of the links that count varies from one record set to another.

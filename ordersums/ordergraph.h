@@ -42,7 +42,8 @@ struct SearchOptions {
   double timeLimit = 0;         // seconds from the start of the call; 0 or less: none
   uint64_t memoryBytes = 0;     // the most the search's tables may take; 0: no limit
   int32_t groupSize = 26;       // the most nodes of a pattern-database group (fewer where
-                                // their tables would take more than half of memoryBytes)
+                                // their tables would take more than half of memoryBytes, or
+                                // their build about half of timeLimit)
   size_t firstSlots = size_t{1} << 16;  // the state table's first size (up to a power of 2)
   int threads = 0;              // pattern databases only; 0: the default count
   Progress progress;
