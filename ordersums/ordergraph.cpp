@@ -913,6 +913,14 @@ class OrderSearch {
           incumbent = score;
         }
       }
+      if (!bestOrder.empty()) {  // and the best of them moved node by node
+        std::vector<int32_t> moved = bestOrder;
+        const double score = improveOrder(&moved);
+        if (score > incumbent) {
+          bestOrder = moved;
+          incumbent = score;
+        }
+      }
       bound = std::max(bound, incumbent);
       r_.end = end;
     } else {

@@ -1,6 +1,6 @@
 ## search_families (build, name, file, records)
 ## Writes the scored families of bench_search's record set `name` (see bench/learning/bench_search.m:
-## "child", "insurance", "randomN", "alarm37", "hailfinder56"; BDeu ess 1, at most 3 parents,
+## "child", "insurance", "randomN", "localN", "alarm37", "hailfinder56"; BDeu ess 1, at most 3 parents,
 ## 10,000 records by default) to `file`, for build/bench/ordersums/search_bench to read:
 ## int32 n, int32 width, uint64 count, then count int32 children (0-based), count x width int32
 ## parents (0-based, -1 for none, a row per family) and count doubles, all little-endian.
@@ -16,6 +16,9 @@ function search_families (build, name, file, records)
   name = strrep (strrep (name, "alarm", "random"), "hailfinder", "random");
   if (any (strcmp (name, {"child", "insurance"})))
     net = read_bif (fullfile (root, "bench", "data", [name ".bif"]));
+  elseif (strncmp (name, "local", 5))
+    n = str2double (strrep (name, "local", ""));
+    net = random_network (n, 3, 2 + mod (0:n - 1, 3), n, "window", 8);
   else
     n = str2double (strrep (name, "random", ""));
     net = random_network (n, 3, 2 + mod (0:n - 1, 3), n);
