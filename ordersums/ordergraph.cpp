@@ -660,8 +660,8 @@ class OrderSearch {
   // Local moves on a complete order: each node in turn goes to the place in the order that
   // raises the score most (its own best parents within the nodes before it, and those of the
   // nodes it passes, which gain or lose it), while some move raises it by more than rounding.
-  // Returns the order's score.
-  double improveOrder(std::vector<int32_t>* orderIn) const {
+  // Returns the order's score. Under a time limit, no pass starts past it.
+  double improveOrder(std::vector<int32_t>* orderIn, const Stopwatch& clock) const {
     std::vector<int32_t>& order = *orderIn;
     const size_t n = order.size();
     std::vector<M> before(n + 1);
@@ -679,6 +679,7 @@ class OrderSearch {
     double score = rescore();
     constexpr int32_t kMostPasses = 100;
     for (int32_t pass = 0; pass < kMostPasses; ++pass) {
+      if (o_.timeLimit > 0 && pass > 0 && clock.seconds() >= o_.timeLimit) break;
       bool moved = false;
       for (int32_t v = 0; v < n_; ++v) {
         interruptPoint();
@@ -741,7 +742,7 @@ class OrderSearch {
       std::vector<int32_t> order;
       double score;
       if (walk(0, 0, &order, &score)) {
-        incumbent = improveOrder(&order);
+        incumbent = improveOrder(&order, clock);
         bestOrder = order;
       }
     }
@@ -915,7 +916,7 @@ class OrderSearch {
       }
       if (!bestOrder.empty()) {  // and the best of them moved node by node
         std::vector<int32_t> moved = bestOrder;
-        const double score = improveOrder(&moved);
+        const double score = improveOrder(&moved, clock);
         if (score > incumbent) {
           bestOrder = moved;
           incumbent = score;
