@@ -11,8 +11,9 @@
 ## stopped ("", "time_limit", "memory"), expanded, generated, states, kept, kept_per_node,
 ## greedy_score, root_bound, table_bytes, database_bytes; time (seconds: scores, then the solver's stages).
 function [dag, info] = exact_dag (data, opts)
-  ## Past this the programme's tables (15.6 GB at 27 variables) outgrow most machines; below it
-  ## the programme is the faster (insurance, 27 variables: 16.8 s against the search's 60 s).
+  ## Past this the programme's tables (15.6 GB at 27 variables) outgrow most machines. Up to it
+  ## the programme's time depends on n alone, the search's on the records (child, 20 variables:
+  ## 0.82 s against the search's 0.23 s; insurance, 27: 16.8 s against 6.7 s).
   kAutoDpNodes = 26;
   ## The search's masks hold 128 nodes.
   kMostSearchNodes = 128;
