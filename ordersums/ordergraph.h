@@ -59,7 +59,7 @@ struct SearchResult {
   uint64_t states = 0;          // states held at the end
   size_t kept = 0;              // parent sets kept, all nodes
   std::vector<size_t> keptPerNode;
-  std::vector<int32_t> groups;  // the group of each node in the pattern databases
+  std::vector<int32_t> groups;  // the group of each node in the first partition
   double greedyScore = 0;       // the first DAG found, by a greedy walk under the bound and
                                 // moves of single nodes in its order
   double rootBound = 0;         // the bound before any node is placed
