@@ -541,7 +541,6 @@ class OrderSearch {
     interruptPoint();
     g.best.assign(sets, kLogZero);
     g.best[sets - 1] = 0;
-    const uint32_t whole = static_cast<uint32_t>(sets - 1);
     // C(a, b) for a, b <= size, to start each piece of a layer at its own set.
     std::vector<uint64_t> choose(static_cast<size_t>(size + 1) * (size + 1), 0);
     for (int32_t a = 0; a <= size; ++a) {
@@ -569,25 +568,33 @@ class OrderSearch {
     };
     for (int32_t layer = size - 1; layer >= 0; --layer) {
       const uint64_t inLayer = chooseOf(size, layer);
+      // A piece's sets first, then node by node over them (one node's table at a time stays
+      // in cache); the maximum is the same whatever the order of its terms.
       parallelFor(static_cast<size_t>(inLayer), 4096, [&](size_t lo, size_t hi) {
+        if (interruptRequested()) return;
+        std::vector<uint32_t> piece(hi - lo);
+        std::vector<double> most(hi - lo, kLogZero);
         uint32_t s = unrank(lo, layer);
-        for (size_t k = lo; k < hi; ++k) {
-          if ((k & 65535) == 0 && interruptRequested()) return;
-          double best = kLogZero;
-          for (uint32_t rest = whole & ~s; rest != 0; rest &= rest - 1) {
-            const int32_t t = __builtin_ctz(rest);
-            const NodeTable& nt = nodes[static_cast<size_t>(t)];
-            const double here = nt.within[nt.codeOf(s, localBytes)];
-            const double after = g.best[s | (1u << t)];
-            if (here == kLogZero || after == kLogZero) continue;
-            best = std::max(best, here + after);
-          }
-          g.best[s] = best;
+        for (size_t k = 0; k < piece.size(); ++k) {
+          piece[k] = s;
           if (layer > 0 && s != 0) {  // the next set of as many members (Gosper's step)
             const uint32_t low = s & (0u - s), up = s + low;
             s = up | (((s ^ up) >> 2) / low);
           }
         }
+        for (int32_t t = 0; t < size; ++t) {
+          const NodeTable& nt = nodes[static_cast<size_t>(t)];
+          const uint32_t bit = 1u << t;
+          for (size_t k = 0; k < piece.size(); ++k) {
+            const uint32_t set = piece[k];
+            if (set & bit) continue;
+            const double here = nt.within[nt.codeOf(set, localBytes)];
+            const double after = g.best[set | bit];
+            if (here == kLogZero || after == kLogZero) continue;
+            most[k] = std::max(most[k], here + after);
+          }
+        }
+        for (size_t k = 0; k < piece.size(); ++k) g.best[piece[k]] = most[k];
       }, o_.threads);
       interruptPoint();
     }
