@@ -159,18 +159,20 @@ class StateTable {
   static constexpr size_t kSlotBytes = sizeof(Slot);
 
   explicit StateTable(size_t slots) { allocate(slots); }
-  size_t slots() const { return mask_ + 1; }
+  size_t slots() const { return slots_; }
   size_t size() const { return size_; }
   uint64_t bytes() const { return static_cast<uint64_t>(slots()) * kSlotBytes; }
   bool full() const { return size_ * 10 >= slots() * 7; }  // past 70%: grow first
+  bool crowded() const { return size_ * 10 >= slots() * 9; }  // past 90%: the most it holds
 
-  // The slot of key: where it is, or the empty slot where it would go.
+  // The slot of key: where it is, or the empty slot where it would go. The hash is taken to
+  // [0, slots) by its high bits, so that any table size works.
   size_t find(M key) const {
-    size_t s = static_cast<size_t>(hashOf(key)) & mask_;
-    while (slot_[s].state != kEmpty && slot_[s].key != key) s = (s + 1) & mask_;
+    size_t s = home(key);
+    while (slot_[s].state != kEmpty && slot_[s].key != key) s = s + 1 == slots_ ? 0 : s + 1;
     return s;
   }
-  void prefetch(M key) const { __builtin_prefetch(&slot_[static_cast<size_t>(hashOf(key)) & mask_]); }
+  void prefetch(M key) const { __builtin_prefetch(&slot_[home(key)]); }
   uint8_t& state(size_t s) { return slot_[s].state; }
   double& g(size_t s) { return slot_[s].g; }
   uint8_t& leader(size_t s) { return slot_[s].leader; }
@@ -178,9 +180,9 @@ class StateTable {
     slot_[s].key = key;
     ++size_;
   }
-  void grow() {
-    StateTable bigger(slots() * 2);
-    for (size_t s = 0; s <= mask_; ++s)
+  void grow(size_t slots) {
+    StateTable bigger(slots);
+    for (size_t s = 0; s < slots_; ++s)
       if (slot_[s].state != kEmpty) {
         const size_t t = bigger.find(slot_[s].key);
         bigger.insert(t, slot_[s].key);
@@ -190,13 +192,16 @@ class StateTable {
   }
 
  private:
+  size_t home(M key) const {
+    return static_cast<size_t>((static_cast<unsigned __int128>(hashOf(key)) * slots_) >> 64);
+  }
   void allocate(size_t slots) {
-    mask_ = slots - 1;
+    slots_ = slots;
     slot_.reset(new Slot[slots]);
     for (size_t s = 0; s < slots; ++s) slot_[s].state = kEmpty;
     size_ = 0;
   }
-  size_t mask_ = 0, size_ = 0;
+  size_t slots_ = 0, size_ = 0;
   std::unique_ptr<Slot[]> slot_;
 };
 
@@ -758,8 +763,7 @@ class OrderSearch {
     const double rootBound = bound(0);
     r_.rootBound = rootBound;
 
-    size_t first = 2;  // open addressing on a power of 2
-    while (first < o_.firstSlots) first *= 2;
+    const size_t first = std::max<size_t>(o_.firstSlots, 2);
     StateTable<M> table(first);
     std::vector<OpenEntry<M>> open;
     open.reserve(first);
@@ -860,12 +864,18 @@ class OrderSearch {
         if (fv < cut) continue;
         if (state == StateTable<M>::kEmpty) {
           if (table.full()) {
-            if (!fits(tableBytes() + 2 * table.bytes())) {
+            // Twice the slots, or where that does not fit, as many more as fit down to a
+            // quarter more; with no room to grow, filled up to 90% first.
+            size_t more = table.slots();
+            auto moreBytes = [&] { return static_cast<uint64_t>(more) * StateTable<M>::kSlotBytes; };
+            while (more > table.slots() / 4 && !fits(tableBytes() + table.bytes() + moreBytes())) more /= 2;
+            if (fits(tableBytes() + table.bytes() + moreBytes())) {
+              table.grow(table.slots() + more);
+              s = table.find(next);
+            } else if (table.crowded()) {
               outOfRoom = true;
               break;
             }
-            table.grow();
-            s = table.find(next);
           }
           table.insert(s, next);
           table.state(s) = StateTable<M>::kOpen;
@@ -873,12 +883,16 @@ class OrderSearch {
         table.g(s) = g;
         table.leader(s) = static_cast<uint8_t>(v);
         if (open.size() == open.capacity()) {
-          const uint64_t more = static_cast<uint64_t>(open.capacity()) * sizeof(OpenEntry<M>);
-          if (!fits(tableBytes() + more)) {
+          // Twice the entries, or where that does not fit, as many more as fit down to an
+          // eighth more.
+          size_t more = open.capacity();
+          auto moreBytes = [&] { return static_cast<uint64_t>(more) * sizeof(OpenEntry<M>); };
+          while (more > open.capacity() / 8 && !fits(tableBytes() + moreBytes())) more /= 2;
+          if (more == 0 || !fits(tableBytes() + moreBytes())) {
             outOfRoom = true;
             break;
           }
-          open.reserve(open.capacity() * 2);
+          open.reserve(open.capacity() + more);
         }
         open.push_back({fv, g, next, e.depth + 1});
         std::push_heap(open.begin(), open.end(), heapLess);

@@ -44,7 +44,7 @@ struct SearchOptions {
   int32_t groupSize = 26;       // the most nodes of a pattern-database group (fewer where
                                 // their tables would take more than half of memoryBytes, or
                                 // their build about half of timeLimit)
-  size_t firstSlots = size_t{1} << 16;  // the state table's first size (up to a power of 2)
+  size_t firstSlots = size_t{1} << 16;  // the state table's first size
   int threads = 0;              // pattern databases only; 0: the default count
   Progress progress;
 };
