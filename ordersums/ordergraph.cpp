@@ -884,9 +884,10 @@ class OrderSearch {
         table.leader(s) = static_cast<uint8_t>(v);
         if (open.size() == open.capacity()) {
           // Twice the entries, or where that does not fit, as many more as fit down to an
-          // eighth more.
+          // eighth more; while the list moves, its old and new copies are both held.
           size_t more = open.capacity();
-          auto moreBytes = [&] { return static_cast<uint64_t>(more) * sizeof(OpenEntry<M>); };
+          const uint64_t held = static_cast<uint64_t>(open.capacity()) * sizeof(OpenEntry<M>);
+          auto moreBytes = [&] { return held + static_cast<uint64_t>(more) * sizeof(OpenEntry<M>); };
           while (more > open.capacity() / 8 && !fits(tableBytes() + moreBytes())) more /= 2;
           if (more == 0 || !fits(tableBytes() + moreBytes())) {
             outOfRoom = true;
