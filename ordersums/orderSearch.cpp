@@ -20,9 +20,9 @@ const char* const kUsage =
 const char* const kWork = "searching the order graph";
 // The search's first state tables: a call that cannot hold them is refused at once.
 constexpr uint64_t kLeastStates = uint64_t{1} << 16;
-// The most nodes of a pattern-database group: 2^20 bounds a group, and its nodes' tables while
-// it is built take 20 x 2^20 doubles (168 MB).
-constexpr int32_t kGroupSize = 20;
+// The most nodes of a pattern-database group: 2^26 bounds (512 MB) a group, where half the
+// search's memory holds them with its nodes' tables; smaller groups where it does not.
+constexpr int32_t kGroupSize = 26;
 
 struct Families {
   std::vector<int32_t> child, parents;
@@ -122,7 +122,8 @@ mxArray* rowOf(const std::vector<double>& v) {
 
 mxArray* statsOf(const dagk::SearchResult& r) {
   const char* names[] = {"optimal", "stopped", "expanded", "generated", "states", "kept",
-                         "kept_per_node", "groups", "greedy_score", "root_bound", "table_bytes", "time"};
+                         "kept_per_node", "groups", "greedy_score", "root_bound", "table_bytes",
+                         "database_bytes", "time"};
   const int count = sizeof names / sizeof names[0];
   mxArray* s = mxCreateStructMatrix(1, 1, count, names);
   const char* stopped = r.end == dagk::SearchEnd::kTimeLimit ? "time_limit"
@@ -141,6 +142,7 @@ mxArray* statsOf(const dagk::SearchResult& r) {
   mxSetField(s, 0, "greedy_score", mxCreateDoubleScalar(r.greedyScore));
   mxSetField(s, 0, "root_bound", mxCreateDoubleScalar(r.rootBound));
   mxSetField(s, 0, "table_bytes", mxCreateDoubleScalar(r.tableBytes));
+  mxSetField(s, 0, "database_bytes", mxCreateDoubleScalar(r.databaseBytes));
   mxSetField(s, 0, "time", rowOf({r.seconds[0], r.seconds[1], r.seconds[2]}));
   return s;
 }

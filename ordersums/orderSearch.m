@@ -9,13 +9,16 @@
 ## choice, since wherever it fits, the subset fits too.  Then the search runs over the sets of
 ## nodes placed so far, from the empty set to all nodes; placing node v after the set U adds v's
 ## best kept set within U.  Its bound on what the nodes left can add comes from static pattern
-## databases: the nodes are split into groups of at most 20 (nodes that share best parent sets
-## kept together), and for every set of placed nodes of a group the best the rest of the group
-## can add, each of its nodes free to take parents from every other group, by a programme over
-## the group's subsets.  The sum over the groups never understates (admissible) and never falls
-## by more than a step adds (consistent), so the first complete state taken is optimal.  A
-## greedy walk under the bound gives a first DAG at once, and walks from the states expanded
-## improve it; no state whose bound falls below the best DAG found is kept.
+## databases: the nodes are split into groups of up to 26, each filled in turn (nodes that
+## share best parent sets kept together), and for every set of placed nodes of a group the best
+## the rest of the group can add, each of its nodes free to take parents from every other group,
+## by a programme over the group's subsets.  The sum over the groups never understates
+## (admissible) and never falls by more than a step adds (consistent).  Two such partitions,
+## by two measures of how strongly nodes are linked, where both fit: the bound is the lesser
+## of their two sums, still admissible and consistent, so the first complete state taken is
+## optimal.  A greedy walk under the bound, then moves of single nodes to their best place in
+## the order, give a first DAG at once, and walks from the states expanded improve it; no state
+## whose bound falls below the best DAG found is kept.
 ##
 ## Ties: a node takes, among its sets of the best score within the nodes before it, the one
 ## listed first, as bestDag does; of two orders of equal score the search takes the one it meets
@@ -25,7 +28,10 @@
 ##
 ## Memory: the search's tables grow as it goes; they may take what the system can give at the
 ## start of the call, less 1 GB kept for the rest of the system and the fixed tables (the kept
-## lists and the pattern databases).  A call without room for those and for the first 65,536
+## lists and the pattern databases).  The databases' groups hold up to 26 nodes where their
+## tables take at most half of that room, fewer where they would take more, and fewer where
+## their build would take about half of @var{timeLimit} or more.  A call without room
+## for the kept lists, the databases of groups of 16 nodes and for the first 65,536
 ## states is refused at once with the figures; a search that fills the room stops, like one
 ## that reaches @var{timeLimit}, with the best DAG found and a proven bound.  Ctrl-C ends a long
 ## call with the error "interrupted".
@@ -51,8 +57,9 @@
 ## proven best.  @var{stats} holds @code{optimal} (true when proven), @code{stopped} ("",
 ## "time_limit" or "memory"), @code{expanded} (states expanded), @code{generated} (successors
 ## met), @code{states} (held at the end), @code{kept} and @code{kept_per_node} (parent sets
-## kept), @code{groups} (each node's pattern-database group), @code{greedy_score} (the first DAG
-## found), @code{table_bytes} (peak bytes of the state tables) and @code{time} (seconds: sets
+## kept), @code{groups} (each node's group in the first partition), @code{greedy_score} (the
+## first DAG found), @code{table_bytes} (peak bytes of the state tables), @code{database_bytes} (bytes of
+## the pattern databases and of their build's tables) and @code{time} (seconds: sets
 ## kept, pattern databases, search).
 ##
 ## Errors (identifier @code{dagkernels:orderSearch:<reason>}): @code{size}, @code{value} (a node

@@ -145,59 +145,64 @@ bool lowerPriority(const OpenEntry<M>& a, const OpenEntry<M>& b) {
 }
 
 // The states met: open addressing on the mask, with each state's g, the node placed last on its
-// best path (to read the order back) and whether it has been expanded.
+// best path (to read the order back) and whether it has been expanded, all of a state in one
+// slot, so that a probe meets one cache line.
 template <class M>
 class StateTable {
  public:
   static constexpr uint8_t kEmpty = 0, kOpen = 1, kClosed = 2;
-  static constexpr size_t kSlotBytes = sizeof(M) + sizeof(double) + 2;
+  struct Slot {
+    M key;
+    double g;
+    uint8_t leader, state;
+  };
+  static constexpr size_t kSlotBytes = sizeof(Slot);
 
   explicit StateTable(size_t slots) { allocate(slots); }
-  size_t slots() const { return mask_ + 1; }
+  size_t slots() const { return slots_; }
   size_t size() const { return size_; }
   uint64_t bytes() const { return static_cast<uint64_t>(slots()) * kSlotBytes; }
   bool full() const { return size_ * 10 >= slots() * 7; }  // past 70%: grow first
+  bool crowded() const { return size_ * 10 >= slots() * 9; }  // past 90%: the most it holds
 
-  // The slot of key: where it is, or the empty slot where it would go.
+  // The slot of key: where it is, or the empty slot where it would go. The hash is taken to
+  // [0, slots) by its high bits, so that any table size works.
   size_t find(M key) const {
-    size_t s = static_cast<size_t>(hashOf(key)) & mask_;
-    while (state_[s] != kEmpty && keys_[s] != key) s = (s + 1) & mask_;
+    size_t s = home(key);
+    while (slot_[s].state != kEmpty && slot_[s].key != key) s = s + 1 == slots_ ? 0 : s + 1;
     return s;
   }
-  uint8_t& state(size_t s) { return state_[s]; }
-  double& g(size_t s) { return g_[s]; }
-  uint8_t& leader(size_t s) { return leader_[s]; }
+  void prefetch(M key) const { __builtin_prefetch(&slot_[home(key)]); }
+  uint8_t& state(size_t s) { return slot_[s].state; }
+  double& g(size_t s) { return slot_[s].g; }
+  uint8_t& leader(size_t s) { return slot_[s].leader; }
   void insert(size_t s, M key) {
-    keys_[s] = key;
+    slot_[s].key = key;
     ++size_;
   }
-  void grow() {
-    StateTable bigger(slots() * 2);
-    for (size_t s = 0; s <= mask_; ++s)
-      if (state_[s] != kEmpty) {
-        const size_t t = bigger.find(keys_[s]);
-        bigger.insert(t, keys_[s]);
-        bigger.state_[t] = state_[s];
-        bigger.g_[t] = g_[s];
-        bigger.leader_[t] = leader_[s];
+  void grow(size_t slots) {
+    StateTable bigger(slots);
+    for (size_t s = 0; s < slots_; ++s)
+      if (slot_[s].state != kEmpty) {
+        const size_t t = bigger.find(slot_[s].key);
+        bigger.insert(t, slot_[s].key);
+        bigger.slot_[t] = slot_[s];
       }
     *this = std::move(bigger);
   }
 
  private:
+  size_t home(M key) const {
+    return static_cast<size_t>((static_cast<unsigned __int128>(hashOf(key)) * slots_) >> 64);
+  }
   void allocate(size_t slots) {
-    mask_ = slots - 1;
-    keys_.reset(new M[slots]);
-    g_.reset(new double[slots]);
-    leader_.reset(new uint8_t[slots]);
-    state_.reset(new uint8_t[slots]);
-    std::memset(state_.get(), kEmpty, slots);
+    slots_ = slots;
+    slot_.reset(new Slot[slots]);
+    for (size_t s = 0; s < slots; ++s) slot_[s].state = kEmpty;
     size_ = 0;
   }
-  size_t mask_ = 0, size_ = 0;
-  std::unique_ptr<M[]> keys_;
-  std::unique_ptr<double[]> g_;
-  std::unique_ptr<uint8_t[]> leader_, state_;
+  size_t slots_ = 0, size_ = 0;
+  std::unique_ptr<Slot[]> slot_;
 };
 
 // How often (in expansions) the search looks at the clock and Ctrl-C, and walks greedily from
@@ -205,6 +210,13 @@ class StateTable {
 constexpr uint64_t kCheckEvery = 256;
 constexpr uint64_t kWalkEvery = 4096;
 constexpr double kProgressSeconds = 5;
+// The most nodes of a group: local sets are 32-bit masks, and 2^30 bounds take 8 GB.
+constexpr int32_t kMostGroup = 30;
+// Steps of the databases' programme in a second (one node's step from one set), about what
+// four threads take.
+constexpr double kBuildSteps = 3e8;
+// The group size the fixed memory is counted for: a budget too small for larger groups gets these.
+constexpr int32_t kLeastGroup = 16;
 
 template <class M>
 class OrderSearch {
@@ -214,6 +226,24 @@ class OrderSearch {
 
   void run() {
     const Stopwatch total;
+    if (!prepare(total)) return;
+    const Stopwatch clock;
+    search(total);
+    r_.seconds[2] = reportStage(o_.progress, "order-graph search", clock, total);
+  }
+
+  // The bound of every set of placed nodes (bit i: node i), after the stages before the search.
+  std::vector<double> allBounds() {
+    const Stopwatch total;
+    if (!prepare(total)) return {};
+    std::vector<double> h(size_t{1} << n_);
+    for (size_t w = 0; w < h.size(); ++w) h[w] = bound(static_cast<M>(w));
+    return h;
+  }
+
+ private:
+  // The kept sets, the groups and their databases; false when some node has no kept set.
+  bool prepare(const Stopwatch& total) {
     Stopwatch clock;
     const std::vector<std::vector<size_t>> kept = keptParentSets(f_);
     lists_.resize(static_cast<size_t>(n_));
@@ -233,20 +263,47 @@ class OrderSearch {
     for (const List& l : lists_)
       if (l.mask.empty()) {
         r_.score = r_.bound = kLogZero;
-        return;
+        return false;
       }
 
     clock = Stopwatch();
-    makeGroups();
+    // The largest groups whose databases take at most half the memory the caller allows (the
+    // rest for the states): a larger group leaves fewer links between groups to overstate.
+    int32_t size = std::max<int32_t>(1, std::min({o_.groupSize, n_, kMostGroup}));
+    const uint64_t budget = o_.memoryBytes == 0 ? UINT64_MAX : o_.memoryBytes / 2;
+    // Under a time limit, groups whose databases take at most about half of it to build (a
+    // count of steps, not the clock: the same groups on every run and thread count).
+    if (o_.timeLimit > 0)
+      while (size > 1 && static_cast<double>(size) * std::ldexp(2.0, size) > kBuildSteps * o_.timeLimit / 2)
+        --size;
+    // Two partitions where both fit, by two measures of the links between nodes: the bound is
+    // the lesser of their two (each consistent, so is their minimum), and which measure cuts
+    // fewer of the links that count varies from one record set to another.
+    for (;; --size) {
+      groups_.clear();
+      partitionEnd_.clear();
+      const std::vector<int32_t> first = makeGroups(size, Tie::kSum);
+      const std::vector<int32_t> second = makeGroups(size, Tie::kLeast);
+      bool same = true;  // the same groups, maybe numbered otherwise
+      for (int32_t u = 0; u < n_ && same; ++u)
+        for (int32_t v = u + 1; v < n_ && same; ++v)
+          same = (first[static_cast<size_t>(u)] == first[static_cast<size_t>(v)]) ==
+                 (second[static_cast<size_t>(u)] == second[static_cast<size_t>(v)]);
+      databaseBytes_ = databaseBytes();
+      if (same || databaseBytes_ > budget) {
+        groups_.resize(partitionEnd_[0]);
+        partitionEnd_.resize(1);
+        databaseBytes_ = databaseBytes();
+      }
+      r_.groups = first;
+      if (databaseBytes_ <= budget || size == 1) break;
+    }
+    r_.databaseBytes = static_cast<double>(databaseBytes_);
     for (size_t g = 0; g < groups_.size(); ++g) buildDatabase(g);
     r_.seconds[1] = reportStage(o_.progress, "pattern databases", clock, total);
-
-    clock = Stopwatch();
-    search(total);
-    r_.seconds[2] = reportStage(o_.progress, "order-graph search", clock, total);
+    return true;
   }
 
- private:
   struct List {  // one node's kept parent sets, best first
     std::vector<M> mask;
     std::vector<double> score;
@@ -258,6 +315,25 @@ class OrderSearch {
     std::vector<uint32_t> compress;        // [byte * 256 + value]: that byte's bits in the group
     std::vector<double> best;              // best[W]: the bound for the group's nodes, W placed
   };
+  // One node's best score within each set of its potential parents in a group, the sets coded
+  // by those parents alone.
+  struct NodeTable {
+    uint32_t parents = 0;                  // the group's members (local bits) in its kept sets
+    int32_t width = 0;                     // how many
+    std::vector<uint32_t> code;            // [byte * 256 + value]: a local set's bits among them
+    std::vector<double> within;
+    uint32_t codeOf(uint32_t local, int32_t bytes) const {
+      uint32_t c = 0;
+      for (int32_t b = 0; b < bytes; ++b) c |= code[static_cast<size_t>(b) * 256 + ((local >> (8 * b)) & 255)];
+      return c;
+    }
+  };
+  // The members of g (local bits) in any kept set of node v.
+  uint32_t potentialIn(const Group& g, int32_t v) const {
+    M any = 0;
+    for (M m : lists_[static_cast<size_t>(v)].mask) any |= m;
+    return compressed(g, any);
+  }
 
   // The first kept set of node v within `allowed`, as its place in v's list (-1: none).
   int32_t firstWithin(int32_t v, M allowed) const {
@@ -284,21 +360,62 @@ class OrderSearch {
   // it. Each group's nodes take their best parents among the placed nodes of the group and every
   // node of the other groups, in the best order within the group.
   double bound(M placed) const {
-    double h = 0;
-    for (const Group& g : groups_) h += g.best[compressed(g, placed)];
-    return h;
+    double least = HUGE_VAL;
+    size_t g = 0;
+    for (size_t end : partitionEnd_) {
+      double h = 0;
+      for (; g < end; ++g) h += groups_[g].best[compressed(groups_[g], placed)];
+      least = std::min(least, h);
+    }
+    return least;
+  }
+  void prefetchBound(M placed) const {
+    for (const Group& g : groups_)
+      if (g.best.size() > 4096) __builtin_prefetch(&g.best[compressed(g, placed)]);
   }
 
-  // Groups of at most groupSize nodes, as equal in size as they can be. The bound overstates
+  // The bytes of the databases of groups_: every group's bound, and the largest group's node
+  // tables while it is built.
+  uint64_t databaseBytes() const {
+    uint64_t all = 0, most = 0;
+    for (const Group& g : groups_) {
+      const int32_t size = static_cast<int32_t>(g.members.size());
+      Group probe;
+      probe.members = g.members;
+      probe.bytes = (n_ + 7) / 8;
+      probe.compress = compressionOf(g.members);
+      uint64_t nodes = 0;
+      for (int32_t v : g.members)
+        nodes += (uint64_t{8} << __builtin_popcount(potentialIn(probe, v))) + 4096;
+      all += uint64_t{8} << size;
+      most = std::max(most, nodes);
+    }
+    return all + most;
+  }
+  // Mask bytes to the members' local bits: [byte * 256 + value].
+  std::vector<uint32_t> compressionOf(const std::vector<int32_t>& members) const {
+    const int32_t bytes = (n_ + 7) / 8;
+    std::vector<uint32_t> c(static_cast<size_t>(bytes) * 256, 0);
+    for (size_t t = 0; t < members.size(); ++t) {
+      const int32_t v = members[t];
+      for (uint32_t value = 0; value < 256; ++value)
+        if (value >> (v % 8) & 1) c[static_cast<size_t>(v / 8) * 256 + value] |= 1u << t;
+    }
+    return c;
+  }
+
+  // Groups of at most `size` nodes, each filled in turn (the last takes what is left). The bound overstates
   // by what a node gains from parents in other groups that in turn lean on it, so the groups
   // keep the strong links within: tie(u, v) is what v loses when u may not be its parent, plus
-  // the same for u, and the groups are grown greedily by tie, then improved by swapping pairs
-  // of nodes between groups while a swap lowers the ties cut.
-  void makeGroups() {
-    const int32_t size = std::max<int32_t>(1, std::min(o_.groupSize, 30));
+  // the same for u (kSum), or the less of the two (kLeast: a pair overstates by what both
+  // directions gain at once, bounded by the lesser), and the groups are grown greedily by tie,
+  // then improved by swapping pairs of nodes between groups while a swap lowers the ties cut.
+  // The groups go to the end of groups_ as a partition of their own; returns each node's group.
+  enum class Tie { kSum, kLeast };
+  std::vector<int32_t> makeGroups(int32_t size, Tie measure) {
     const int32_t count = (n_ + size - 1) / size;
     const M all = n_ == static_cast<int32_t>(sizeof(M) * 8) ? ~M(0) : bitOf<M>(n_) - 1;
-    std::vector<double> tie(static_cast<size_t>(n_) * n_, 0);
+    std::vector<double> tie(static_cast<size_t>(n_) * n_, 0), lossOf(static_cast<size_t>(n_) * n_, 0);
     for (int32_t v = 0; v < n_; ++v) {
       const double best = bestWithin(v, all);
       for (int32_t u = 0; u < n_; ++u) {
@@ -308,15 +425,21 @@ class OrderSearch {
         const double loss = without == kLogZero ? 1e300 : best - without;
         tie[static_cast<size_t>(u) * n_ + v] += loss;
         tie[static_cast<size_t>(v) * n_ + u] += loss;
+        lossOf[static_cast<size_t>(u) * n_ + v] = loss;
       }
     }
+    if (measure == Tie::kLeast)
+      for (int32_t u = 0; u < n_; ++u)
+        for (int32_t v = 0; v < n_; ++v)
+          if (u != v)
+            tie[static_cast<size_t>(u) * n_ + v] =
+                std::min(lossOf[static_cast<size_t>(u) * n_ + v], lossOf[static_cast<size_t>(v) * n_ + u]);
     auto tieOf = [&](int32_t u, int32_t v) { return tie[static_cast<size_t>(u) * n_ + v]; };
     std::vector<bool> taken(static_cast<size_t>(n_), false);
-    std::vector<int32_t>& groupOf = r_.groups;
-    groupOf.assign(static_cast<size_t>(n_), -1);
+    std::vector<int32_t> groupOf(static_cast<size_t>(n_), -1);
     int32_t left = n_;
     for (int32_t g = 0; g < count; ++g) {
-      const int32_t want = left / (count - g) + (left % (count - g) != 0 ? 1 : 0);
+      const int32_t want = std::min(size, left);
       std::vector<double> toGroup(static_cast<size_t>(n_), 0);
       for (int32_t k = 0; k < want; ++k) {
         int32_t pick = -1;
@@ -366,39 +489,56 @@ class OrderSearch {
       if (bu < 0) break;
       std::swap(groupOf[static_cast<size_t>(bu)], groupOf[static_cast<size_t>(bv)]);
     }
-    groups_.assign(static_cast<size_t>(count), Group());
-    for (int32_t v = 0; v < n_; ++v) groups_[static_cast<size_t>(groupOf[static_cast<size_t>(v)])].members.push_back(v);
+    const size_t start = groups_.size();
+    groups_.resize(start + static_cast<size_t>(count));
+    for (int32_t v = 0; v < n_; ++v)
+      groups_[start + static_cast<size_t>(groupOf[static_cast<size_t>(v)])].members.push_back(v);
+    partitionEnd_.push_back(groups_.size());
+    return groupOf;
   }
 
   // The pattern database of one group G: best[W] for every W within G is the most the nodes of
   // G outside W can add when they are placed after W and after every node outside G, each node
-  // in the best order. Each node's best score within each set first (the max transform over the
-  // group's subsets), then the programme over the group's subsets from the full group down.
+  // in the best order. Each node's best score within each set of its potential parents in G
+  // first (the max transform over the subsets of those parents alone: 2^p entries for p of
+  // them, rather than 2^|G|), then the programme over the group's subsets from the full group
+  // down, layer by layer (sets of one size), each layer's sets spread over the threads.
   void buildDatabase(size_t which) {
     Group& g = groups_[which];
     const int32_t size = static_cast<int32_t>(g.members.size());
     g.bytes = (n_ + 7) / 8;
-    g.compress.assign(static_cast<size_t>(g.bytes) * 256, 0);
-    for (int32_t t = 0; t < size; ++t) {
-      const int32_t v = g.members[static_cast<size_t>(t)];
-      for (uint32_t value = 0; value < 256; ++value)
-        if (value >> (v % 8) & 1) g.compress[static_cast<size_t>(v / 8) * 256 + value] |= 1u << t;
-    }
+    g.compress = compressionOf(g.members);
     const size_t sets = size_t{1} << size;
-    std::unique_ptr<double[]> within(new double[static_cast<size_t>(size) * sets]);
+    const int32_t localBytes = (size + 7) / 8;
+    std::vector<NodeTable> nodes(static_cast<size_t>(size));
+    for (int32_t t = 0; t < size; ++t) {
+      NodeTable& nt = nodes[static_cast<size_t>(t)];
+      nt.parents = potentialIn(g, g.members[static_cast<size_t>(t)]);
+      nt.code.assign(static_cast<size_t>(localBytes) * 256, 0);
+      int32_t at = 0;
+      for (int32_t b = 0; b < size; ++b)
+        if (nt.parents >> b & 1) {
+          for (uint32_t value = 0; value < 256; ++value)
+            if (value >> (b % 8) & 1) nt.code[static_cast<size_t>(b / 8) * 256 + value] |= 1u << at;
+          ++at;
+        }
+      nt.width = at;
+    }
     parallelFor(static_cast<size_t>(size), 1, [&](size_t lo, size_t hi) {
       for (size_t t = lo; t < hi; ++t) {
-        double* w = within.get() + t * sets;
-        std::fill(w, w + sets, kLogZero);
+        NodeTable& nt = nodes[t];
+        const size_t entries = size_t{1} << nt.width;
+        nt.within.assign(entries, kLogZero);
+        double* w = nt.within.data();
         const List& l = lists_[static_cast<size_t>(g.members[t])];
         for (size_t p = 0; p < l.mask.size(); ++p) {
-          double& at = w[compressed(g, l.mask[p])];
+          double& at = w[nt.codeOf(compressed(g, l.mask[p]), localBytes)];
           at = std::max(at, l.score[p]);
         }
-        for (int32_t b = 0; b < size; ++b) {
+        for (int32_t b = 0; b < nt.width; ++b) {
           if (interruptRequested()) return;
           const size_t bit = size_t{1} << b;
-          for (size_t s = 0; s < sets; ++s)
+          for (size_t s = 0; s < entries; ++s)
             if (s & bit) w[s] = std::max(w[s], w[s ^ bit]);
         }
       }
@@ -406,18 +546,89 @@ class OrderSearch {
     interruptPoint();
     g.best.assign(sets, kLogZero);
     g.best[sets - 1] = 0;
-    for (size_t s = sets - 1; s-- > 0;) {
-      if ((s & 65535) == 0) interruptPoint();
-      double best = kLogZero;
-      for (size_t rest = (sets - 1) & ~s; rest != 0; rest &= rest - 1) {
-        const int32_t t = __builtin_ctzll(rest);
-        const double here = within[static_cast<size_t>(t) * sets + s];
-        const double after = g.best[s | (size_t{1} << t)];
-        if (here == kLogZero || after == kLogZero) continue;
-        best = std::max(best, here + after);
-      }
-      g.best[s] = best;
+    // C(a, b) for a, b <= size, to start each piece of a layer at its own set.
+    std::vector<uint64_t> choose(static_cast<size_t>(size + 1) * (size + 1), 0);
+    for (int32_t a = 0; a <= size; ++a) {
+      choose[static_cast<size_t>(a) * (size + 1)] = 1;
+      for (int32_t b = 1; b <= a; ++b)
+        choose[static_cast<size_t>(a) * (size + 1) + b] =
+            choose[static_cast<size_t>(a - 1) * (size + 1) + b - 1] +
+            (b <= a - 1 ? choose[static_cast<size_t>(a - 1) * (size + 1) + b] : 0);
     }
+    auto chooseOf = [&](int32_t a, int32_t b) {
+      return b < 0 || b > a ? uint64_t{0} : choose[static_cast<size_t>(a) * (size + 1) + b];
+    };
+    // The rank-th set of `count` members in increasing order of the mask.
+    auto unrank = [&](uint64_t rank, int32_t count) {
+      uint32_t s = 0;
+      for (int32_t b = size - 1; b >= 0 && count > 0; --b) {
+        const uint64_t below = chooseOf(b, count);
+        if (rank >= below) {
+          rank -= below;
+          s |= 1u << b;
+          --count;
+        }
+      }
+      return s;
+    };
+    for (int32_t layer = size - 1; layer >= 0; --layer) {
+      const uint64_t inLayer = chooseOf(size, layer);
+      // A piece's sets first, then node by node over them (one node's table at a time stays
+      // in cache); the maximum is the same whatever the order of its terms.
+      parallelFor(static_cast<size_t>(inLayer), 4096, [&](size_t lo, size_t hi) {
+        if (interruptRequested()) return;
+        std::vector<uint32_t> piece(hi - lo);
+        std::vector<double> most(hi - lo, kLogZero);
+        uint32_t s = unrank(lo, layer);
+        for (size_t k = 0; k < piece.size(); ++k) {
+          piece[k] = s;
+          if (layer > 0 && s != 0) {  // the next set of as many members (Gosper's step)
+            const uint32_t low = s & (0u - s), up = s + low;
+            s = up | (((s ^ up) >> 2) / low);
+          }
+        }
+        for (int32_t t = 0; t < size; ++t) {
+          const NodeTable& nt = nodes[static_cast<size_t>(t)];
+          const uint32_t bit = 1u << t;
+          for (size_t k = 0; k < piece.size(); ++k) {
+            const uint32_t set = piece[k];
+            if (set & bit) continue;
+            const double here = nt.within[nt.codeOf(set, localBytes)];
+            const double after = g.best[set | bit];
+            if (here == kLogZero || after == kLogZero) continue;
+            most[k] = std::max(most[k], here + after);
+          }
+        }
+        for (size_t k = 0; k < piece.size(); ++k) g.best[piece[k]] = most[k];
+      }, o_.threads);
+      interruptPoint();
+    }
+  }
+
+  // A partition whose bound at the root exceeds the least by more than that least exceeds the
+  // first DAG's score is left out of the search's bound: near the root it is never the lesser,
+  // and each state it is read for costs as much as one of the other.
+  void dropLoosePartitions(double first) {
+    if (partitionEnd_.size() < 2 || first == kLogZero) return;
+    std::vector<double> root;
+    size_t g = 0;
+    for (size_t end : partitionEnd_) {
+      double h = 0;
+      for (; g < end; ++g) h += groups_[g].best[0];
+      root.push_back(h);
+    }
+    const double least = *std::min_element(root.begin(), root.end());
+    std::vector<Group> kept;
+    std::vector<size_t> ends;
+    g = 0;
+    for (size_t p = 0; p < partitionEnd_.size(); ++p) {
+      const bool keep = root[p] - least <= least - first;
+      for (; g < partitionEnd_[p]; ++g)
+        if (keep) kept.push_back(std::move(groups_[g]));
+      if (keep) ends.push_back(kept.size());
+    }
+    groups_ = std::move(kept);
+    partitionEnd_ = std::move(ends);
   }
 
   // The order of the best path to `set` found so far, read back through the nodes placed last.
@@ -458,6 +669,68 @@ class OrderSearch {
     return true;
   }
 
+  // Local moves on a complete order: each node in turn goes to the place in the order that
+  // raises the score most (its own best parents within the nodes before it, and those of the
+  // nodes it passes, which gain or lose it), while some move raises it by more than rounding.
+  // Returns the order's score. Under a time limit, no pass starts past it.
+  double improveOrder(std::vector<int32_t>* orderIn, const Stopwatch& clock) const {
+    std::vector<int32_t>& order = *orderIn;
+    const size_t n = order.size();
+    std::vector<M> before(n + 1);
+    std::vector<double> own(n);
+    auto rescore = [&] {
+      double total = 0;
+      before[0] = 0;
+      for (size_t k = 0; k < n; ++k) {
+        own[k] = bestWithin(order[k], before[k]);
+        total += own[k];
+        before[k + 1] = before[k] | bitOf<M>(order[k]);
+      }
+      return total;
+    };
+    double score = rescore();
+    constexpr int32_t kMostPasses = 100;
+    for (int32_t pass = 0; pass < kMostPasses; ++pass) {
+      if (o_.timeLimit > 0 && pass > 0 && clock.seconds() >= o_.timeLimit) break;
+      bool moved = false;
+      for (int32_t v = 0; v < n_; ++v) {
+        interruptPoint();
+        const size_t at = static_cast<size_t>(std::find(order.begin(), order.end(), v) - order.begin());
+        const M bit = bitOf<M>(v);
+        double bestGain = slackOf(score);
+        size_t to = at;
+        double passed = 0;  // what the nodes passed gain or lose
+        for (size_t j = at; j-- > 0;) {  // before order[j]
+          passed += bestWithin(order[j], before[j] | bit) - own[j];
+          const double here = bestWithin(v, before[j]);
+          if (here == kLogZero) break;
+          if (passed + here - own[at] > bestGain) {
+            bestGain = passed + here - own[at];
+            to = j;
+          }
+        }
+        passed = 0;
+        for (size_t j = at + 1; j < n; ++j) {  // after order[j]
+          const double lost = bestWithin(order[j], before[j] & ~bit);
+          if (lost == kLogZero) break;
+          passed += lost - own[j];
+          const double here = bestWithin(v, before[j + 1] & ~bit);
+          if (passed + here - own[at] > bestGain) {
+            bestGain = passed + here - own[at];
+            to = j;
+          }
+        }
+        if (to == at) continue;
+        order.erase(order.begin() + static_cast<std::ptrdiff_t>(at));
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(to), v);
+        score = rescore();
+        moved = true;
+      }
+      if (!moved) break;
+    }
+    return score;
+  }
+
   // The DAG of an order: each node's first kept set within the nodes before it; its score added
   // in the order.
   double takeOrder(const std::vector<int32_t>& order) {
@@ -481,16 +754,16 @@ class OrderSearch {
       std::vector<int32_t> order;
       double score;
       if (walk(0, 0, &order, &score)) {
-        incumbent = score;
+        incumbent = improveOrder(&order, clock);
         bestOrder = order;
       }
     }
     r_.greedyScore = incumbent;
+    dropLoosePartitions(incumbent);
     const double rootBound = bound(0);
     r_.rootBound = rootBound;
 
-    size_t first = 2;  // open addressing on a power of 2
-    while (first < o_.firstSlots) first *= 2;
+    const size_t first = std::max<size_t>(o_.firstSlots, 2);
     StateTable<M> table(first);
     std::vector<OpenEntry<M>> open;
     open.reserve(first);
@@ -498,7 +771,10 @@ class OrderSearch {
     auto tableBytes = [&] {
       return table.bytes() + static_cast<uint64_t>(open.capacity()) * sizeof(OpenEntry<M>);
     };
-    auto fits = [&](uint64_t bytes) { return o_.memoryBytes == 0 || bytes <= o_.memoryBytes; };
+    // The databases hold their part of the budget throughout.
+    auto fits = [&](uint64_t bytes) {
+      return o_.memoryBytes == 0 || bytes + databaseBytes_ <= o_.memoryBytes;
+    };
     double peak = static_cast<double>(tableBytes());
 
     {
@@ -509,6 +785,8 @@ class OrderSearch {
       table.leader(s) = 0;
       open.push_back({rootBound, 0, 0, 0});
     }
+    std::vector<int32_t> step(static_cast<size_t>(n_));
+    std::vector<double> stepScore(static_cast<size_t>(n_));
     bool done = false;
     SearchEnd end = SearchEnd::kOptimal;
     double unlisted = kLogZero;  // the f of a state left open without an entry in the list
@@ -560,10 +838,21 @@ class OrderSearch {
         }
       }
       bool outOfRoom = false;
+      // The successors' scores first, their slots and bounds fetched from memory meanwhile.
+      int32_t nexts = 0;
       for (M rest = full & ~e.key; rest != 0; rest &= rest - 1) {
         const int32_t v = lowBit(rest);
         const double b = bestWithin(v, e.key);
         if (b == kLogZero) continue;
+        const M next = e.key | bitOf<M>(v);
+        table.prefetch(next);
+        prefetchBound(next);
+        step[static_cast<size_t>(nexts)] = v;
+        stepScore[static_cast<size_t>(nexts++)] = b;
+      }
+      for (int32_t k = 0; k < nexts; ++k) {
+        const int32_t v = step[static_cast<size_t>(k)];
+        const double b = stepScore[static_cast<size_t>(k)];
         ++r_.generated;
         const M next = e.key | bitOf<M>(v);
         const double g = e.g + b;
@@ -575,12 +864,18 @@ class OrderSearch {
         if (fv < cut) continue;
         if (state == StateTable<M>::kEmpty) {
           if (table.full()) {
-            if (!fits(tableBytes() + 2 * table.bytes())) {
+            // Twice the slots, or where that does not fit, as many more as fit down to a
+            // quarter more; with no room to grow, filled up to 90% first.
+            size_t more = table.slots();
+            auto moreBytes = [&] { return static_cast<uint64_t>(more) * StateTable<M>::kSlotBytes; };
+            while (more > table.slots() / 4 && !fits(tableBytes() + table.bytes() + moreBytes())) more /= 2;
+            if (fits(tableBytes() + table.bytes() + moreBytes())) {
+              table.grow(table.slots() + more);
+              s = table.find(next);
+            } else if (table.crowded()) {
               outOfRoom = true;
               break;
             }
-            table.grow();
-            s = table.find(next);
           }
           table.insert(s, next);
           table.state(s) = StateTable<M>::kOpen;
@@ -588,12 +883,17 @@ class OrderSearch {
         table.g(s) = g;
         table.leader(s) = static_cast<uint8_t>(v);
         if (open.size() == open.capacity()) {
-          const uint64_t more = static_cast<uint64_t>(open.capacity()) * sizeof(OpenEntry<M>);
-          if (!fits(tableBytes() + more)) {
+          // Twice the entries, or where that does not fit, as many more as fit down to an
+          // eighth more; while the list moves, its old and new copies are both held.
+          size_t more = open.capacity();
+          const uint64_t held = static_cast<uint64_t>(open.capacity()) * sizeof(OpenEntry<M>);
+          auto moreBytes = [&] { return held + static_cast<uint64_t>(more) * sizeof(OpenEntry<M>); };
+          while (more > open.capacity() / 8 && !fits(tableBytes() + moreBytes())) more /= 2;
+          if (more == 0 || !fits(tableBytes() + moreBytes())) {
             outOfRoom = true;
             break;
           }
-          open.reserve(open.capacity() * 2);
+          open.reserve(open.capacity() + more);
         }
         open.push_back({fv, g, next, e.depth + 1});
         std::push_heap(open.begin(), open.end(), heapLess);
@@ -636,6 +936,14 @@ class OrderSearch {
           incumbent = score;
         }
       }
+      if (!bestOrder.empty()) {  // and the best of them moved node by node
+        std::vector<int32_t> moved = bestOrder;
+        const double score = improveOrder(&moved, clock);
+        if (score > incumbent) {
+          bestOrder = moved;
+          incumbent = score;
+        }
+      }
       bound = std::max(bound, incumbent);
       r_.end = end;
     } else {
@@ -654,7 +962,9 @@ class OrderSearch {
   SearchResult& r_;
   const int32_t n_;
   std::vector<List> lists_;
-  std::vector<Group> groups_;
+  std::vector<Group> groups_;        // the groups of every partition, one partition after another
+  std::vector<size_t> partitionEnd_;  // where each partition's groups end in groups_
+  uint64_t databaseBytes_ = 0;
 };
 
 }  // namespace
@@ -662,8 +972,9 @@ class OrderSearch {
 uint64_t orderSearchFixedBytes(int32_t nNodes, size_t families, int32_t groupSize) {
   // The kept lists and the pruning's scratch (a hash entry, a mask and two indices a family).
   const uint64_t perFamily = 96;
-  const int32_t size = std::max<int32_t>(1, std::min({groupSize, nNodes, 30}));
-  // The largest group's per-node tables while its database is built, and every database.
+  // The databases of the smallest groups the search falls back to (larger ones are taken only
+  // where the memory budget holds them): every bound, and the largest group's node tables.
+  const int32_t size = std::max<int32_t>(1, std::min({groupSize, nNodes, kLeastGroup}));
   const int32_t groups = nNodes == 0 ? 0 : (nNodes + size - 1) / size;
   const uint64_t sets = uint64_t{1} << size;
   const uint64_t pdb = (static_cast<uint64_t>(size) + static_cast<uint64_t>(groups)) * sets * 8;
@@ -672,9 +983,17 @@ uint64_t orderSearchFixedBytes(int32_t nNodes, size_t families, int32_t groupSiz
 
 uint64_t orderSearchStateBytes(int32_t nNodes) {
   const uint64_t mask = nNodes <= 64 ? 8 : 16;
-  // The table at its most loaded (70%) and just grown (twice the slots), and the open list's
-  // entry with its doubling.
-  return (mask + 10) * 3 + 2 * (2 * mask + 16);
+  // The table's slot (mask, g, two bytes, aligned) at its most loaded (70%) and just grown
+  // (twice the slots), and the open list's entry with its doubling.
+  const uint64_t slot = nNodes <= 64 ? sizeof(StateTable<uint64_t>::Slot) : sizeof(StateTable<Mask128>::Slot);
+  return slot * 3 + 2 * (2 * mask + 16);
+}
+
+std::vector<double> orderSearchBounds(const SearchFamilies& f, const SearchOptions& options) {
+  if (f.nNodes > kMostBoundNodes) return {};
+  SearchResult r;
+  OrderSearch<uint64_t> s(f, options, &r);
+  return s.allBounds();
 }
 
 SearchResult orderSearch(const SearchFamilies& f, const SearchOptions& options) {

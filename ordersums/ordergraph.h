@@ -41,8 +41,10 @@ enum class SearchEnd { kOptimal, kTimeLimit, kMemory };
 struct SearchOptions {
   double timeLimit = 0;         // seconds from the start of the call; 0 or less: none
   uint64_t memoryBytes = 0;     // the most the search's tables may take; 0: no limit
-  int32_t groupSize = 20;       // the most nodes of a pattern-database group
-  size_t firstSlots = size_t{1} << 16;  // the state table's first size (up to a power of 2)
+  int32_t groupSize = 26;       // the most nodes of a pattern-database group (fewer where
+                                // their tables would take more than half of memoryBytes, or
+                                // their build about half of timeLimit)
+  size_t firstSlots = size_t{1} << 16;  // the state table's first size
   int threads = 0;              // pattern databases only; 0: the default count
   Progress progress;
 };
@@ -57,19 +59,28 @@ struct SearchResult {
   uint64_t states = 0;          // states held at the end
   size_t kept = 0;              // parent sets kept, all nodes
   std::vector<size_t> keptPerNode;
-  std::vector<int32_t> groups;  // the group of each node in the pattern databases
-  double greedyScore = 0;       // the first DAG found, by a greedy walk under the bound
+  std::vector<int32_t> groups;  // the group of each node in the first partition
+  double greedyScore = 0;       // the first DAG found, by a greedy walk under the bound and
+                                // moves of single nodes in its order
   double rootBound = 0;         // the bound before any node is placed
   double tableBytes = 0;        // peak bytes of the search's state tables
+  double databaseBytes = 0;     // bytes of the pattern databases (and their build's tables)
   double seconds[3] = {0, 0, 0};  // pruning, pattern databases, search
 };
 
 // The bytes the search needs before its first state: the kept lists and the pattern databases
-// (groups of at most groupSize nodes), as a count for the memory check.
+// of the smallest groups it falls back to (at most min(groupSize, 16) nodes; larger groups are
+// taken within the memory budget of SearchOptions), as a count for the memory check.
 uint64_t orderSearchFixedBytes(int32_t nNodes, size_t families, int32_t groupSize);
 
 // Bytes of one state in the search's tables (hash entry and open-list entry, with slack).
 uint64_t orderSearchStateBytes(int32_t nNodes);
+
+// The search's bound for every set of placed nodes W (bit i of the index: node i), up to
+// kMostBoundNodes nodes (none past it, nor when some node has no kept set): no DAG that places
+// W first adds more than h[W] with the other nodes. For the kernel tests.
+constexpr int32_t kMostBoundNodes = 24;
+std::vector<double> orderSearchBounds(const SearchFamilies& f, const SearchOptions& options);
 
 // The best DAG whose every node takes one of its listed families. The result is the same for
 // any thread count. Throws std::bad_alloc and dagk::Interrupted.

@@ -6,13 +6,15 @@
 ## name: "child" (20 variables) or "insurance" (27) sampled from bench/data; "randomN" a
 ## random network of N variables of arity 2 to 4 with at most 3 parents each
 ## (tests/refs/random_network.m, seed N); "alarm37" and "hailfinder56" are random37 and
-## random56 (networks of the size and arities of those two). timeLimit: seconds for the search
+## random56 (networks of the size and arities of those two); "localN" like "randomN" with each
+## variable's parents among the 8 just before it in the network's order (the locality of the
+## networks built by hand, where those two are not). timeLimit: seconds for the search
 ## (default none); records: 10,000 by default. BDeu (ess 1), at most 3 parents.
 function bench_search (build, name, solver, timeLimit, records)
   if (nargin < 1) build = "build"; endif
   if (nargin < 2) name = "child"; endif
   if (nargin < 3) solver = "both"; endif
-  if (nargin < 4) timeLimit = []; endif
+  if (nargin < 4 || isempty (timeLimit)) timeLimit = Inf; endif
   if (nargin < 5) records = 10000; endif
   root = fileparts (fileparts (fileparts (mfilename ("fullpath"))));
   if (! any (build(1) == "/")) build = fullfile (pwd (), build); endif
@@ -23,6 +25,9 @@ function bench_search (build, name, solver, timeLimit, records)
   name = strrep (strrep (name, "alarm", "random"), "hailfinder", "random");
   if (any (strcmp (name, {"child", "insurance"})))
     net = read_bif (fullfile (root, "bench", "data", [name ".bif"]));
+  elseif (strncmp (name, "local", 5))
+    n = str2double (strrep (name, "local", ""));
+    net = random_network (n, 3, 2 + mod (0:n - 1, 3), n, "window", 8);
   else
     n = str2double (strrep (name, "random", ""));
     net = random_network (n, 3, 2 + mod (0:n - 1, 3), n);

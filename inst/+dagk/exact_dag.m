@@ -9,10 +9,11 @@
 ## info: solver, optimal (proven), bound (no DAG scores above it; the score when optimal),
 ## families, score (as the solver added it), and the solver's own figures: for the search,
 ## stopped ("", "time_limit", "memory"), expanded, generated, states, kept, kept_per_node,
-## greedy_score, root_bound, table_bytes; time (seconds: scores, then the solver's stages).
+## greedy_score, root_bound, table_bytes, database_bytes; time (seconds: scores, then the solver's stages).
 function [dag, info] = exact_dag (data, opts)
-  ## Past this the programme's tables (15.6 GB at 27 variables) outgrow most machines; below it
-  ## the programme is the faster (insurance, 27 variables: 16.8 s against the search's 60 s).
+  ## Past this the programme's tables (15.6 GB at 27 variables) outgrow most machines. Up to it
+  ## the programme's time depends on n alone, the search's on the records (child, 20 variables:
+  ## 0.82 s against the search's 0.23 s; insurance, 27: 16.8 s against 6.7 s).
   kAutoDpNodes = 26;
   ## The search's masks hold 128 nodes.
   kMostSearchNodes = 128;
@@ -52,7 +53,8 @@ function [dag, info] = exact_dag (data, opts)
                  "families", numel (child), "score", score, "stopped", s.stopped,
                  "expanded", s.expanded, "generated", s.generated, "states", s.states,
                  "kept", s.kept, "kept_per_node", s.kept_per_node, "greedy_score", s.greedy_score,
-                 "root_bound", s.root_bound, "table_bytes", s.table_bytes, "time", t);
+                 "root_bound", s.root_bound, "table_bytes", s.table_bytes,
+                 "database_bytes", s.database_bytes, "time", t);
   if (strcmp (s.stopped, "memory"))
     warning ("dagkernels:learn_dag:search_memory",
              "learn_dag: the search filled the memory it could have (%.2f GB) after %d states; the DAG returned scores %.6f, at most %.6f below the best",

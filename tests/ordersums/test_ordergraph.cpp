@@ -1,7 +1,8 @@
 // Kernel tests of the order-graph search: the parent sets kept against the best set within every
-// candidate set over the whole list, the search against the dynamic programme on random family
-// scores (with groups small enough that the pattern databases are loose), the time limit's DAG
-// and bound, and independence from the thread count.
+// candidate set over the whole list, the pattern-database bound against the true remaining score
+// of every state, the search against the dynamic programme on random family scores (with groups
+// small enough that the pattern databases are loose), the time limit's DAG and bound, groups cut
+// to a memory budget, and independence from the thread count.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,13 +130,85 @@ TEST(KeptParentSets, BestWithinEverySetIsKept) {
   }
 }
 
+// Each node's best family score within every set W, [W * n + v]: the list's scores at their
+// own sets, then the maximum over subsets.
+std::vector<double> bestWithinEverySet(const Problem& p) {
+  const size_t sets = size_t{1} << p.n;
+  std::vector<double> within(sets * p.n, -kInf);
+  for (size_t f = 0; f < p.child.size(); ++f) {
+    double& at = within[p.masks[f] * p.n + p.child[f]];
+    at = std::max(at, p.score[f]);
+  }
+  for (size_t w = 0; w < sets; ++w)
+    for (int32_t b = 0; b < p.n; ++b)
+      if (w >> b & 1)
+        for (int32_t v = 0; v < p.n; ++v)
+          within[w * p.n + v] = std::max(within[w * p.n + v], within[(w ^ (size_t{1} << b)) * p.n + v]);
+  return within;
+}
+
+// The true best that the nodes outside W add when placed after W, for every W: the programme
+// over subsets from the full set down.
+std::vector<double> trueRemaining(const Problem& p, const std::vector<double>& within) {
+  const size_t sets = size_t{1} << p.n;
+  std::vector<double> best(sets, -kInf);
+  best[sets - 1] = 0;
+  for (size_t w = sets - 1; w-- > 0;)
+    for (int32_t v = 0; v < p.n; ++v) {
+      const double here = within[w * p.n + v];
+      if ((w >> v & 1) || here == -kInf || best[w | (size_t{1} << v)] == -kInf) continue;
+      best[w] = std::max(best[w], here + best[w | (size_t{1} << v)]);
+    }
+  return best;
+}
+
+// The bound is admissible (never below the true remaining score) and consistent (a node placed
+// next never adds more than the bound drops) for every set of placed nodes, over group sizes
+// from one node to all of them, the last exact; groups of 16 split their layers into pieces.
+TEST(OrderSearchBounds, AdmissibleConsistentAndExactForOneGroup) {
+  struct Case {
+    int32_t n, k, group;
+    bool ties;
+  };
+  const Case cases[] = {{5, 2, 1, false}, {7, 3, 2, true}, {8, 2, 3, false}, {9, 3, 4, true},
+                        {10, 2, 7, false}, {11, 3, 6, true}, {10, 3, 26, false}, {16, 2, 16, false},
+                        {16, 2, 11, true}};
+  uint32_t seed = 70;
+  for (const Case& c : cases)
+    for (int trial = 0; trial < 2; ++trial, ++seed) {
+      const Problem p = randomProblem(c.n, c.k, seed, c.ties);
+      dagk::SearchOptions o;
+      o.groupSize = c.group;
+      const std::vector<double> h = dagk::orderSearchBounds(p.search(), o);
+      const std::vector<double> within = bestWithinEverySet(p);
+      const std::vector<double> truth = trueRemaining(p, within);
+      ASSERT_EQ(h.size(), truth.size());
+      SCOPED_TRACE(::testing::Message() << "n " << c.n << " group " << c.group << " seed " << seed);
+      const double tol = 1e-9 * std::fabs(truth[0]);
+      EXPECT_EQ(h.back(), 0);
+      for (size_t w = 0; w < h.size(); ++w) {
+        ASSERT_GE(h[w], truth[w] - tol) << "set " << w;
+        if (c.group >= c.n) {
+          ASSERT_NEAR(h[w], truth[w], tol) << "set " << w;
+        }
+        for (int32_t v = 0; v < c.n; ++v) {
+          const double here = within[w * p.n + v];
+          if (!(w >> v & 1) && here != -kInf) {
+            ASSERT_GE(h[w], here + h[w | (size_t{1} << v)] - tol) << "set " << w << " node " << v;
+          }
+        }
+      }
+    }
+}
+
 TEST(OrderSearch, SameBestDagAsTheProgramme) {
   struct Case {
     int32_t n, k, group;
     bool ties;
   };
   const Case cases[] = {{1, 0, 20, false}, {2, 1, 1, true}, {6, 2, 2, false}, {9, 3, 3, true},
-                        {10, 3, 20, false}, {12, 2, 4, false}, {13, 3, 5, true}, {14, 2, 1, false}};
+                        {10, 3, 20, false}, {12, 2, 4, false}, {13, 3, 5, true}, {14, 2, 1, false},
+                        {17, 2, 12, false}, {18, 2, 26, true}};
   uint32_t seed = 11;
   for (const Case& c : cases)
     for (int trial = 0; trial < 3; ++trial, ++seed) {
@@ -190,6 +263,31 @@ TEST(OrderSearch, TimeLimitGivesADagAndATrueBound) {
   EXPECT_LT(m.bound, best + 0.5 * std::fabs(best));  // a bound, not the score's ceiling of 0
 }
 
+// A memory budget too small for one group of every node: smaller groups, their databases within
+// half of it, and still the programme's best (or, stopped for memory, a true bound).
+TEST(OrderSearch, SmallerGroupsWhereTheBudgetIsShort) {
+  for (uint32_t seed = 60; seed < 63; ++seed) {
+    const Problem p = randomProblem(16, 2, seed, false);
+    std::vector<int32_t> dp(p.n, -1);
+    const double best = dagk::bestDag(p.list(), dp.data(), nullptr, dagk::Progress(), 1);
+    dagk::SearchOptions o;
+    o.memoryBytes = 1 << 20;
+    o.firstSlots = 1 << 10;
+    const dagk::SearchResult r = dagk::orderSearch(p.search(), o);
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    EXPECT_GT(*std::max_element(r.groups.begin(), r.groups.end()), 0);
+    EXPECT_LE(r.databaseBytes, o.memoryBytes / 2);
+    EXPECT_GT(r.databaseBytes, 0);
+    EXPECT_NEAR(dagScore(p, r.chosen), r.score, 1e-9 * std::fabs(best));
+    if (r.end == dagk::SearchEnd::kOptimal) {
+      EXPECT_NEAR(r.score, best, 1e-9 * std::fabs(best));
+    } else {
+      EXPECT_EQ(r.end, dagk::SearchEnd::kMemory);
+      EXPECT_GE(r.bound, best - 1e-9 * std::fabs(best));
+    }
+  }
+}
+
 TEST(OrderSearch, SameOnAnyThreadCountAndNoDagWithoutFamilies) {
   const Problem p = randomProblem(12, 3, 5, true);
   dagk::SearchOptions o;
@@ -201,6 +299,15 @@ TEST(OrderSearch, SameOnAnyThreadCountAndNoDagWithoutFamilies) {
   EXPECT_EQ(one.chosen, many.chosen);
   EXPECT_EQ(one.expanded, many.expanded);
   EXPECT_EQ(std::memcmp(&one.score, &many.score, sizeof(double)), 0);
+  // The databases of a group of 17, whose layers split into pieces: the same bits.
+  const Problem big = randomProblem(17, 2, 8, true);
+  o.groupSize = 17;
+  o.threads = 1;
+  const std::vector<double> h1 = dagk::orderSearchBounds(big.search(), o);
+  o.threads = 7;
+  const std::vector<double> h7 = dagk::orderSearchBounds(big.search(), o);
+  ASSERT_EQ(h1.size(), size_t{1} << 17);
+  EXPECT_EQ(std::memcmp(h1.data(), h7.data(), h1.size() * sizeof(double)), 0);
   // A node whose every family is left out: no DAG.
   Problem q = randomProblem(4, 1, 3, false);
   for (size_t f = 0; f < q.child.size(); ++f)
