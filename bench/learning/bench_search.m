@@ -22,17 +22,7 @@ function bench_search (build, name, solver, timeLimit, records)
   addpath (fullfile (root, "inst"));
   addpath (fullfile (root, "tests", "refs"));
 
-  name = strrep (strrep (name, "alarm", "random"), "hailfinder", "random");
-  if (any (strcmp (name, {"child", "insurance"})))
-    net = read_bif (fullfile (root, "bench", "data", [name ".bif"]));
-  elseif (strncmp (name, "local", 5))
-    n = str2double (strrep (name, "local", ""));
-    net = random_network (n, 3, 2 + mod (0:n - 1, 3), n, "window", 8);
-  else
-    n = str2double (strrep (name, "random", ""));
-    net = random_network (n, 3, 2 + mod (0:n - 1, 3), n);
-  endif
-  data = sample_bn (net, records, 1);
+  [data, net] = search_records (root, name, records);
   n = columns (data);
   printf ("%s: %d variables, %d records, BDeu ess 1, at most 3 parents; %d threads\n", name, n,
           records, nproc ());
@@ -43,8 +33,12 @@ function bench_search (build, name, solver, timeLimit, records)
   scores = [];
   for s = solvers
     clock = tic ();
-    [dag, info] = learn_dag (data, "method", "exact", "solver", s{1}, "time_limit", timeLimit,
-                             "verbose", false);
+    ## The programme cannot stop early, so only the search takes the time limit.
+    limit = {};
+    if (strcmp (s{1}, "search"))
+      limit = {"time_limit", timeLimit};
+    endif
+    [dag, info] = learn_dag (data, "method", "exact", "solver", s{1}, limit{:}, "verbose", false);
     t = toc (clock);
     e = info.exact;
     printf ("  %-6s %8.2f s  score %.6f  bound %.6f  gap %.3g  optimal %d", s{1}, t, info.score,

@@ -13,17 +13,8 @@ function search_families (build, name, file, records)
   addpath (fullfile (build, "mex"));
   addpath (fullfile (root, "inst"));
   addpath (fullfile (root, "tests", "refs"));
-  name = strrep (strrep (name, "alarm", "random"), "hailfinder", "random");
-  if (any (strcmp (name, {"child", "insurance"})))
-    net = read_bif (fullfile (root, "bench", "data", [name ".bif"]));
-  elseif (strncmp (name, "local", 5))
-    n = str2double (strrep (name, "local", ""));
-    net = random_network (n, 3, 2 + mod (0:n - 1, 3), n, "window", 8);
-  else
-    n = str2double (strrep (name, "random", ""));
-    net = random_network (n, 3, 2 + mod (0:n - 1, 3), n);
-  endif
-  data = sample_bn (net, records, 1);
+  addpath (fullfile (root, "bench", "learning"));
+  [data, net] = search_records (root, name, records);
   n = columns (data);
   opts = struct ("arity", max (data, [], 1), "score", "bdeu", "ess", 1, "max_parents", 3,
                  "blacklist", false (n), "whitelist", false (n), "verbose", false);
