@@ -13,10 +13,10 @@
 #include "ordersums/ordergraph.h"
 
 namespace {
-enum { IN_NODES, IN_CHILD, IN_PARENTS, IN_SCORES, IN_TIME_LIMIT, IN_VERBOSE };
+enum { IN_NODES, IN_CHILD, IN_PARENTS, IN_SCORES, IN_TIME_LIMIT, IN_VERBOSE, IN_START };
 enum { OUT_CHOSEN, OUT_SCORE, OUT_BOUND, OUT_STATS };
 const char* const kUsage =
-    "usage: [chosen, score, bound, stats] = orderSearch(nNodes, child, parents, scores, timeLimit, verbose)";
+    "usage: [chosen, score, bound, stats] = orderSearch(nNodes, child, parents, scores, timeLimit, verbose, startOrder)";
 const char* const kWork = "searching the order graph";
 // The search's first state tables: a call that cannot hold them is refused at once.
 constexpr uint64_t kLeastStates = uint64_t{1} << 16;
@@ -149,7 +149,7 @@ mxArray* statsOf(const dagk::SearchResult& r) {
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  dagk::checkInputs(nrhs, prhs, IN_SCORES + 1, IN_VERBOSE + 1, kUsage);
+  dagk::checkInputs(nrhs, prhs, IN_SCORES + 1, IN_START + 1, kUsage);
   dagk::checkOutputs(nlhs, OUT_STATS + 1, "at most four outputs: chosen, score, bound, stats");
   Families families;
   readFamilies(prhs, &families);
@@ -181,6 +181,21 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     options.memoryBytes = available > taken ? std::max(available - taken, least) : least;
   }
   if (verbose) options.progress = dagk::Progress(dagk::printProgress);
+  if (const mxArray* a = dagk::argOrNull(nrhs, prhs, IN_START); a != nullptr && !mxIsEmpty(a)) {
+    dagk::requireDenseNumeric(a, "startOrder");
+    if (mxGetNumberOfElements(a) != static_cast<size_t>(n))
+      dagk::failf("size", "startOrder must list the %d nodes, not %zu numbers", n,
+                  mxGetNumberOfElements(a));
+    const dagk::ValueReader value(a);
+    std::vector<bool> seen(static_cast<size_t>(n), false);
+    for (int32_t k = 0; k < n; ++k) {
+      const int32_t v = dagk::nodeNumber(value[k], n, false, "startOrder", k + 1, 0);
+      if (seen[static_cast<size_t>(v)])
+        dagk::failf("value", "startOrder lists node %d twice", v + 1);
+      seen[static_cast<size_t>(v)] = true;
+      options.startOrder.push_back(v);
+    }
+  }
 
   dagk::SearchResult result;
   dagk::runExactKernel([&] { result = dagk::orderSearch(families.list, options); },

@@ -1,6 +1,7 @@
 ## -*- texinfo -*-
 ## @deftypefn  {} {[@var{chosen}, @var{score}, @var{bound}, @var{stats}] =} orderSearch (@var{nNodes}, @var{child}, @var{parents}, @var{scores})
 ## @deftypefnx {} {[@dots{}] =} orderSearch (@var{nNodes}, @var{child}, @var{parents}, @var{scores}, @var{timeLimit}, @var{verbose})
+## @deftypefnx {} {[@dots{}] =} orderSearch (@var{nNodes}, @var{child}, @var{parents}, @var{scores}, @var{timeLimit}, @var{verbose}, @var{startOrder})
 ## The highest-scoring DAG whose every node takes one of its listed families, by best-first (A*)
 ## search over the order graph: past the size of bestDag's dynamic programme.
 ##
@@ -49,6 +50,10 @@
 ## seconds the search may run, or Inf or [] (default) for no limit
 ## @item verbose
 ## true to print a line with the time of each stage, and one every 5 s of search
+## @item startOrder
+## an order of the n nodes (1..n, each once), a greedy search's DAG's say, or [] (default) for
+## none: its DAG (each node's best kept set within the nodes before it), improved by the same
+## moves, is the first DAG where it scores more than the search's own
 ## @end table
 ##
 ## @var{chosen} is 1 x n: @code{chosen(i)} is the index into the list of node i's family in the
@@ -58,13 +63,13 @@
 ## "time_limit" or "memory"), @code{expanded} (states expanded), @code{generated} (successors
 ## met), @code{states} (held at the end), @code{kept} and @code{kept_per_node} (parent sets
 ## kept), @code{groups} (each node's group in the first partition), @code{greedy_score} (the
-## first DAG found), @code{table_bytes} (peak bytes of the state tables), @code{database_bytes} (bytes of
+## first DAG found, from the walk or from @var{startOrder}), @code{table_bytes} (peak bytes of the state tables), @code{database_bytes} (bytes of
 ## the pattern databases and of their build's tables) and @code{time} (seconds: sets
 ## kept, pattern databases, search).
 ##
 ## Errors (identifier @code{dagkernels:orderSearch:<reason>}): @code{size}, @code{value} (a node
 ## number outside 1..n, a parent set that holds its child or names a node twice, a NaN or +Inf
-## score, a time limit that is not positive), @code{duplicate} (a family listed twice),
+## score, a time limit that is not positive, a start order that lists a node twice), @code{duplicate} (a family listed twice),
 ## @code{memory} ("searching the order graph of n nodes with m families takes ... GB of memory;
 ## ..."), @code{nodag}, @code{interrupted}.
 ##

@@ -12,6 +12,7 @@
 #include <numeric>
 #include <string>
 #include <unordered_map>
+#include <stdexcept>
 #include <vector>
 
 #include "host/interrupt.h"
@@ -757,6 +758,14 @@ class OrderSearch {
         incumbent = improveOrder(&order, clock);
         bestOrder = order;
       }
+      if (!o_.startOrder.empty()) {
+        order = o_.startOrder;
+        const double given = improveOrder(&order, clock);
+        if (given > incumbent) {
+          incumbent = given;
+          bestOrder = order;
+        }
+      }
     }
     r_.greedyScore = incumbent;
     dropLoosePartitions(incumbent);
@@ -997,6 +1006,16 @@ std::vector<double> orderSearchBounds(const SearchFamilies& f, const SearchOptio
 }
 
 SearchResult orderSearch(const SearchFamilies& f, const SearchOptions& options) {
+  if (!options.startOrder.empty()) {
+    std::vector<bool> seen(static_cast<size_t>(std::max(f.nNodes, 0)), false);
+    bool whole = options.startOrder.size() == seen.size();
+    for (int32_t v : options.startOrder) {
+      whole = whole && v >= 0 && v < f.nNodes && !seen[static_cast<size_t>(v)];
+      if (!whole) break;
+      seen[static_cast<size_t>(v)] = true;
+    }
+    if (!whole) throw std::invalid_argument("the start order is not an order of the nodes");
+  }
   SearchResult r;
   if (f.nNodes == 0) {
     r.score = r.bound = 0;

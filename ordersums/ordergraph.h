@@ -46,6 +46,10 @@ struct SearchOptions {
                                 // their build about half of timeLimit)
   size_t firstSlots = size_t{1} << 16;  // the state table's first size
   int threads = 0;              // pattern databases only; 0: the default count
+  // An order of all nodes (0-based) from elsewhere, a greedy search's DAG say: its DAG, each node
+  // taking its best kept set within the nodes before it, improved like the search's own first
+  // one, becomes the first DAG where it scores more. Empty: none.
+  std::vector<int32_t> startOrder;
   Progress progress;
 };
 
@@ -61,7 +65,7 @@ struct SearchResult {
   std::vector<size_t> keptPerNode;
   std::vector<int32_t> groups;  // the group of each node in the first partition
   double greedyScore = 0;       // the first DAG found, by a greedy walk under the bound and
-                                // moves of single nodes in its order
+                                // moves of single nodes in its order, or from the start order
   double rootBound = 0;         // the bound before any node is placed
   double tableBytes = 0;        // peak bytes of the search's state tables
   double databaseBytes = 0;     // bytes of the pattern databases (and their build's tables)

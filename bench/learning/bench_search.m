@@ -8,7 +8,8 @@
 ## (tests/refs/random_network.m, seed N); "alarm37" and "hailfinder56" are random37 and
 ## random56 (networks of the size and arities of those two); "localN" like "randomN" with each
 ## variable's parents among the 8 just before it in the network's order (the locality of the
-## networks built by hand, where those two are not). timeLimit: seconds for the search
+## networks built by hand, where those two are not); "sparseN" with 0 to 2 parents a variable
+## and arities 2 to 5 (bench/learning/search_records.m). timeLimit: seconds for the search
 ## (default none); records: 10,000 by default. BDeu (ess 1), at most 3 parents.
 function bench_search (build, name, solver, timeLimit, records)
   if (nargin < 1) build = "build"; endif
@@ -46,8 +47,8 @@ function bench_search (build, name, solver, timeLimit, records)
     if (strcmp (s{1}, "search"))
       printf ("  expanded %d  states %d  kept %d  tables %.2f GB  greedy %.6f  root bound %.6f",
               e.expanded, e.states, e.kept, e.table_bytes / 1e9, e.greedy_score, e.root_bound);
-      printf ("\n         scores %.2f s, prune %.2f s, bounds %.2f s, search %.2f s",
-              e.time.scores, e.time.prune, e.time.bounds, e.time.search);
+      printf ("\n         scores %.2f s, tabu %.2f s, prune %.2f s, bounds %.2f s, search %.2f s",
+              e.time.scores, e.time.greedy, e.time.prune, e.time.bounds, e.time.search);
     endif
     printf ("\n");
     scores(end + 1) = info.score;

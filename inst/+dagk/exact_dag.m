@@ -9,7 +9,8 @@
 ## info: solver, optimal (proven), bound (no DAG scores above it; the score when optimal),
 ## families, score (as the solver added it), and the solver's own figures: for the search,
 ## stopped ("", "time_limit", "memory"), expanded, generated, states, kept, kept_per_node,
-## greedy_score, root_bound, table_bytes, database_bytes; time (seconds: scores, then the solver's stages).
+## greedy_score (the first DAG's, from a tabu search and the search's own greedy walk), root_bound,
+## table_bytes, database_bytes; time (seconds: scores, the tabu search, then the solver's stages).
 function [dag, info] = exact_dag (data, opts)
   ## Past this the programme's tables (15.6 GB at 27 variables) outgrow most machines. Up to it
   ## the programme's time depends on n alone, the search's on the records (child, 20 variables:
@@ -44,8 +45,17 @@ function [dag, info] = exact_dag (data, opts)
   scores = familyScores (data, opts.arity, child, parents, opts.score, opts.ess);
   t.scores = toc (clock);
   dagk.progress_line (report, clock, "exact: scored %d families", numel (child));
+  ## The package's tabu search gives the search a first DAG: in the order of its graph each node
+  ## takes its best kept set within the nodes before it, which scores at least as much, so the
+  ## search prunes from there and never returns less than the tabu search finds.
+  climb = opts;
+  climb.method = "tabu";
+  climb.start = [];
+  [~, start] = dagk.find_cycle (dagk.greedy_search ("samples", data, [], climb, []));
+  t.greedy = toc (clock) - t.scores;
+  dagk.progress_line (report, clock, "exact: a tabu search's DAG to start from");
   [chosen, score, bound, s] = orderSearch (n, child, parents, scores, opts.time_limit,
-                                           isequal (report.on, true));
+                                           isequal (report.on, true), start);
   t.prune = s.time(1);
   t.bounds = s.time(2);
   t.search = s.time(3);
@@ -79,7 +89,7 @@ endfunction
 %!shared opts
 %! opts = struct ("arity", [2 2 2], "score", "bdeu", "ess", 1, "max_parents", 3,
 %!                "blacklist", false (3), "whitelist", false (3), "verbose", false,
-%!                "solver", "auto", "time_limit", []);
+%!                "solver", "auto", "time_limit", [], "tabu_length", 10, "tabu_steps", 30);
 
 ## Both solvers on records of three copies of one column: a chain, optimal, the same score.
 %!test
@@ -93,7 +103,7 @@ endfunction
 %! assert (nnz (dp), 3);
 %! assert (nnz (se), 3);
 %! assert (b.families, 12);
-%! assert (fieldnames (b.time), {"scores"; "prune"; "bounds"; "search"});
+%! assert (fieldnames (b.time), {"scores"; "greedy"; "prune"; "bounds"; "search"});
 
 ## A time limit takes the search even where the programme would be chosen.
 %!test

@@ -85,7 +85,10 @@
 %!          @() orderSearch (2, [1 2], [0; 0; 0], [0 0]),       "size"
 %!          @() orderSearch (2, [1 2], [0; 0], [0 0], 0),       "value"
 %!          @() orderSearch (2, [1 2], [2; 1], [0 0]),          "nodag"
-%!          @() orderSearch (129, 1, 0, 0),                     "value"};
+%!          @() orderSearch (129, 1, 0, 0),                     "value"
+%!          @() orderSearch (2, [1 2], [0; 0], [0 0], [], false, 1),      "size"
+%!          @() orderSearch (2, [1 2], [0; 0], [0 0], [], false, [1 1]),  "value"
+%!          @() orderSearch (2, [1 2], [0; 0], [0 0], [], false, [1 3]),  "value"};
 %! for k = 1:rows (calls)
 %!   try
 %!     calls{k, 1} ();

@@ -231,6 +231,49 @@ TEST(OrderSearch, SameBestDagAsTheProgramme) {
     }
 }
 
+// A start order from elsewhere: a topological order of the best DAG itself (the first DAG is then
+// already best, and the search must still give the DAG of its tie rule), one of a poor DAG, and a
+// shuffled one; each gives the answer of no start order, and a first DAG at least as good as the
+// start order's.
+TEST(OrderSearch, StartOrderNeverChangesTheAnswer) {
+  uint32_t seed = 70;
+  for (int32_t n : {5, 9, 12, 15})
+    for (int trial = 0; trial < 3; ++trial, ++seed) {
+      const Problem p = randomProblem(n, 2, seed, false);
+      dagk::SearchOptions plain;
+      plain.groupSize = 4;
+      const dagk::SearchResult r0 = dagk::orderSearch(p.search(), plain);
+      ASSERT_EQ(r0.end, dagk::SearchEnd::kOptimal);
+      // A topological order of the best DAG: parents first.
+      std::vector<int32_t> best;
+      uint32_t placed = 0;
+      while (static_cast<int32_t>(best.size()) < n)
+        for (int32_t i = 0; i < n; ++i)
+          if (!(placed >> i & 1) && (p.masks[r0.chosen[i]] & ~placed) == 0) {
+            best.push_back(i);
+            placed |= 1u << i;
+          }
+      std::vector<int32_t> reversed(best.rbegin(), best.rend()), shuffled(best);
+      std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(seed));
+      for (const auto& start : {best, reversed, shuffled}) {
+        dagk::SearchOptions o = plain;
+        o.startOrder = start;
+        const dagk::SearchResult r = dagk::orderSearch(p.search(), o);
+        SCOPED_TRACE(::testing::Message() << "n " << n << " seed " << seed);
+        ASSERT_EQ(r.end, dagk::SearchEnd::kOptimal);
+        EXPECT_EQ(r.chosen, r0.chosen);
+        EXPECT_EQ(r.score, r0.score);
+        EXPECT_GE(r.greedyScore, r0.greedyScore);
+      }
+      // The best DAG's own order starts the search at the best score.
+      dagk::SearchOptions o = plain;
+      o.startOrder = best;
+      EXPECT_NEAR(dagk::orderSearch(p.search(), o).greedyScore, r0.score, 1e-9 * std::fabs(r0.score));
+      o.startOrder = {0};
+      EXPECT_THROW(dagk::orderSearch(p.search(), o), std::invalid_argument);
+    }
+}
+
 TEST(OrderSearch, TimeLimitGivesADagAndATrueBound) {
   for (uint32_t seed = 40; seed < 44; ++seed) {
     const Problem p = randomProblem(15, 2, seed, false);
