@@ -422,25 +422,19 @@ void ciTables(const CodedData& data, const int32_t* x, const int32_t* y, const i
   const size_t nRec = static_cast<size_t>(data.nRecords);
   std::atomic<bool> stop{false};
   parallelFor(static_cast<size_t>(m), scores::chunkOf(data.nRecords, k + 3), [&](size_t lo, size_t hi) {
-    std::vector<int32_t> set(static_cast<size_t>(std::max(k, 0)));
-    std::vector<int64_t> cells;
+    // The pair, then the conditioning set.
+    std::vector<int32_t> vars(static_cast<size_t>(std::max(k, 0)) + 2);
+    std::vector<uint64_t> cells;
     for (size_t t = lo; t < hi; ++t) {
       if (stopAsked(stop)) return;
-      const int32_t kk = scores::sortedRow(given, static_cast<size_t>(m), k, t, set.data());
+      const int32_t kk = scores::sortedRow(given, static_cast<size_t>(m), k, t, vars.data() + 2);
       // The cells of runTest's dense path: the pair in increasing order, x fastest, then the
-      // set's configuration in the row encoding.
-      const int32_t a = std::min(x[t], y[t]), b = std::max(x[t], y[t]);
-      const int64_t rx = data.arities[a];
-      const int32_t* ac = data.columns[a];
-      const int32_t* bc = data.columns[b];
-      cells.resize(nRec);
-      for (size_t i = 0; i < nRec; ++i) cells[i] = ac[i] + rx * bc[i];
-      int64_t stride = rx * data.arities[b];
-      for (int32_t p = 0; p < kk; ++p) {
-        const int32_t* col = data.columns[set[p]];
-        for (size_t i = 0; i < nRec; ++i) cells[i] += col[i] * stride;
-        stride *= data.arities[set[p]];
-      }
+      // set's configuration in the row encoding. The caller sized every table (ciCells), so the
+      // keys never need compacting.
+      vars[0] = std::min(x[t], y[t]);
+      vars[1] = std::max(x[t], y[t]);
+      scores::configurationKeys(data, vars.data(), kk + 2, cells, [] { return false; },
+                                [](uint64_t range) { return range; });
       int64_t* table = tables + offsets[t];
       std::fill(table, tables + offsets[t + 1], int64_t{0});
       for (size_t i = 0; i < nRec; ++i) ++table[cells[i]];

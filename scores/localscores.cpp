@@ -275,21 +275,18 @@ void familyTables(const CodedData& data, const int32_t* child, const int32_t* pa
   const size_t nRec = static_cast<size_t>(data.nRecords);
   WorkerStop stop;
   parallelFor(static_cast<size_t>(m), scores::chunkOf(data.nRecords, k + 1), [&](size_t lo, size_t hi) {
-    std::vector<int32_t> par(static_cast<size_t>(std::max(k, 0)));
-    std::vector<int64_t> cells;
+    // The child, then its parents.
+    std::vector<int32_t> vars(static_cast<size_t>(std::max(k, 0)) + 1);
+    std::vector<uint64_t> cells;
     for (size_t f = lo; f < hi; ++f) {
       if (stop.stopAsked()) return;
-      const int32_t kk = scores::sortedRow(parents, static_cast<size_t>(m), k, f, par.data());
+      const int32_t kk = scores::sortedRow(parents, static_cast<size_t>(m), k, f, vars.data() + 1);
       // The cell of the dense path: the child's code, then each parent's in increasing node
-      // order, the child fastest.
-      const int32_t c = child[f];
-      cells.assign(data.columns[c], data.columns[c] + nRec);
-      int64_t stride = data.arities[c];
-      for (int32_t p = 0; p < kk; ++p) {
-        const int32_t* col = data.columns[par[p]];
-        for (size_t i = 0; i < nRec; ++i) cells[i] += col[i] * stride;
-        stride *= data.arities[par[p]];
-      }
+      // order, the child fastest. The caller sized every table (familyCells), so the keys never
+      // need compacting.
+      vars[0] = child[f];
+      scores::configurationKeys(data, vars.data(), kk + 1, cells, [] { return false; },
+                                [](uint64_t range) { return range; });
       int64_t* table = tables + offsets[f];
       std::fill(table, tables + offsets[f + 1], int64_t{0});
       for (size_t i = 0; i < nRec; ++i) ++table[cells[i]];

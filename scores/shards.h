@@ -9,6 +9,7 @@
 
 #include "host/memory.h"
 #include "host/mexhost.h"
+#include "mpi/args.h"
 #include "mpi/process.h"
 
 namespace dagk::shards {
@@ -17,18 +18,7 @@ namespace dagk::shards {
 // records, and its table would be mostly zeros sent over the network.
 constexpr int64_t kMostCells = int64_t{1} << 22;
 
-// Runs an operation of mpi/process.h, its Failure reported as the plug-in's error (another
-// process's failure as process_failed).
-template <class F>
-void guarded(F&& op) {
-  try {
-    op();
-  } catch (const mpi::ProcessFailed& e) {
-    fail("process_failed", e.what());
-  } catch (const mpi::Failure& e) {
-    fail("mpi", e.what());
-  }
-}
+using mpiargs::guarded;
 
 // 64-bit FNV-1a over words: a short fingerprint of a call's arguments that every process
 // compares, so that processes that did not make the same call are stopped on all of them.

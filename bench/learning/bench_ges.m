@@ -31,7 +31,7 @@ function bench_ges (build, which)
           "edges", "ges s", "perm s", "same", "SHD", "SHDp", "ges score", "perm score",
           "tabu", "tabup", "tabu score", "perm score", "true score");
   for c = which
-    net = network (c{1}, fullfile (top, "bench", "data"));
+    net = ges_network (c{1}, fullfile (top, "bench", "data"));
     data = sample_bn (net, nRecords, 1);
     arity = cellfun (@numel, net.states);
     n = columns (data);
@@ -75,23 +75,4 @@ endfunction
 ## Node pairs whose edge differs between two classes (absent, i -> j, j -> i or i - j).
 function d = class_shd (A, B)
   d = compare_graphs (A, B, "cpdag", true).shd;
-endfunction
-
-function net = network (name, data)
-  switch (name)
-    case {"asia", "sachs", "child", "insurance"}
-      net = read_bif (fullfile (data, [name ".bif"]));
-    case "random37"
-      ## 37 variables of arity 2-4 with up to 3 parents.
-      saved = rand ("state");
-      rand ("state", 3);
-      ar = 2 + floor (rand (1, 37) * 3);
-      rand ("state", saved);
-      net = random_network (37, 3, ar, 5);
-    case "random223"
-      ## 223 binary variables with up to 3 parents.
-      net = random_network (223, 3, 2, 7);
-    otherwise
-      error ("bench_ges: unknown case \"%s\"", name);
-  endswitch
 endfunction

@@ -41,7 +41,7 @@ function bench_ges_defaults (build, which)
           "max in", "new s", "SHD", "new score", "old s", "SHD", "old score", "true score",
           "time new/old");
   for c = which
-    net = network (c{1}, fullfile (top, "bench", "data"));
+    net = ges_network (c{1}, fullfile (top, "bench", "data"));
     data = sample_bn (net, nRecords, 1);
     arity = cellfun (@numel, net.states);
     truth = cpdag (net.dag);
@@ -117,22 +117,4 @@ endfunction
 ## Node pairs whose edge differs between two classes (absent, i -> j, j -> i or i - j).
 function d = class_shd (A, B)
   d = compare_graphs (A, B, "cpdag", true).shd;
-endfunction
-
-function net = network (name, data)
-  switch (name)
-    case {"asia", "sachs", "child", "insurance"}
-      net = read_bif (fullfile (data, [name ".bif"]));
-    case "random20x7"
-      ## 20 binary variables with up to 7 parents each.
-      net = random_network (20, 7, 2, 11);
-    case "random30x7"
-      ## 30 variables of arity 2-3 with up to 7 parents each.
-      net = random_network (30, 7, {2, 3}, 12);
-    case "random40x5"
-      ## 40 variables of arity 2-3 with up to 5 parents each.
-      net = random_network (40, 5, {2, 3}, 13);
-    otherwise
-      error ("bench_ges_defaults: unknown case \"%s\"", name);
-  endswitch
 endfunction

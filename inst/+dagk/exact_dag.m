@@ -51,7 +51,9 @@ function [dag, info] = exact_dag (data, opts)
   climb = opts;
   climb.method = "tabu";
   climb.start = [];
-  [~, start] = dagk.find_cycle (dagk.greedy_search ("samples", data, [], climb, []));
+  ## Only its order matters, so its best graph is taken as found, its tied edges left unturned.
+  [~, best] = dagk.greedy_search ("search", dagk.greedy_search ("start", data, [], climb), []);
+  [~, start] = dagk.find_cycle (best.G);
   t.greedy = toc (clock) - t.scores;
   dagk.progress_line (report, clock, "exact: a tabu search's DAG to start from");
   [chosen, score, bound, s] = orderSearch (n, child, parents, scores, opts.time_limit,

@@ -18,21 +18,27 @@
 
 namespace {
 
+// The problem over a fixture's lists: per node its candidate count, the candidates, its family
+// count, then the families' masks and weights, node after node.
+dagk::McmcProblem problemOf(int32_t n, const std::vector<int32_t>& count,
+                            const std::vector<int32_t>& cand, const std::vector<int32_t>& famCount,
+                            const std::vector<uint32_t>& mask, const std::vector<double>& weight) {
+  dagk::McmcProblem p;
+  p.nNodes = n;
+  p.candidateCount = count.data();
+  p.candidates = cand.data();
+  p.familyCount = famCount.data();
+  p.familyMask = mask.data();
+  p.familyWeight = weight.data();
+  return p;
+}
+
 // Three nodes, every other node a candidate, every parent set allowed, weights fixed by hand.
 struct Fixture {
   std::vector<int32_t> count{2, 2, 2}, cand{1, 2, 0, 2, 0, 1}, famCount{4, 4, 4};
   std::vector<uint32_t> mask{0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3};
   std::vector<double> weight{0, 1.5, -0.5, 0.7, 0, -1, 0.3, 2, 0, 0.2, 1.1, -2};
-  dagk::McmcProblem problem() const {
-    dagk::McmcProblem p;
-    p.nNodes = 3;
-    p.candidateCount = count.data();
-    p.candidates = cand.data();
-    p.familyCount = famCount.data();
-    p.familyMask = mask.data();
-    p.familyWeight = weight.data();
-    return p;
-  }
+  dagk::McmcProblem problem() const { return problemOf(3, count, cand, famCount, mask, weight); }
 };
 
 template <class T>
@@ -232,16 +238,7 @@ struct TwoModes {
       famCount{2, 3, 3, 3, 3, 2};
   std::vector<uint32_t> mask{0, 1, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1};
   std::vector<double> weight{-19, 0, -40, 0, 0, -40, 0, 0, -40, 0, 0, -40, 0, 0, -20, 0};
-  dagk::McmcProblem problem() const {
-    dagk::McmcProblem p;
-    p.nNodes = n;
-    p.candidateCount = count.data();
-    p.candidates = cand.data();
-    p.familyCount = famCount.data();
-    p.familyMask = mask.data();
-    p.familyWeight = weight.data();
-    return p;
-  }
+  dagk::McmcProblem problem() const { return problemOf(n, count, cand, famCount, mask, weight); }
   // The edge posteriors by enumeration of the 720 orders, at j + n i.
   std::vector<double> exact() const {
     std::vector<double> edge(n * n, 0.0);
@@ -337,16 +334,7 @@ struct RandomProblem {
       famCount.push_back(families);
     }
   }
-  dagk::McmcProblem problem() const {
-    dagk::McmcProblem p;
-    p.nNodes = n;
-    p.candidateCount = count.data();
-    p.candidates = cand.data();
-    p.familyCount = famCount.data();
-    p.familyMask = mask.data();
-    p.familyWeight = weight.data();
-    return p;
-  }
+  dagk::McmcProblem problem() const { return problemOf(n, count, cand, famCount, mask, weight); }
 };
 
 // The meeting of `parties` callers between the phases, as processes would meet: each brings its
