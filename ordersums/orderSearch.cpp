@@ -122,7 +122,7 @@ mxArray* rowOf(const std::vector<double>& v) {
 
 mxArray* statsOf(const dagk::SearchResult& r) {
   const char* names[] = {"optimal", "stopped", "expanded", "generated", "states", "kept",
-                         "kept_per_node", "groups", "greedy_score", "root_bound", "table_bytes",
+                         "kept_per_node", "components", "groups", "greedy_score", "root_bound", "table_bytes",
                          "database_bytes", "time"};
   const int count = sizeof names / sizeof names[0];
   mxArray* s = mxCreateStructMatrix(1, 1, count, names);
@@ -136,6 +136,9 @@ mxArray* statsOf(const dagk::SearchResult& r) {
   mxSetField(s, 0, "states", mxCreateDoubleScalar(static_cast<double>(r.states)));
   mxSetField(s, 0, "kept", mxCreateDoubleScalar(static_cast<double>(r.kept)));
   mxSetField(s, 0, "kept_per_node", rowOf(std::vector<double>(r.keptPerNode.begin(), r.keptPerNode.end())));
+  std::vector<double> components(r.components.begin(), r.components.end());
+  for (double& c : components) c += 1;
+  mxSetField(s, 0, "components", rowOf(components));
   std::vector<double> groups(r.groups.begin(), r.groups.end());
   for (double& g : groups) g += 1;
   mxSetField(s, 0, "groups", rowOf(groups));

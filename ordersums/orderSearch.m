@@ -7,10 +7,15 @@
 ##
 ## First, per node, only the parent sets that beat every listed subset of theirs are kept (a
 ## higher score, or the same score listed first): a set that a subset beats is never a best
-## choice, since wherever it fits, the subset fits too.  Then the search runs over the sets of
-## nodes placed so far, from the empty set to all nodes; placing node v after the set U adds v's
-## best kept set within U.  Its bound on what the nodes left can add comes from static pattern
-## databases: the nodes are split into groups of up to 26, each filled in turn (nodes that
+## choice, since wherever it fits, the subset fits too.  The kept sets link each node to its
+## potential parents; the strongly connected components of those links come in an order where
+## every link runs forwards, and the best DAG is the best of each component in turn, the nodes
+## of the components before it placed already (a component of one node takes its best set).
+## Within a component the search runs over the sets of nodes placed so far; placing node v
+## after the set U adds v's best kept set within U.  A node whose best kept set of all lies in U
+## goes next, alone: nothing is lost by placing it there.  The search's bound on what the
+## nodes left can add comes from static pattern databases: the component's nodes are split
+## into groups of up to 26, each filled in turn (nodes that
 ## share best parent sets kept together), and for every set of placed nodes of a group the best
 ## the rest of the group can add, each of its nodes free to take parents from every other group,
 ## by a programme over the group's subsets.  The sum over the groups never understates
@@ -61,8 +66,10 @@
 ## upper bound on the score of every DAG of the families, equal to @var{score} when the DAG is
 ## proven best.  @var{stats} holds @code{optimal} (true when proven), @code{stopped} ("",
 ## "time_limit" or "memory"), @code{expanded} (states expanded), @code{generated} (successors
-## met), @code{states} (held at the end), @code{kept} and @code{kept_per_node} (parent sets
-## kept), @code{groups} (each node's group in the first partition), @code{greedy_score} (the
+## met), @code{states} (held at the end, the most of one component), @code{kept} and
+## @code{kept_per_node} (parent sets kept), @code{components} (each node's component, numbered
+## in the order searched), @code{groups} (each node's group in its component's first
+## partition, numbered on across the components), @code{greedy_score} (the
 ## first DAG found, from the walk or from @var{startOrder}), @code{table_bytes} (peak bytes of the state tables), @code{database_bytes} (bytes of
 ## the pattern databases and of their build's tables) and @code{time} (seconds: sets
 ## kept, pattern databases, search).

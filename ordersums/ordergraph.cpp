@@ -225,27 +225,68 @@ class OrderSearch {
   OrderSearch(const SearchFamilies& f, const SearchOptions& o, SearchResult* r)
       : f_(f), o_(o), r_(*r), n_(f.nNodes) {}
 
+  // The components of the graph of potential parents (u -> v where u is in a kept set of v),
+  // in an order where every link runs forwards: a node's kept sets hold only nodes of its own
+  // component and of those before it, so the best DAG is the best of each component with all
+  // nodes of the components before it as possible parents, searched one component at a time.
+  // A component of one node takes its best kept set.
   void run() {
     const Stopwatch total;
-    if (!prepare(total)) return;
-    const Stopwatch clock;
-    search(total);
-    r_.seconds[2] = reportStage(o_.progress, "order-graph search", clock, total);
+    if (!keep(total)) return;
+    const std::vector<std::vector<int32_t>> parts = components();
+    r_.components.assign(static_cast<size_t>(n_), 0);
+    for (size_t c = 0; c < parts.size(); ++c)
+      for (int32_t v : parts[c]) r_.components[static_cast<size_t>(v)] = static_cast<int32_t>(c);
+    r_.score = r_.bound = r_.greedyScore = r_.rootBound = 0;
+    const M all = n_ == static_cast<int32_t>(sizeof(M) * 8) ? ~M(0) : bitOf<M>(n_) - 1;
+    int32_t groupsBefore = 0;
+    for (const std::vector<int32_t>& part : parts) {
+      if (part.size() == 1) {
+        const int32_t v = part[0];
+        const List& l = lists_[static_cast<size_t>(v)];
+        r_.chosen[static_cast<size_t>(v)] = static_cast<int32_t>(l.index[0]);
+        r_.groups[static_cast<size_t>(v)] = groupsBefore++;
+        for (double* sum : {&r_.score, &r_.bound, &r_.greedyScore, &r_.rootBound}) *sum += l.score[0];
+        continue;
+      }
+      members_ = part;
+      base_ = all;
+      for (int32_t v : part) base_ &= ~bitOf<M>(v);
+      Stopwatch clock;
+      prepareGroups(&groupsBefore);
+      r_.seconds[1] += reportStage(o_.progress, "pattern databases", clock, total);
+      clock = Stopwatch();
+      const bool found = search(total);
+      r_.seconds[2] += reportStage(o_.progress, "order-graph search", clock, total);
+      groups_.clear();
+      partitionEnd_.clear();
+      if (!found) {
+        r_.chosen.assign(static_cast<size_t>(n_), -1);
+        r_.score = r_.bound = kLogZero;
+        return;
+      }
+    }
   }
 
-  // The bound of every set of placed nodes (bit i: node i), after the stages before the search.
+  // The bound of every set of placed nodes (bit i: node i), after the stages before the search,
+  // all nodes searched as one component.
   std::vector<double> allBounds() {
     const Stopwatch total;
-    if (!prepare(total)) return {};
+    if (!keep(total)) return {};
+    members_.resize(static_cast<size_t>(n_));
+    std::iota(members_.begin(), members_.end(), 0);
+    base_ = 0;
+    int32_t groups = 0;
+    prepareGroups(&groups);
     std::vector<double> h(size_t{1} << n_);
     for (size_t w = 0; w < h.size(); ++w) h[w] = bound(static_cast<M>(w));
     return h;
   }
 
  private:
-  // The kept sets, the groups and their databases; false when some node has no kept set.
-  bool prepare(const Stopwatch& total) {
-    Stopwatch clock;
+  // The kept sets; false when some node has none.
+  bool keep(const Stopwatch& total) {
+    const Stopwatch clock;
     const std::vector<std::vector<size_t>> kept = keptParentSets(f_);
     lists_.resize(static_cast<size_t>(n_));
     r_.keptPerNode.assign(static_cast<size_t>(n_), 0);
@@ -261,16 +302,79 @@ class OrderSearch {
     }
     r_.seconds[0] = reportStage(o_.progress, "parent sets kept", clock, total);
     r_.chosen.assign(static_cast<size_t>(n_), -1);
+    r_.groups.assign(static_cast<size_t>(n_), 0);
     for (const List& l : lists_)
       if (l.mask.empty()) {
         r_.score = r_.bound = kLogZero;
         return false;
       }
+    return true;
+  }
 
-    clock = Stopwatch();
+  // Tarjan's strongly connected components of the potential-parent graph, without recursion;
+  // they come out sinks first, so the list is turned round. Each component's nodes ascending.
+  std::vector<std::vector<int32_t>> components() const {
+    std::vector<M> parentsOf(static_cast<size_t>(n_), 0);
+    for (int32_t v = 0; v < n_; ++v)
+      for (M m : lists_[static_cast<size_t>(v)].mask) parentsOf[static_cast<size_t>(v)] |= m;
+    // Walks run along the links backwards (child to potential parent): the same components.
+    std::vector<int32_t> index(static_cast<size_t>(n_), -1), low(static_cast<size_t>(n_), 0);
+    std::vector<bool> onStack(static_cast<size_t>(n_), false);
+    std::vector<int32_t> stack, path;
+    std::vector<M> left(static_cast<size_t>(n_), 0);  // links of a node on the path not yet walked
+    std::vector<std::vector<int32_t>> parts;
+    int32_t next = 0;
+    for (int32_t root = 0; root < n_; ++root) {
+      if (index[static_cast<size_t>(root)] >= 0) continue;
+      auto open = [&](int32_t v) {
+        index[static_cast<size_t>(v)] = low[static_cast<size_t>(v)] = next++;
+        stack.push_back(v);
+        onStack[static_cast<size_t>(v)] = true;
+        left[static_cast<size_t>(v)] = parentsOf[static_cast<size_t>(v)];
+        path.push_back(v);
+      };
+      open(root);
+      while (!path.empty()) {
+        const int32_t v = path.back();
+        M& rest = left[static_cast<size_t>(v)];
+        if (rest != 0) {
+          const int32_t u = lowBit(rest);
+          rest &= rest - 1;
+          if (index[static_cast<size_t>(u)] < 0) {
+            open(u);
+          } else if (onStack[static_cast<size_t>(u)]) {
+            low[static_cast<size_t>(v)] = std::min(low[static_cast<size_t>(v)], index[static_cast<size_t>(u)]);
+          }
+          continue;
+        }
+        path.pop_back();
+        if (!path.empty())
+          low[static_cast<size_t>(path.back())] =
+              std::min(low[static_cast<size_t>(path.back())], low[static_cast<size_t>(v)]);
+        if (low[static_cast<size_t>(v)] != index[static_cast<size_t>(v)]) continue;
+        std::vector<int32_t> part;
+        int32_t w;
+        do {
+          w = stack.back();
+          stack.pop_back();
+          onStack[static_cast<size_t>(w)] = false;
+          part.push_back(w);
+        } while (w != v);
+        std::sort(part.begin(), part.end());
+        parts.push_back(std::move(part));
+      }
+    }
+    // Walking backwards, a component comes out after every component it has parents in.
+    return parts;
+  }
+
+  // The groups of the component members_ and their databases; their numbers in r_.groups run
+  // on from *groupsBefore.
+  void prepareGroups(int32_t* groupsBefore) {
+    const int32_t nodes = static_cast<int32_t>(members_.size());
     // The largest groups whose databases take at most half the memory the caller allows (the
     // rest for the states): a larger group leaves fewer links between groups to overstate.
-    int32_t size = std::max<int32_t>(1, std::min({o_.groupSize, n_, kMostGroup}));
+    int32_t size = std::max<int32_t>(1, std::min({o_.groupSize, nodes, kMostGroup}));
     const uint64_t budget = o_.memoryBytes == 0 ? UINT64_MAX : o_.memoryBytes / 2;
     // Under a time limit, groups whose databases take at most about half of it to build (a
     // count of steps, not the clock: the same groups on every run and thread count).
@@ -286,8 +390,8 @@ class OrderSearch {
       const std::vector<int32_t> first = makeGroups(size, Tie::kSum);
       const std::vector<int32_t> second = makeGroups(size, Tie::kLeast);
       bool same = true;  // the same groups, maybe numbered otherwise
-      for (int32_t u = 0; u < n_ && same; ++u)
-        for (int32_t v = u + 1; v < n_ && same; ++v)
+      for (int32_t u = 0; u < nodes && same; ++u)
+        for (int32_t v = u + 1; v < nodes && same; ++v)
           same = (first[static_cast<size_t>(u)] == first[static_cast<size_t>(v)]) ==
                  (second[static_cast<size_t>(u)] == second[static_cast<size_t>(v)]);
       databaseBytes_ = databaseBytes();
@@ -296,13 +400,18 @@ class OrderSearch {
         partitionEnd_.resize(1);
         databaseBytes_ = databaseBytes();
       }
-      r_.groups = first;
-      if (databaseBytes_ <= budget || size == 1) break;
+      int32_t most = 0;
+      for (int32_t t = 0; t < nodes; ++t) {
+        r_.groups[static_cast<size_t>(members_[static_cast<size_t>(t)])] = *groupsBefore + first[static_cast<size_t>(t)];
+        most = std::max(most, first[static_cast<size_t>(t)] + 1);
+      }
+      if (databaseBytes_ <= budget || size == 1) {
+        *groupsBefore += most;
+        break;
+      }
     }
-    r_.databaseBytes = static_cast<double>(databaseBytes_);
+    r_.databaseBytes = std::max(r_.databaseBytes, static_cast<double>(databaseBytes_));
     for (size_t g = 0; g < groups_.size(); ++g) buildDatabase(g);
-    r_.seconds[1] = reportStage(o_.progress, "pattern databases", clock, total);
-    return true;
   }
 
   struct List {  // one node's kept parent sets, best first
@@ -411,89 +520,93 @@ class OrderSearch {
   // the same for u (kSum), or the less of the two (kLeast: a pair overstates by what both
   // directions gain at once, bounded by the lesser), and the groups are grown greedily by tie,
   // then improved by swapping pairs of nodes between groups while a swap lowers the ties cut.
-  // The groups go to the end of groups_ as a partition of their own; returns each node's group.
+  // The groups go to the end of groups_ as a partition of their own; returns the group of each
+  // node of members_, in its order.
   enum class Tie { kSum, kLeast };
   std::vector<int32_t> makeGroups(int32_t size, Tie measure) {
-    const int32_t count = (n_ + size - 1) / size;
+    const int32_t m = static_cast<int32_t>(members_.size());  // nodes by their place in members_
+    const int32_t count = (m + size - 1) / size;
     const M all = n_ == static_cast<int32_t>(sizeof(M) * 8) ? ~M(0) : bitOf<M>(n_) - 1;
-    std::vector<double> tie(static_cast<size_t>(n_) * n_, 0), lossOf(static_cast<size_t>(n_) * n_, 0);
-    for (int32_t v = 0; v < n_; ++v) {
+    std::vector<double> tie(static_cast<size_t>(m) * m, 0), lossOf(static_cast<size_t>(m) * m, 0);
+    for (int32_t b = 0; b < m; ++b) {
+      const int32_t v = members_[static_cast<size_t>(b)];
       const double best = bestWithin(v, all);
-      for (int32_t u = 0; u < n_; ++u) {
-        if (u == v) continue;
-        const double without = bestWithin(v, all & ~bitOf<M>(u));
+      for (int32_t a = 0; a < m; ++a) {
+        if (a == b) continue;
+        const double without = bestWithin(v, all & ~bitOf<M>(members_[static_cast<size_t>(a)]));
         // A parent the node cannot do without counts as the strongest of links.
         const double loss = without == kLogZero ? 1e300 : best - without;
-        tie[static_cast<size_t>(u) * n_ + v] += loss;
-        tie[static_cast<size_t>(v) * n_ + u] += loss;
-        lossOf[static_cast<size_t>(u) * n_ + v] = loss;
+        tie[static_cast<size_t>(a) * m + b] += loss;
+        tie[static_cast<size_t>(b) * m + a] += loss;
+        lossOf[static_cast<size_t>(a) * m + b] = loss;
       }
     }
     if (measure == Tie::kLeast)
-      for (int32_t u = 0; u < n_; ++u)
-        for (int32_t v = 0; v < n_; ++v)
-          if (u != v)
-            tie[static_cast<size_t>(u) * n_ + v] =
-                std::min(lossOf[static_cast<size_t>(u) * n_ + v], lossOf[static_cast<size_t>(v) * n_ + u]);
-    auto tieOf = [&](int32_t u, int32_t v) { return tie[static_cast<size_t>(u) * n_ + v]; };
-    std::vector<bool> taken(static_cast<size_t>(n_), false);
-    std::vector<int32_t> groupOf(static_cast<size_t>(n_), -1);
-    int32_t left = n_;
+      for (int32_t a = 0; a < m; ++a)
+        for (int32_t b = 0; b < m; ++b)
+          if (a != b)
+            tie[static_cast<size_t>(a) * m + b] =
+                std::min(lossOf[static_cast<size_t>(a) * m + b], lossOf[static_cast<size_t>(b) * m + a]);
+    auto tieOf = [&](int32_t a, int32_t b) { return tie[static_cast<size_t>(a) * m + b]; };
+    std::vector<bool> taken(static_cast<size_t>(m), false);
+    std::vector<int32_t> groupOf(static_cast<size_t>(m), -1);
+    int32_t left = m;
     for (int32_t g = 0; g < count; ++g) {
       const int32_t want = std::min(size, left);
-      std::vector<double> toGroup(static_cast<size_t>(n_), 0);
+      std::vector<double> toGroup(static_cast<size_t>(m), 0);
       for (int32_t k = 0; k < want; ++k) {
         int32_t pick = -1;
         double pickTie = -1, pickAll = -1;
-        for (int32_t v = 0; v < n_; ++v) {
-          if (taken[static_cast<size_t>(v)]) continue;
+        for (int32_t b = 0; b < m; ++b) {
+          if (taken[static_cast<size_t>(b)]) continue;
           double rest = 0;
-          for (int32_t u = 0; u < n_; ++u)
-            if (!taken[static_cast<size_t>(u)] && u != v) rest += tieOf(u, v);
-          const double t = toGroup[static_cast<size_t>(v)];
+          for (int32_t a = 0; a < m; ++a)
+            if (!taken[static_cast<size_t>(a)] && a != b) rest += tieOf(a, b);
+          const double t = toGroup[static_cast<size_t>(b)];
           // The first node of a group: the one most tied to the nodes left.
           if (pick < 0 || t > pickTie || (t == pickTie && rest > pickAll)) {
-            pick = v;
+            pick = b;
             pickTie = t;
             pickAll = rest;
           }
         }
         taken[static_cast<size_t>(pick)] = true;
         groupOf[static_cast<size_t>(pick)] = g;
-        for (int32_t v = 0; v < n_; ++v) toGroup[static_cast<size_t>(v)] += tieOf(pick, v);
+        for (int32_t b = 0; b < m; ++b) toGroup[static_cast<size_t>(b)] += tieOf(pick, b);
       }
       left -= want;
     }
-    // Swaps: the tie a node has to each group, and the change a swap of u and v makes to the
+    // Swaps: the tie a node has to each group, and the change a swap of a and b makes to the
     // ties cut; the best swap first, while one lowers the cut by more than rounding.
     constexpr int32_t kMostSwaps = 1000;
     for (int32_t round = 0; round < kMostSwaps && count > 1; ++round) {
-      std::vector<double> to(static_cast<size_t>(n_) * count, 0);
-      for (int32_t u = 0; u < n_; ++u)
-        for (int32_t v = 0; v < n_; ++v)
-          if (u != v) to[static_cast<size_t>(u) * count + groupOf[static_cast<size_t>(v)]] += tieOf(u, v);
+      std::vector<double> to(static_cast<size_t>(m) * count, 0);
+      for (int32_t a = 0; a < m; ++a)
+        for (int32_t b = 0; b < m; ++b)
+          if (a != b) to[static_cast<size_t>(a) * count + groupOf[static_cast<size_t>(b)]] += tieOf(a, b);
       double bestGain = 1e-9;
-      int32_t bu = -1, bv = -1;
-      for (int32_t u = 0; u < n_; ++u)
-        for (int32_t v = u + 1; v < n_; ++v) {
-          const int32_t gu = groupOf[static_cast<size_t>(u)], gv = groupOf[static_cast<size_t>(v)];
-          if (gu == gv) continue;
-          const double gain = to[static_cast<size_t>(u) * count + gv] - to[static_cast<size_t>(u) * count + gu] +
-                              to[static_cast<size_t>(v) * count + gu] - to[static_cast<size_t>(v) * count + gv] -
-                              2 * tieOf(u, v);
+      int32_t ba = -1, bb = -1;
+      for (int32_t a = 0; a < m; ++a)
+        for (int32_t b = a + 1; b < m; ++b) {
+          const int32_t ga = groupOf[static_cast<size_t>(a)], gb = groupOf[static_cast<size_t>(b)];
+          if (ga == gb) continue;
+          const double gain = to[static_cast<size_t>(a) * count + gb] - to[static_cast<size_t>(a) * count + ga] +
+                              to[static_cast<size_t>(b) * count + ga] - to[static_cast<size_t>(b) * count + gb] -
+                              2 * tieOf(a, b);
           if (gain > bestGain) {
             bestGain = gain;
-            bu = u;
-            bv = v;
+            ba = a;
+            bb = b;
           }
         }
-      if (bu < 0) break;
-      std::swap(groupOf[static_cast<size_t>(bu)], groupOf[static_cast<size_t>(bv)]);
+      if (ba < 0) break;
+      std::swap(groupOf[static_cast<size_t>(ba)], groupOf[static_cast<size_t>(bb)]);
     }
     const size_t start = groups_.size();
     groups_.resize(start + static_cast<size_t>(count));
-    for (int32_t v = 0; v < n_; ++v)
-      groups_[start + static_cast<size_t>(groupOf[static_cast<size_t>(v)])].members.push_back(v);
+    for (int32_t b = 0; b < m; ++b)
+      groups_[start + static_cast<size_t>(groupOf[static_cast<size_t>(b)])].members.push_back(
+          members_[static_cast<size_t>(b)]);
     partitionEnd_.push_back(groups_.size());
     return groupOf;
   }
@@ -635,7 +748,7 @@ class OrderSearch {
   // The order of the best path to `set` found so far, read back through the nodes placed last.
   std::vector<int32_t> pathTo(StateTable<M>& table, M set) const {
     std::vector<int32_t> order;
-    while (set != 0) {
+    while (set != base_) {
       const int32_t v = table.leader(table.find(set));
       order.push_back(v);
       set &= ~bitOf<M>(v);
@@ -650,7 +763,7 @@ class OrderSearch {
     for (int32_t k = popCount(placed); k < n_; ++k) {
       int32_t pick = -1;
       double pickF = kLogZero, pickB = 0;
-      for (int32_t v = 0; v < n_; ++v) {
+      for (int32_t v : members_) {
         if (placed & bitOf<M>(v)) continue;
         const double b = bestWithin(v, placed);
         if (b == kLogZero) continue;
@@ -681,7 +794,7 @@ class OrderSearch {
     std::vector<double> own(n);
     auto rescore = [&] {
       double total = 0;
-      before[0] = 0;
+      before[0] = base_;
       for (size_t k = 0; k < n; ++k) {
         own[k] = bestWithin(order[k], before[k]);
         total += own[k];
@@ -694,7 +807,7 @@ class OrderSearch {
     for (int32_t pass = 0; pass < kMostPasses; ++pass) {
       if (o_.timeLimit > 0 && pass > 0 && clock.seconds() >= o_.timeLimit) break;
       bool moved = false;
-      for (int32_t v = 0; v < n_; ++v) {
+      for (int32_t v : members_) {
         interruptPoint();
         const size_t at = static_cast<size_t>(std::find(order.begin(), order.end(), v) - order.begin());
         const M bit = bitOf<M>(v);
@@ -732,10 +845,10 @@ class OrderSearch {
     return score;
   }
 
-  // The DAG of an order: each node's first kept set within the nodes before it; its score added
-  // in the order.
+  // The DAG of an order of the component: each node's first kept set within the nodes before
+  // it; its score added in the order.
   double takeOrder(const std::vector<int32_t>& order) {
-    M placed = 0;
+    M placed = base_;
     double score = 0;
     for (int32_t v : order) {
       const int32_t p = firstWithin(v, placed);
@@ -747,19 +860,23 @@ class OrderSearch {
     return score;
   }
 
-  void search(const Stopwatch& clock) {  // clock: since the call began, for the time limit
+  // The search of the component members_, from the state where every other node is placed; its
+  // DAG, score, bound and counts go into r_. False when the component has no DAG.
+  bool search(const Stopwatch& clock) {  // clock: since the call began, for the time limit
     const M full = n_ == static_cast<int32_t>(sizeof(M) * 8) ? ~M(0) : bitOf<M>(n_) - 1;
     double incumbent = kLogZero;
     std::vector<int32_t> bestOrder;
     {
       std::vector<int32_t> order;
       double score;
-      if (walk(0, 0, &order, &score)) {
+      if (walk(base_, 0, &order, &score)) {
         incumbent = improveOrder(&order, clock);
         bestOrder = order;
       }
       if (!o_.startOrder.empty()) {
-        order = o_.startOrder;
+        order.clear();
+        for (int32_t v : o_.startOrder)
+          if ((base_ & bitOf<M>(v)) == 0) order.push_back(v);
         const double given = improveOrder(&order, clock);
         if (given > incumbent) {
           incumbent = given;
@@ -767,10 +884,10 @@ class OrderSearch {
         }
       }
     }
-    r_.greedyScore = incumbent;
+    r_.greedyScore += incumbent;
     dropLoosePartitions(incumbent);
-    const double rootBound = bound(0);
-    r_.rootBound = rootBound;
+    const double rootBound = bound(base_);
+    r_.rootBound += rootBound;
 
     const size_t first = std::max<size_t>(o_.firstSlots, 2);
     StateTable<M> table(first);
@@ -787,12 +904,12 @@ class OrderSearch {
     double peak = static_cast<double>(tableBytes());
 
     {
-      const size_t s = table.find(0);
-      table.insert(s, 0);
+      const size_t s = table.find(base_);
+      table.insert(s, base_);
       table.state(s) = StateTable<M>::kOpen;
       table.g(s) = 0;
       table.leader(s) = 0;
-      open.push_back({rootBound, 0, 0, 0});
+      open.push_back({rootBound, 0, base_, 0});
     }
     std::vector<int32_t> step(static_cast<size_t>(n_));
     std::vector<double> stepScore(static_cast<size_t>(n_));
@@ -848,8 +965,19 @@ class OrderSearch {
       }
       bool outOfRoom = false;
       // The successors' scores first, their slots and bounds fetched from memory meanwhile.
+      // A node whose best kept set is placed already goes next, alone: placed there it takes
+      // its best, and every node after it can only gain by it, so some best order of the
+      // nodes left starts with it.
+      M branch = full & ~e.key;
+      for (M rest = branch; rest != 0; rest &= rest - 1) {
+        const int32_t v = lowBit(rest);
+        if ((lists_[static_cast<size_t>(v)].mask[0] & ~e.key) == 0) {
+          branch = bitOf<M>(v);
+          break;
+        }
+      }
       int32_t nexts = 0;
-      for (M rest = full & ~e.key; rest != 0; rest &= rest - 1) {
+      for (M rest = branch; rest != 0; rest &= rest - 1) {
         const int32_t v = lowBit(rest);
         const double b = bestWithin(v, e.key);
         if (b == kLogZero) continue;
@@ -922,8 +1050,8 @@ class OrderSearch {
         break;
       }
     }
-    r_.states = table.size();
-    r_.tableBytes = peak;
+    r_.states = std::max<uint64_t>(r_.states, table.size());
+    r_.tableBytes = std::max(r_.tableBytes, peak);
     // A state's f bounds every DAG through it; the stale entries of the open list only overstate.
     double bound = incumbent;
     if (!done && end != SearchEnd::kOptimal) {
@@ -954,16 +1082,15 @@ class OrderSearch {
         }
       }
       bound = std::max(bound, incumbent);
-      r_.end = end;
+      if (r_.end == SearchEnd::kOptimal) r_.end = end;  // the first component that stopped
     } else {
-      r_.end = SearchEnd::kOptimal;
+      end = SearchEnd::kOptimal;
     }
-    if (bestOrder.empty()) {
-      r_.score = r_.bound = kLogZero;
-      return;
-    }
-    r_.score = takeOrder(bestOrder);
-    r_.bound = r_.end == SearchEnd::kOptimal ? r_.score : std::max(bound, r_.score);
+    if (bestOrder.empty()) return false;
+    const double score = takeOrder(bestOrder);
+    r_.score += score;
+    r_.bound += end == SearchEnd::kOptimal ? score : std::max(bound, score);
+    return true;
   }
 
   const SearchFamilies& f_;
@@ -974,6 +1101,8 @@ class OrderSearch {
   std::vector<Group> groups_;        // the groups of every partition, one partition after another
   std::vector<size_t> partitionEnd_;  // where each partition's groups end in groups_
   uint64_t databaseBytes_ = 0;
+  std::vector<int32_t> members_;      // the component searched, ascending
+  M base_ = 0;                        // every node outside it: placed from the start
 };
 
 }  // namespace

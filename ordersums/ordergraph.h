@@ -2,7 +2,9 @@
 // of their listed subsets, then a best-first (A*) search over the order graph, whose states are
 // the sets of nodes placed so far, under an admissible and consistent bound from static pattern
 // databases over groups of nodes (Yuan and Malone, "Learning optimal Bayesian networks: a
-// shortest path perspective", 2013). Host-free: the orderSearch entry unit, the kernel tests and
+// shortest path perspective", 2013), one strongly connected component of the graph of potential
+// parents at a time (Fan, Malone and Yuan, "Finding optimal Bayesian network structures with
+// constraints learned from data", 2014), a node whose best set is placed going next alone. Host-free: the orderSearch entry unit, the kernel tests and
 // the benchmarks call it.
 #pragma once
 
@@ -60,15 +62,18 @@ struct SearchResult {
   SearchEnd end = SearchEnd::kOptimal;
   uint64_t expanded = 0;        // states taken from the open list and expanded
   uint64_t generated = 0;       // successor states met
-  uint64_t states = 0;          // states held at the end
+  uint64_t states = 0;          // states held at the end, the most of any component
   size_t kept = 0;              // parent sets kept, all nodes
   std::vector<size_t> keptPerNode;
-  std::vector<int32_t> groups;  // the group of each node in the first partition
+  std::vector<int32_t> components;  // the component of each node, numbered parents first
+  std::vector<int32_t> groups;  // the group of each node in its component's first partition,
+                                // numbered on from one component to the next
   double greedyScore = 0;       // the first DAG found, by a greedy walk under the bound and
                                 // moves of single nodes in its order, or from the start order
   double rootBound = 0;         // the bound before any node is placed
-  double tableBytes = 0;        // peak bytes of the search's state tables
-  double databaseBytes = 0;     // bytes of the pattern databases (and their build's tables)
+  double tableBytes = 0;        // peak bytes of the search's state tables (of one component)
+  double databaseBytes = 0;     // bytes of the pattern databases (and their build's tables), the
+                                // most of one component
   double seconds[3] = {0, 0, 0};  // pruning, pattern databases, search
 };
 

@@ -9,7 +9,8 @@
 ## info: solver, optimal (proven), bound (no DAG scores above it; the score when optimal),
 ## families, score (as the solver added it), and the solver's own figures: for the search,
 ## stopped ("", "time_limit", "memory"), expanded, generated, states, kept, kept_per_node,
-## greedy_score (the first DAG's, from a tabu search and the search's own greedy walk), root_bound,
+## components (each variable's component of the graph of potential parents, numbered so that
+## parents come first; the search takes one component at a time), greedy_score (the first DAG's, from a tabu search and the search's own greedy walk), root_bound,
 ## table_bytes, database_bytes; time (seconds: scores, the tabu search, then the solver's stages).
 function [dag, info] = exact_dag (data, opts)
   ## Past this the programme's tables (15.6 GB at 27 variables) outgrow most machines. Up to it
@@ -64,7 +65,8 @@ function [dag, info] = exact_dag (data, opts)
   info = struct ("solver", "search", "optimal", s.optimal, "bound", bound,
                  "families", numel (child), "score", score, "stopped", s.stopped,
                  "expanded", s.expanded, "generated", s.generated, "states", s.states,
-                 "kept", s.kept, "kept_per_node", s.kept_per_node, "greedy_score", s.greedy_score,
+                 "kept", s.kept, "kept_per_node", s.kept_per_node(back),
+                 "components", s.components(back), "greedy_score", s.greedy_score,
                  "root_bound", s.root_bound, "table_bytes", s.table_bytes,
                  "database_bytes", s.database_bytes, "time", t);
   if (strcmp (s.stopped, "memory"))

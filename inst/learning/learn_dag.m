@@ -30,7 +30,7 @@
 ## @var{info}.solver says which ran, @var{info}.optimal whether the DAG is proven best,
 ## @var{info}.bound the bound (the score when optimal); @var{info}.exact holds the number of
 ## families scored, the solver's own sum of the score, the time of its stages and, for the
-## search, the states expanded and the parent sets kept.
+## search, the states expanded, the parent sets kept and the components it searched one at a time.
 ## @qcode{"ges"}: greedy equivalence search over Markov equivalence classes (@code{learn_ges});
 ## @var{dag} is a DAG of the class found, @var{info}.cpdag the class, and a permutation of the
 ## columns gives the same class permuted, its ties broken by the columns' ranks (below);

@@ -40,6 +40,21 @@
 %! assert (! any (d2(bl)) && all (d2(wl)));
 %! assert (i2.score, i1.score, 1e-9 * abs (i1.score));
 
+## The figures per variable follow the columns: the same records with the columns shuffled give
+## the same DAG, kept sets and components, shuffled; every edge runs within a component or from
+## an earlier one to a later one.
+%!test
+%! net = random_network (10, 2, 2 + mod (0:9, 3), 5);
+%! data = sample_bn (net, 3000, 2);
+%! [d, i] = learn_dag (data, "method", "exact", "solver", "search", "verbose", false);
+%! p = [4 9 1 7 10 2 6 3 8 5];
+%! [dp, ip] = learn_dag (data(:, p), "method", "exact", "solver", "search", "verbose", false);
+%! assert (isequal (dp, d(p, p)));
+%! assert ({ip.exact.kept_per_node, ip.exact.components}, {i.exact.kept_per_node(p), i.exact.components(p)});
+%! assert (max (i.exact.components) > 1);
+%! [from, to] = find (d);
+%! assert (all (i.exact.components(from) <= i.exact.components(to)));
+
 ## "auto" takes the programme on small problems, the search beyond and under a time limit.
 %!test
 %! data = random_records (200, [2 2 2 2], 3);

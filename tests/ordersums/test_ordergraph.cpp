@@ -21,7 +21,9 @@ namespace {
 const double kInf = std::numeric_limits<double>::infinity();
 
 // Every parent set of at most k nodes for each of n nodes, in the package's order (by size),
-// with random scores that favour a few parents per node, some left out, some tied.
+// with random scores that favour a few parents per node, some left out, some tied. With
+// `blocks` > 1, node i is in block i % blocks and never takes a parent of a later block, so the
+// potential parents fall into several components.
 struct Problem {
   int32_t n = 0, width = 0;
   std::vector<int32_t> child, numbers;
@@ -48,7 +50,7 @@ struct Problem {
   }
 };
 
-Problem randomProblem(int32_t n, int32_t k, uint32_t seed, bool ties) {
+Problem randomProblem(int32_t n, int32_t k, uint32_t seed, bool ties, int32_t blocks = 1) {
   std::mt19937 rng(seed);
   std::normal_distribution<double> noise(0.0, 3.0);
   std::uniform_int_distribution<int> coin(0, 9);
@@ -67,6 +69,8 @@ Problem randomProblem(int32_t n, int32_t k, uint32_t seed, bool ties) {
           if (m >> j & 1) s += gain[j][i];
         s += ties ? std::round(noise(rng)) : noise(rng) * 0.3;
         if (coin(rng) == 0 && size > 0) s = -kInf;
+        for (int32_t j = 0; j < n; ++j)
+          if ((m >> j & 1) && j % blocks > i % blocks) s = -kInf;
         p.child.push_back(i);
         p.masks.push_back(m);
         for (int32_t j = 0, c = 0; c < k; ++j)
@@ -329,6 +333,44 @@ TEST(OrderSearch, SmallerGroupsWhereTheBudgetIsShort) {
       EXPECT_GE(r.bound, best - 1e-9 * std::fabs(best));
     }
   }
+}
+
+// Problems whose potential parents split into components (some of one node): each searched
+// alone, the programme's best DAG, every edge from a component to itself or a later one. Then
+// two nodes that can only take each other: no DAG, whatever the others do.
+TEST(OrderSearch, ComponentsSearchedOneAtATime) {
+  uint32_t seed = 90;
+  for (int32_t blocks : {2, 3, 5})
+    for (int32_t n : {9, 13, 16})
+      for (int trial = 0; trial < 2; ++trial, ++seed) {
+        const Problem p = randomProblem(n, 3, seed, false, blocks);
+        std::vector<int32_t> dp(p.n, -1);
+        const double best = dagk::bestDag(p.list(), dp.data(), nullptr, dagk::Progress(), 1);
+        dagk::SearchOptions o;
+        o.groupSize = 4;
+        const dagk::SearchResult r = dagk::orderSearch(p.search(), o);
+        SCOPED_TRACE(::testing::Message() << "n " << n << " blocks " << blocks << " seed " << seed);
+        ASSERT_EQ(r.end, dagk::SearchEnd::kOptimal);
+        EXPECT_NEAR(r.score, best, 1e-9 * std::fabs(best));
+        EXPECT_EQ(r.chosen, dp);
+        EXPECT_EQ(r.bound, r.score);
+        ASSERT_EQ(r.components.size(), static_cast<size_t>(n));
+        EXPECT_GE(*std::max_element(r.components.begin(), r.components.end()), blocks - 1);
+        for (int32_t v = 0; v < n; ++v)
+          for (int32_t u = 0; u < n; ++u)
+            if (p.masks[r.chosen[v]] >> u & 1) {
+              EXPECT_LE(r.components[u], r.components[v]);
+            }
+        EXPECT_GE(r.rootBound, best - 1e-9 * std::fabs(best));
+        EXPECT_LE(r.greedyScore, r.score + 1e-9 * std::fabs(best));
+      }
+  Problem q = randomProblem(6, 2, 4, false);
+  for (size_t f = 0; f < q.child.size(); ++f)
+    if ((q.child[f] == 1 && q.masks[f] != 1u << 4) || (q.child[f] == 4 && q.masks[f] != 1u << 1))
+      q.score[f] = -kInf;
+  const dagk::SearchResult none = dagk::orderSearch(q.search(), dagk::SearchOptions());
+  EXPECT_EQ(none.score, -kInf);
+  EXPECT_EQ(none.chosen, std::vector<int32_t>(6, -1));
 }
 
 TEST(OrderSearch, SameOnAnyThreadCountAndNoDagWithoutFamilies) {
