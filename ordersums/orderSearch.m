@@ -20,9 +20,16 @@
 ## the rest of the group can add, each of its nodes free to take parents from every other group,
 ## by a programme over the group's subsets.  The sum over the groups never understates
 ## (admissible) and never falls by more than a step adds (consistent).  Two such partitions,
-## by two measures of how strongly nodes are linked, where both fit: the bound is the lesser
-## of their two sums, still admissible and consistent, so the first complete state taken is
-## optimal.  A greedy walk under the bound, then moves of single nodes to their best place in
+## by two measures of how strongly nodes are linked, where both fit, and the first again with
+## weights on clusters of nodes that span its groups: in a DAG some node of each cluster has no
+## parent in it, so each family gives up the weights of its node's clusters that hold one of its
+## parents, and each cluster adds back its weight times its size less one while none of its
+## nodes is placed, times its nodes left once some are.  The clusters are pairs of nodes in
+## different groups, then the cycles that the bound's own solution at the root runs round;
+## their weights come from subgradient steps on the bound at the root (up to 12, each building
+## that partition's databases again), which takes back much of what the cycles between groups
+## overstate.  The bound is the least of the partitions' sums, still admissible and consistent,
+## so the first complete state taken is optimal.  A greedy walk under the bound, then moves of single nodes to their best place in
 ## the order, give a first DAG at once, and walks from the states expanded improve it; no state
 ## whose bound falls below the best DAG found is kept.
 ##
@@ -38,7 +45,10 @@
 ## tables take at most half of that room, fewer where they would take more, and fewer where
 ## their build would take about half of @var{timeLimit} or more.  A call without room
 ## for the kept lists, the databases of groups of 16 nodes and for the first 65,536
-## states is refused at once with the figures; a search that fills the room stops, like one
+## states is refused at once with the figures.  Past half of the room, a state expanded keeps
+## only the successors whose bound lies near its own and goes back into the open list under the
+## best bound of the others, to be expanded again if the search comes down to it: fewer states
+## held for more expansions.  A search that fills the room stops, like one
 ## that reaches @var{timeLimit}, with the best DAG found and a proven bound.  Ctrl-C ends a long
 ## call with the error "interrupted".
 ##

@@ -45,11 +45,9 @@ template <class M>
 inline M bitOf(int32_t i) {
   return M(1) << i;
 }
-template <class M>
-inline int popCount(M m) {
-  int c = 0;
-  for (; m != 0; m &= m - 1) ++c;
-  return c;
+inline int popCount(uint64_t m) { return __builtin_popcountll(m); }
+inline int popCount(Mask128 m) {
+  return __builtin_popcountll(static_cast<uint64_t>(m)) + __builtin_popcountll(static_cast<uint64_t>(m >> 64));
 }
 
 template <class M>
@@ -218,9 +216,54 @@ constexpr int32_t kMostGroup = 30;
 constexpr double kBuildSteps = 3e8;
 // The group size the fixed memory is counted for: a budget too small for larger groups gets these.
 constexpr int32_t kLeastGroup = 16;
+// The most subgradient steps on a partition's cluster weights, and the least share of the gap
+// between its bound and a DAG's score that a step must close for the next to be taken.
+constexpr int32_t kClusterSteps = 12;
+constexpr double kLeastClusterGain = 0.01;
+// Past half the memory the search may take, a state expanded keeps in the open list only the
+// successors whose bound lies within this share of the gap at the root below its own; it goes
+// back into the list under the best bound of those left out, to be expanded again when the
+// search comes down to it.
+constexpr double kPartialShare = 0.1;
 
 template <class M>
 class OrderSearch {
+  // Sets of nodes (clusters) that span groups of a partition, each with a weight w >= 0. In a
+  // DAG some node of every cluster C has no parent in C. So with each family losing the weights
+  // of the clusters of its node that hold one of its parents, and each cluster adding back w
+  // times |C| - 1 while none of its nodes is placed and w times its nodes left to place once
+  // some are, the groups' bound never understates what the nodes left can add, and stays
+  // consistent. Where the groups' bound lets the nodes of a cluster lean on each other round a
+  // cycle, the weight takes back part of what the cycle overstates.
+  struct ClusterTerms {
+    bool on = false;
+    std::vector<M> cluster;
+    std::vector<double> weight;
+    std::vector<std::vector<int32_t>> of;  // per node, the clusters it is in
+    // What the weights add back with the nodes of `placed` placed.
+    double left(M placed) const {
+      double h = 0;
+      for (size_t c = 0; c < cluster.size(); ++c) {
+        if (weight[c] == 0) continue;
+        const M rest = cluster[c] & ~placed;
+        h += weight[c] * (rest == cluster[c] ? popCount(rest) - 1 : popCount(rest));
+      }
+      return h;
+    }
+    // What node v's family of parents `parents` loses.
+    double penalty(int32_t v, M parents) const {
+      double p = 0;
+      for (int32_t c : of[static_cast<size_t>(v)])
+        if ((cluster[static_cast<size_t>(c)] & parents) != 0) p += weight[static_cast<size_t>(c)];
+      return p;
+    }
+    void add(M set, double w) {
+      cluster.push_back(set);
+      weight.push_back(w);
+      for (M r = set; r != 0; r &= r - 1) of[static_cast<size_t>(lowBit(r))].push_back(static_cast<int32_t>(cluster.size() - 1));
+    }
+  };
+
  public:
   OrderSearch(const SearchFamilies& f, const SearchOptions& o, SearchResult* r)
       : f_(f), o_(o), r_(*r), n_(f.nNodes) {}
@@ -260,6 +303,7 @@ class OrderSearch {
       r_.seconds[2] += reportStage(o_.progress, "order-graph search", clock, total);
       groups_.clear();
       partitionEnd_.clear();
+      clusters_.clear();
       if (!found) {
         r_.chosen.assign(static_cast<size_t>(n_), -1);
         r_.score = r_.bound = kLogZero;
@@ -317,6 +361,11 @@ class OrderSearch {
     std::vector<M> parentsOf(static_cast<size_t>(n_), 0);
     for (int32_t v = 0; v < n_; ++v)
       for (M m : lists_[static_cast<size_t>(v)].mask) parentsOf[static_cast<size_t>(v)] |= m;
+    return strongComponents(parentsOf);
+  }
+  // The strongly connected components of the graph of links parentsOf[v] -> v, in the order
+  // components() gives.
+  std::vector<std::vector<int32_t>> strongComponents(const std::vector<M>& parentsOf) const {
     // Walks run along the links backwards (child to potential parent): the same components.
     std::vector<int32_t> index(static_cast<size_t>(n_), -1), low(static_cast<size_t>(n_), 0);
     std::vector<bool> onStack(static_cast<size_t>(n_), false);
@@ -387,6 +436,7 @@ class OrderSearch {
     for (;; --size) {
       groups_.clear();
       partitionEnd_.clear();
+      clusters_.clear();
       const std::vector<int32_t> first = makeGroups(size, Tie::kSum);
       const std::vector<int32_t> second = makeGroups(size, Tie::kLeast);
       bool same = true;  // the same groups, maybe numbered otherwise
@@ -398,6 +448,7 @@ class OrderSearch {
       if (same || databaseBytes_ > budget) {
         groups_.resize(partitionEnd_[0]);
         partitionEnd_.resize(1);
+        clusters_.resize(1);
         databaseBytes_ = databaseBytes();
       }
       int32_t most = 0;
@@ -410,8 +461,189 @@ class OrderSearch {
         break;
       }
     }
+    // The first partition again with weights on the pairs it cuts, where it fits (in place of
+    // the second partition where only two fit).
+    if (partitionEnd_[0] > 1) {
+      const size_t before = partitionEnd_.size();
+      addClusterPartition(1.0);
+      databaseBytes_ = databaseBytes();
+      if (databaseBytes_ > budget && before == 2) {
+        std::vector<Group> kept;
+        for (size_t g = 0; g < groups_.size(); ++g)
+          if (g < partitionEnd_[0] || g >= partitionEnd_[1]) kept.push_back(std::move(groups_[g]));
+        const size_t width = partitionEnd_[1] - partitionEnd_[0];
+        groups_ = std::move(kept);
+        partitionEnd_ = {partitionEnd_[0], partitionEnd_[2] - width};
+        clusters_.erase(clusters_.begin() + 1);
+        databaseBytes_ = databaseBytes();
+      }
+      if (databaseBytes_ > budget) {
+        groups_.resize(partitionEnd_[before - 1]);
+        partitionEnd_.resize(before);
+        clusters_.resize(before);
+        databaseBytes_ = databaseBytes();
+      }
+    }
     r_.databaseBytes = std::max(r_.databaseBytes, static_cast<double>(databaseBytes_));
     for (size_t g = 0; g < groups_.size(); ++g) buildDatabase(g);
+    if (clusters_.back().on) tuneClusters(clusters_.size() - 1);
+  }
+
+  // A kept set of node v within `allowed` of the highest score less the weights of partition
+  // p's pairs (the first of equals), and that value; -Inf where none fits.
+  double bestWeighted(int32_t v, M allowed, const ClusterTerms& t, M* set) const {
+    const List& l = lists_[static_cast<size_t>(v)];
+    double most = kLogZero;
+    for (size_t q = 0; q < l.mask.size(); ++q) {
+      if ((l.mask[q] & ~allowed) != 0) continue;
+      const double value = t.on ? l.score[q] - t.penalty(v, l.mask[q]) : l.score[q];
+      if (most == kLogZero || value > most) {
+        most = value;
+        *set = l.mask[q];
+      }
+      if (!t.on) break;  // best first: the first that fits
+    }
+    return most;
+  }
+
+  // The solution behind partition p's bound at the root: each group's nodes in the best order
+  // its database gives, each with its parent set, the other groups' nodes all available.
+  std::vector<M> relaxedSets(size_t p) const {
+    const M all = n_ == static_cast<int32_t>(sizeof(M) * 8) ? ~M(0) : bitOf<M>(n_) - 1;
+    std::vector<M> sets(static_cast<size_t>(n_), 0);
+    const ClusterTerms& t = clusters_[p];
+    for (size_t gi = p == 0 ? 0 : partitionEnd_[p - 1]; gi < partitionEnd_[p]; ++gi) {
+      const Group& g = groups_[gi];
+      M placed = all;
+      for (int32_t v : g.members) placed &= ~bitOf<M>(v);
+      for (size_t k = 0; k < g.members.size(); ++k) {
+        int32_t pick = -1;
+        double pickF = kLogZero;
+        M pickSet = 0;
+        for (int32_t v : g.members) {
+          if (placed & bitOf<M>(v)) continue;
+          M set = 0;
+          const double b = bestWeighted(v, placed, t, &set);
+          if (b == kLogZero) continue;
+          const double fv = b + g.best[compressed(g, placed | bitOf<M>(v))];
+          if (pick < 0 || fv > pickF) {
+            pick = v;
+            pickF = fv;
+            pickSet = set;
+          }
+        }
+        if (pick < 0) return {};
+        sets[static_cast<size_t>(pick)] = pickSet;
+        placed |= bitOf<M>(pick);
+      }
+    }
+    return sets;
+  }
+
+  // An order of the component from parent sets that may hold cycles: each next node the one
+  // with the fewest of its parents still to place (the first of equals).
+  std::vector<int32_t> orderOf(const std::vector<M>& sets) const {
+    std::vector<int32_t> order;
+    M placed = base_;
+    for (size_t k = 0; k < members_.size(); ++k) {
+      int32_t pick = -1, fewest = 0;
+      for (int32_t v : members_) {
+        if (placed & bitOf<M>(v)) continue;
+        const int32_t missing = popCount(sets[static_cast<size_t>(v)] & ~placed);
+        if (pick < 0 || missing < fewest) {
+          pick = v;
+          fewest = missing;
+        }
+      }
+      order.push_back(pick);
+      placed |= bitOf<M>(pick);
+    }
+    return order;
+  }
+
+  double rootOf(size_t p) const {
+    double h = 0;
+    for (size_t g = p == 0 ? 0 : partitionEnd_[p - 1]; g < partitionEnd_[p]; ++g) h += groups_[g].best[0];
+    return clusters_[p].on ? h + clusters_[p].left(base_) : h;
+  }
+
+  // The weights of partition p by subgradient steps on its bound at the root. In the bound's own
+  // solution, a cluster where every node takes a parent in it (all of a cycle) gains weight, one
+  // where two or more take none loses weight; each cycle of the solution's graph (a strongly
+  // connected component of its parent sets) joins the clusters. The step is sized by how far the
+  // bound lies above a DAG's score (the solution's order, improved node by node); the databases
+  // are built again after each step, and the weights of the lowest bound kept. At most
+  // kClusterSteps steps, fewer where a step gains little or a time limit leaves no room for them.
+  // Clusters left without weight are dropped.
+  void tuneClusters(size_t p) {
+    ClusterTerms& t = clusters_[p];
+    std::vector<M> sets = relaxedSets(0);
+    if (sets.empty()) return;
+    std::vector<int32_t> order = orderOf(sets);
+    const Stopwatch never;
+    const double target = improveOrder(&order, never);
+    if (target == kLogZero) return;
+    double steps = kClusterSteps;
+    if (o_.timeLimit > 0) {
+      double cost = 0;
+      for (size_t g = partitionEnd_[p - 1]; g < partitionEnd_[p]; ++g)
+        cost += static_cast<double>(groups_[g].members.size()) * std::ldexp(1.0, static_cast<int>(groups_[g].members.size()));
+      steps = std::min(steps, std::floor(kBuildSteps * o_.timeLimit / 4 / std::max(cost, 1.0)));
+    }
+    double root = rootOf(p), best = root, share = 1;
+    ClusterTerms bestTerms = t;
+    for (int32_t step = 0; step < steps; ++step) {
+      interruptPoint();
+      sets = relaxedSets(p);
+      if (sets.empty() || !(root - target > slackOf(target))) break;
+      for (const std::vector<int32_t>& cycle : strongComponents(sets)) {
+        if (cycle.size() < 2) continue;
+        M set = 0;
+        for (int32_t v : cycle) set |= bitOf<M>(v);
+        if (std::find(t.cluster.begin(), t.cluster.end(), set) == t.cluster.end()) t.add(set, 0);
+      }
+      // The subgradient: the nodes of a cluster with a parent in it, less |C| - 1.
+      std::vector<double> d(t.cluster.size(), 0);
+      double norm = 0;
+      for (size_t c = 0; c < t.cluster.size(); ++c) {
+        int32_t leaning = 0;
+        for (M r = t.cluster[c]; r != 0; r &= r - 1)
+          if ((sets[static_cast<size_t>(lowBit(r))] & t.cluster[c]) != 0) ++leaning;
+        d[c] = leaning - (popCount(t.cluster[c]) - 1);
+        if (d[c] < 0 && t.weight[c] == 0) d[c] = 0;
+        norm += d[c] * d[c];
+      }
+      if (norm == 0) break;
+      const double size = share * (root - target) / norm;
+      for (size_t c = 0; c < t.cluster.size(); ++c) t.weight[c] = std::max(0.0, t.weight[c] + size * d[c]);
+      for (size_t g = partitionEnd_[p - 1]; g < partitionEnd_[p]; ++g) buildDatabase(g);
+      const double now = rootOf(p);
+      if (o_.progress) {
+        char line[160];
+        std::snprintf(line, sizeof line, "pattern databases: cluster weights, step %d, bound at the root %.6f (a DAG: %.6f)",
+                      step + 1, now, target);
+        o_.progress(line);
+      }
+      if (now < best - slackOf(best)) {
+        const bool little = best - now < kLeastClusterGain * (best - target);
+        best = now;
+        bestTerms = t;
+        if (little) break;
+      } else {
+        share /= 2;
+      }
+      root = now;
+    }
+    if (root != best) {
+      t = bestTerms;
+      for (size_t g = partitionEnd_[p - 1]; g < partitionEnd_[p]; ++g) buildDatabase(g);
+    }
+    ClusterTerms kept;
+    kept.on = true;
+    kept.of.resize(static_cast<size_t>(n_));
+    for (size_t c = 0; c < t.cluster.size(); ++c)
+      if (t.weight[c] > 0) kept.add(t.cluster[c], t.weight[c]);
+    t = std::move(kept);
   }
 
   struct List {  // one node's kept parent sets, best first
@@ -472,9 +704,10 @@ class OrderSearch {
   double bound(M placed) const {
     double least = HUGE_VAL;
     size_t g = 0;
-    for (size_t end : partitionEnd_) {
+    for (size_t p = 0; p < partitionEnd_.size(); ++p) {
       double h = 0;
-      for (; g < end; ++g) h += groups_[g].best[compressed(groups_[g], placed)];
+      for (; g < partitionEnd_[p]; ++g) h += groups_[g].best[compressed(groups_[g], placed)];
+      if (clusters_[p].on) h += clusters_[p].left(placed);
       least = std::min(least, h);
     }
     return least;
@@ -512,6 +745,43 @@ class OrderSearch {
         if (value >> (v % 8) & 1) c[static_cast<size_t>(v / 8) * 256 + value] |= 1u << t;
     }
     return c;
+  }
+
+  // The first partition's groups again, with a cluster of each pair of nodes in different
+  // groups: its weight `share` times the less of what each loses when the other may not be its
+  // parent.
+  void addClusterPartition(double share) {
+    const M all = n_ == static_cast<int32_t>(sizeof(M) * 8) ? ~M(0) : bitOf<M>(n_) - 1;
+    std::vector<int32_t> groupOf(static_cast<size_t>(n_), -1);
+    const size_t count = partitionEnd_[0];
+    for (size_t g = 0; g < count; ++g)
+      for (int32_t v : groups_[g].members) groupOf[static_cast<size_t>(v)] = static_cast<int32_t>(g);
+    ClusterTerms t;
+    t.on = true;
+    t.of.resize(static_cast<size_t>(n_));
+    std::vector<double> loss(static_cast<size_t>(n_) * n_, 0);  // [u * n + v]: v's loss without u
+    for (int32_t v : members_) {
+      const double best = bestWithin(v, all);
+      for (int32_t u : members_)
+        if (u != v) {
+          const double without = bestWithin(v, all & ~bitOf<M>(u));
+          loss[static_cast<size_t>(u) * n_ + v] = without == kLogZero ? HUGE_VAL : best - without;
+        }
+    }
+    for (int32_t u : members_)
+      for (int32_t v : members_) {
+        if (v <= u || groupOf[static_cast<size_t>(u)] == groupOf[static_cast<size_t>(v)]) continue;
+        const double w = share * std::min(loss[static_cast<size_t>(u) * n_ + v], loss[static_cast<size_t>(v) * n_ + u]);
+        if (!(w > 0) || w == HUGE_VAL) continue;
+        t.add(bitOf<M>(u) | bitOf<M>(v), w);
+      }
+    for (size_t g = 0; g < count; ++g) {
+      Group copy;
+      copy.members = groups_[g].members;
+      groups_.push_back(std::move(copy));
+    }
+    partitionEnd_.push_back(groups_.size());
+    clusters_.push_back(std::move(t));
   }
 
   // Groups of at most `size` nodes, each filled in turn (the last takes what is left). The bound overstates
@@ -608,6 +878,7 @@ class OrderSearch {
       groups_[start + static_cast<size_t>(groupOf[static_cast<size_t>(b)])].members.push_back(
           members_[static_cast<size_t>(b)]);
     partitionEnd_.push_back(groups_.size());
+    clusters_.emplace_back();
     return groupOf;
   }
 
@@ -619,6 +890,8 @@ class OrderSearch {
   // down, layer by layer (sets of one size), each layer's sets spread over the threads.
   void buildDatabase(size_t which) {
     Group& g = groups_[which];
+    const ClusterTerms& weights = clusters_[static_cast<size_t>(
+        std::upper_bound(partitionEnd_.begin(), partitionEnd_.end(), which) - partitionEnd_.begin())];
     const int32_t size = static_cast<int32_t>(g.members.size());
     g.bytes = (n_ + 7) / 8;
     g.compress = compressionOf(g.members);
@@ -644,10 +917,11 @@ class OrderSearch {
         const size_t entries = size_t{1} << nt.width;
         nt.within.assign(entries, kLogZero);
         double* w = nt.within.data();
-        const List& l = lists_[static_cast<size_t>(g.members[t])];
+        const int32_t v = g.members[t];
+        const List& l = lists_[static_cast<size_t>(v)];
         for (size_t p = 0; p < l.mask.size(); ++p) {
           double& at = w[nt.codeOf(compressed(g, l.mask[p]), localBytes)];
-          at = std::max(at, l.score[p]);
+          at = std::max(at, weights.on ? l.score[p] - weights.penalty(v, l.mask[p]) : l.score[p]);
         }
         for (int32_t b = 0; b < nt.width; ++b) {
           if (interruptRequested()) return;
@@ -726,23 +1000,29 @@ class OrderSearch {
     if (partitionEnd_.size() < 2 || first == kLogZero) return;
     std::vector<double> root;
     size_t g = 0;
-    for (size_t end : partitionEnd_) {
+    for (size_t p = 0; p < partitionEnd_.size(); ++p) {
       double h = 0;
-      for (; g < end; ++g) h += groups_[g].best[0];
+      for (; g < partitionEnd_[p]; ++g) h += groups_[g].best[0];
+      if (clusters_[p].on) h += clusters_[p].left(base_);
       root.push_back(h);
     }
     const double least = *std::min_element(root.begin(), root.end());
     std::vector<Group> kept;
     std::vector<size_t> ends;
+    std::vector<ClusterTerms> pairs;
     g = 0;
     for (size_t p = 0; p < partitionEnd_.size(); ++p) {
       const bool keep = root[p] - least <= least - first;
       for (; g < partitionEnd_[p]; ++g)
         if (keep) kept.push_back(std::move(groups_[g]));
-      if (keep) ends.push_back(kept.size());
+      if (keep) {
+        ends.push_back(kept.size());
+        pairs.push_back(std::move(clusters_[p]));
+      }
     }
     groups_ = std::move(kept);
     partitionEnd_ = std::move(ends);
+    clusters_ = std::move(pairs);
   }
 
   // The order of the best path to `set` found so far, read back through the nodes placed last.
@@ -860,30 +1140,45 @@ class OrderSearch {
     return score;
   }
 
+  // The first DAG of the component: a greedy walk under the bound, the order of the first
+  // partition's own solution, and the start order, each moved node by node; the best of them,
+  // its score (-Inf: none) and order.
+  double firstDag(const Stopwatch& clock, std::vector<int32_t>* bestOrder) const {
+    double incumbent = kLogZero;
+    std::vector<int32_t> order;
+    double score;
+    if (walk(base_, 0, &order, &score)) {
+      incumbent = improveOrder(&order, clock);
+      *bestOrder = order;
+    }
+    const std::vector<M> sets = relaxedSets(0);
+    if (!sets.empty()) {
+      order = orderOf(sets);
+      const double relaxed = improveOrder(&order, clock);
+      if (relaxed > incumbent) {
+        incumbent = relaxed;
+        *bestOrder = order;
+      }
+    }
+    if (!o_.startOrder.empty()) {
+      order.clear();
+      for (int32_t v : o_.startOrder)
+        if ((base_ & bitOf<M>(v)) == 0) order.push_back(v);
+      const double given = improveOrder(&order, clock);
+      if (given > incumbent) {
+        incumbent = given;
+        *bestOrder = order;
+      }
+    }
+    return incumbent;
+  }
+
   // The search of the component members_, from the state where every other node is placed; its
   // DAG, score, bound and counts go into r_. False when the component has no DAG.
   bool search(const Stopwatch& clock) {  // clock: since the call began, for the time limit
     const M full = n_ == static_cast<int32_t>(sizeof(M) * 8) ? ~M(0) : bitOf<M>(n_) - 1;
-    double incumbent = kLogZero;
     std::vector<int32_t> bestOrder;
-    {
-      std::vector<int32_t> order;
-      double score;
-      if (walk(base_, 0, &order, &score)) {
-        incumbent = improveOrder(&order, clock);
-        bestOrder = order;
-      }
-      if (!o_.startOrder.empty()) {
-        order.clear();
-        for (int32_t v : o_.startOrder)
-          if ((base_ & bitOf<M>(v)) == 0) order.push_back(v);
-        const double given = improveOrder(&order, clock);
-        if (given > incumbent) {
-          incumbent = given;
-          bestOrder = order;
-        }
-      }
-    }
+    double incumbent = firstDag(clock, &bestOrder);
     r_.greedyScore += incumbent;
     dropLoosePartitions(incumbent);
     const double rootBound = bound(base_);
@@ -902,6 +1197,19 @@ class OrderSearch {
       return o_.memoryBytes == 0 || bytes + databaseBytes_ <= o_.memoryBytes;
     };
     double peak = static_cast<double>(tableBytes());
+    // Room for one more entry in the open list: twice the entries, or where that does not fit,
+    // as many more as fit down to an eighth more; while the list moves, its old and new copies
+    // are both held. False when there is none.
+    auto roomInOpen = [&] {
+      if (open.size() < open.capacity()) return true;
+      size_t more = open.capacity();
+      const uint64_t held = static_cast<uint64_t>(open.capacity()) * sizeof(OpenEntry<M>);
+      auto moreBytes = [&] { return held + static_cast<uint64_t>(more) * sizeof(OpenEntry<M>); };
+      while (more > open.capacity() / 8 && !fits(tableBytes() + moreBytes())) more /= 2;
+      if (more == 0 || !fits(tableBytes() + moreBytes())) return false;
+      open.reserve(open.capacity() + more);
+      return true;
+    };
 
     {
       const size_t s = table.find(base_);
@@ -913,6 +1221,7 @@ class OrderSearch {
     }
     std::vector<int32_t> step(static_cast<size_t>(n_));
     std::vector<double> stepScore(static_cast<size_t>(n_));
+    const double band = kPartialShare * std::max(0.0, rootBound - incumbent);
     bool done = false;
     SearchEnd end = SearchEnd::kOptimal;
     double unlisted = kLogZero;  // the f of a state left open without an entry in the list
@@ -964,6 +1273,9 @@ class OrderSearch {
         }
       }
       bool outOfRoom = false;
+      const double threshold =
+          o_.memoryBytes > 0 && 2 * (tableBytes() + databaseBytes_) > o_.memoryBytes ? e.f - band : kLogZero;
+      double later = kLogZero;  // the highest f of a successor left for a later expansion
       // The successors' scores first, their slots and bounds fetched from memory meanwhile.
       // A node whose best kept set is placed already goes next, alone: placed there it takes
       // its best, and every node after it can only gain by it, so some best order of the
@@ -999,6 +1311,10 @@ class OrderSearch {
         if (state == StateTable<M>::kOpen && g <= table.g(s)) continue;
         const double fv = g + bound(next);
         if (fv < cut) continue;
+        if (fv < threshold) {
+          later = std::max(later, fv);
+          continue;
+        }
         if (state == StateTable<M>::kEmpty) {
           if (table.full()) {
             // Twice the slots, or where that does not fit, as many more as fit down to a
@@ -1019,18 +1335,9 @@ class OrderSearch {
         }
         table.g(s) = g;
         table.leader(s) = static_cast<uint8_t>(v);
-        if (open.size() == open.capacity()) {
-          // Twice the entries, or where that does not fit, as many more as fit down to an
-          // eighth more; while the list moves, its old and new copies are both held.
-          size_t more = open.capacity();
-          const uint64_t held = static_cast<uint64_t>(open.capacity()) * sizeof(OpenEntry<M>);
-          auto moreBytes = [&] { return held + static_cast<uint64_t>(more) * sizeof(OpenEntry<M>); };
-          while (more > open.capacity() / 8 && !fits(tableBytes() + moreBytes())) more /= 2;
-          if (more == 0 || !fits(tableBytes() + moreBytes())) {
-            outOfRoom = true;
-            break;
-          }
-          open.reserve(open.capacity() + more);
+        if (!roomInOpen()) {
+          outOfRoom = true;
+          break;
         }
         open.push_back({fv, g, next, e.depth + 1});
         std::push_heap(open.begin(), open.end(), heapLess);
@@ -1048,6 +1355,16 @@ class OrderSearch {
         }
         end = SearchEnd::kMemory;
         break;
+      }
+      if (later > kLogZero) {
+        table.state(at) = StateTable<M>::kOpen;
+        if (!roomInOpen()) {
+          unlisted = std::max(unlisted, later);
+          end = SearchEnd::kMemory;
+          break;
+        }
+        open.push_back({later, e.g, e.key, e.depth});
+        std::push_heap(open.begin(), open.end(), heapLess);
       }
     }
     r_.states = std::max<uint64_t>(r_.states, table.size());
@@ -1100,6 +1417,7 @@ class OrderSearch {
   std::vector<List> lists_;
   std::vector<Group> groups_;        // the groups of every partition, one partition after another
   std::vector<size_t> partitionEnd_;  // where each partition's groups end in groups_
+  std::vector<ClusterTerms> clusters_;  // each partition's cluster weights (most have none)
   uint64_t databaseBytes_ = 0;
   std::vector<int32_t> members_;      // the component searched, ascending
   M base_ = 0;                        // every node outside it: placed from the start

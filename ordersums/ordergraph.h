@@ -4,8 +4,12 @@
 // databases over groups of nodes (Yuan and Malone, "Learning optimal Bayesian networks: a
 // shortest path perspective", 2013), one strongly connected component of the graph of potential
 // parents at a time (Fan, Malone and Yuan, "Finding optimal Bayesian network structures with
-// constraints learned from data", 2014), a node whose best set is placed going next alone. Host-free: the orderSearch entry unit, the kernel tests and
-// the benchmarks call it.
+// constraints learned from data", 2014), a node whose best set is placed going next alone. One
+// partition's databases take Lagrangian weights on clusters of nodes that span its groups (in a
+// DAG some node of each cluster has no parent in it, as in the cluster constraints of integer
+// programming), tuned by subgradient steps at the root. Past half its memory the search expands
+// states in part (partial-expansion A*). Host-free: the orderSearch entry unit, the kernel tests
+// and the benchmarks call it.
 #pragma once
 
 #include <cstddef>

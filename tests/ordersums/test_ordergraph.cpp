@@ -335,6 +335,32 @@ TEST(OrderSearch, SmallerGroupsWhereTheBudgetIsShort) {
   }
 }
 
+// Past half its memory the search keeps only the successors near the bound and expands states
+// again later: with room for all the states of a full search but not for twice the half, the
+// same best DAG, after more expansions than without a limit.
+TEST(OrderSearch, PartialExpansionPastHalfTheMemory) {
+  uint32_t seed = 120;
+  for (int32_t n : {13, 15})
+    for (int trial = 0; trial < 2; ++trial, ++seed) {
+      const Problem p = randomProblem(n, 2, seed, false);
+      std::vector<int32_t> dp(p.n, -1);
+      const double best = dagk::bestDag(p.list(), dp.data(), nullptr, dagk::Progress(), 1);
+      dagk::SearchOptions o;
+      o.groupSize = 3;
+      o.firstSlots = 64;
+      const dagk::SearchResult free = dagk::orderSearch(p.search(), o);
+      ASSERT_EQ(free.end, dagk::SearchEnd::kOptimal);
+      o.memoryBytes = static_cast<uint64_t>(2 * free.databaseBytes + free.tableBytes);
+      const dagk::SearchResult r = dagk::orderSearch(p.search(), o);
+      SCOPED_TRACE(::testing::Message() << "n " << n << " seed " << seed);
+      ASSERT_EQ(r.end, dagk::SearchEnd::kOptimal);
+      EXPECT_NEAR(r.score, best, 1e-9 * std::fabs(best));
+      EXPECT_EQ(r.chosen, dp);
+      EXPECT_GT(r.expanded, free.expanded);
+      EXPECT_LE(r.tableBytes, free.tableBytes);
+    }
+}
+
 // Problems whose potential parents split into components (some of one node): each searched
 // alone, the programme's best DAG, every edge from a component to itself or a later one. Then
 // two nodes that can only take each other: no DAG, whatever the others do.
