@@ -218,8 +218,9 @@ constexpr double kBuildSteps = 3e8;
 constexpr int32_t kLeastGroup = 16;
 // The most subgradient steps on a partition's cluster weights, and the least share of the gap
 // between its bound and a DAG's score that a step must close for the next to be taken.
-constexpr int32_t kClusterSteps = 12;
-constexpr double kLeastClusterGain = 0.01;
+constexpr int32_t kClusterSteps = 40;
+constexpr double kLeastClusterGain = 0.002;
+constexpr double kLeastClusterShare = 1.0 / 32;
 // Past half the memory the search may take, a state expanded keeps in the open list only the
 // successors whose bound lies within this share of the gap at the root below its own; it goes
 // back into the list under the best bound of those left out, to be expanded again when the
@@ -571,18 +572,17 @@ class OrderSearch {
   // solution, a cluster where every node takes a parent in it (all of a cycle) gains weight, one
   // where two or more take none loses weight; each cycle of the solution's graph (a strongly
   // connected component of its parent sets) joins the clusters. The step is sized by how far the
-  // bound lies above a DAG's score (the solution's order, improved node by node); the databases
+  // bound lies above the first DAG's score (firstDag); the databases
   // are built again after each step, and the weights of the lowest bound kept. At most
   // kClusterSteps steps, fewer where a step gains little or a time limit leaves no room for them.
   // Clusters left without weight are dropped.
   void tuneClusters(size_t p) {
     ClusterTerms& t = clusters_[p];
-    std::vector<M> sets = relaxedSets(0);
-    if (sets.empty()) return;
-    std::vector<int32_t> order = orderOf(sets);
+    std::vector<int32_t> order;
     const Stopwatch never;
-    const double target = improveOrder(&order, never);
+    const double target = firstDag(never, &order);
     if (target == kLogZero) return;
+    std::vector<M> sets;
     double steps = kClusterSteps;
     if (o_.timeLimit > 0) {
       double cost = 0;
@@ -590,11 +590,14 @@ class OrderSearch {
         cost += static_cast<double>(groups_[g].members.size()) * std::ldexp(1.0, static_cast<int>(groups_[g].members.size()));
       steps = std::min(steps, std::floor(kBuildSteps * o_.timeLimit / 4 / std::max(cost, 1.0)));
     }
-    double root = rootOf(p), best = root, share = 1;
+    double best = rootOf(p), share = 0.5;
     ClusterTerms bestTerms = t;
+    // Each step starts from the best weights, and the solution behind their bound.
+    std::vector<M> bestSets = relaxedSets(p);
     for (int32_t step = 0; step < steps; ++step) {
       interruptPoint();
-      sets = relaxedSets(p);
+      sets = bestSets;
+      const double root = best;
       if (sets.empty() || !(root - target > slackOf(target))) break;
       for (const std::vector<int32_t>& cycle : strongComponents(sets)) {
         if (cycle.size() < 2) continue;
@@ -628,13 +631,16 @@ class OrderSearch {
         const bool little = best - now < kLeastClusterGain * (best - target);
         best = now;
         bestTerms = t;
+        bestSets = relaxedSets(p);
         if (little) break;
       } else {
+        // Back to the best weights, with half the step.
+        t = bestTerms;
         share /= 2;
+        if (share < kLeastClusterShare) break;
       }
-      root = now;
     }
-    if (root != best) {
+    if (rootOf(p) != best) {
       t = bestTerms;
       for (size_t g = partitionEnd_[p - 1]; g < partitionEnd_[p]; ++g) buildDatabase(g);
     }

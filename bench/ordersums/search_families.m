@@ -15,6 +15,8 @@ function search_families (build, name, file, records)
   addpath (fullfile (root, "tests", "refs"));
   addpath (fullfile (root, "bench", "learning"));
   [data, net] = search_records (root, name, records);
+  ## Scored before the columns are put in rank order, in which net.dag's numbers no longer hold.
+  netScore = score_dag (net.dag, data);
   n = columns (data);
   opts = struct ("arity", max (data, [], 1), "score", "bdeu", "ess", 1, "max_parents", 3,
                  "blacklist", false (n), "whitelist", false (n), "verbose", false);
@@ -29,5 +31,5 @@ function search_families (build, name, file, records)
   fwrite (f, scores(:), "double");
   fclose (f);
   printf ("%s: %d variables, %d families, the network scores %.6f\n", name, n, numel (child),
-          score_dag (net.dag, data));
+          netScore);
 endfunction
