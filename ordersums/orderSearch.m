@@ -20,13 +20,15 @@
 ## the rest of the group can add, each of its nodes free to take parents from every other group,
 ## by a programme over the group's subsets.  The sum over the groups never understates
 ## (admissible) and never falls by more than a step adds (consistent).  Two such partitions,
-## by two measures of how strongly nodes are linked, where both fit, and the first again with
-## weights on clusters of nodes that span its groups: in a DAG some node of each cluster has no
+## by two measures of how strongly nodes are linked, where both fit.  A component that the
+## search does not prove within 2,097,152 states expanded (or before its memory runs out) is
+## searched again from the start with a further partition: the first again, with weights on
+## clusters of nodes that span its groups.  In a DAG some node of each cluster has no
 ## parent in it, so each family gives up the weights of its node's clusters that hold one of its
 ## parents, and each cluster adds back its weight times its size less one while none of its
 ## nodes is placed, times its nodes left once some are.  The clusters are pairs of nodes in
 ## different groups, then the cycles that the bound's own solution at the root runs round;
-## their weights come from subgradient steps on the bound at the root (up to 12, each building
+## their weights come from subgradient steps on the bound at the root (up to 40, each building
 ## that partition's databases again), which takes back much of what the cycles between groups
 ## overstate.  The bound is the least of the partitions' sums, still admissible and consistent,
 ## so the first complete state taken is optimal.  A greedy walk under the bound, then moves of single nodes to their best place in

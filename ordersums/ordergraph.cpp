@@ -300,12 +300,24 @@ class OrderSearch {
       prepareGroups(&groupsBefore);
       r_.seconds[1] += reportStage(o_.progress, "pattern databases", clock, total);
       clock = Stopwatch();
-      const bool found = search(total);
+      // An easy component is proven on the databases as built; one that takes more expansions
+      // than kTuneAfter, or fills the memory, is searched again from the start with cluster
+      // weights on the first partition.
+      Found found = search(total, o_.tuneAfter);
       r_.seconds[2] += reportStage(o_.progress, "order-graph search", clock, total);
+      if (found == Found::kAgain) {
+        clock = Stopwatch();
+        const bool added = addClusters();
+        r_.seconds[1] += reportStage(o_.progress, "pattern databases with cluster weights", clock, total);
+        clock = Stopwatch();
+        found = search(total, 0);
+        (void)added;
+        r_.seconds[2] += reportStage(o_.progress, "order-graph search", clock, total);
+      }
       groups_.clear();
       partitionEnd_.clear();
       clusters_.clear();
-      if (!found) {
+      if (found == Found::kNone) {
         r_.chosen.assign(static_cast<size_t>(n_), -1);
         r_.score = r_.bound = kLogZero;
         return;
@@ -314,7 +326,8 @@ class OrderSearch {
   }
 
   // The bound of every set of placed nodes (bit i: node i), after the stages before the search,
-  // all nodes searched as one component.
+  // all nodes searched as one component, the cluster weights built and tuned unless tuneAfter
+  // is 0.
   std::vector<double> allBounds() {
     const Stopwatch total;
     if (!keep(total)) return {};
@@ -323,6 +336,7 @@ class OrderSearch {
     base_ = 0;
     int32_t groups = 0;
     prepareGroups(&groups);
+    if (o_.tuneAfter > 0) addClusters();
     std::vector<double> h(size_t{1} << n_);
     for (size_t w = 0; w < h.size(); ++w) h[w] = bound(static_cast<M>(w));
     return h;
@@ -462,32 +476,41 @@ class OrderSearch {
         break;
       }
     }
-    // The first partition again with weights on the pairs it cuts, where it fits (in place of
-    // the second partition where only two fit).
-    if (partitionEnd_[0] > 1) {
-      const size_t before = partitionEnd_.size();
-      addClusterPartition(1.0);
-      databaseBytes_ = databaseBytes();
-      if (databaseBytes_ > budget && before == 2) {
-        std::vector<Group> kept;
-        for (size_t g = 0; g < groups_.size(); ++g)
-          if (g < partitionEnd_[0] || g >= partitionEnd_[1]) kept.push_back(std::move(groups_[g]));
-        const size_t width = partitionEnd_[1] - partitionEnd_[0];
-        groups_ = std::move(kept);
-        partitionEnd_ = {partitionEnd_[0], partitionEnd_[2] - width};
-        clusters_.erase(clusters_.begin() + 1);
-        databaseBytes_ = databaseBytes();
-      }
-      if (databaseBytes_ > budget) {
-        groups_.resize(partitionEnd_[before - 1]);
-        partitionEnd_.resize(before);
-        clusters_.resize(before);
-        databaseBytes_ = databaseBytes();
-      }
-    }
     r_.databaseBytes = std::max(r_.databaseBytes, static_cast<double>(databaseBytes_));
     for (size_t g = 0; g < groups_.size(); ++g) buildDatabase(g);
-    if (clusters_.back().on) tuneClusters(clusters_.size() - 1);
+  }
+
+  // The first partition again with cluster weights, where it fits (in place of the second
+  // partition where only two fit), its weights tuned; false where it does not fit or the first
+  // partition is one group.
+  bool addClusters() {
+    if (partitionEnd_.empty() || partitionEnd_[0] < 2) return false;
+    const uint64_t budget = o_.memoryBytes == 0 ? UINT64_MAX : o_.memoryBytes / 2;
+    const size_t before = partitionEnd_.size();
+    addClusterPartition(1.0);
+    databaseBytes_ = databaseBytes();
+    if (databaseBytes_ > budget && before == 2) {
+      std::vector<Group> kept;
+      for (size_t g = 0; g < groups_.size(); ++g)
+        if (g < partitionEnd_[0] || g >= partitionEnd_[1]) kept.push_back(std::move(groups_[g]));
+      const size_t width = partitionEnd_[1] - partitionEnd_[0];
+      groups_ = std::move(kept);
+      partitionEnd_ = {partitionEnd_[0], partitionEnd_[2] - width};
+      clusters_.erase(clusters_.begin() + 1);
+      databaseBytes_ = databaseBytes();
+    }
+    if (databaseBytes_ > budget) {
+      groups_.resize(partitionEnd_[before - 1]);
+      partitionEnd_.resize(before);
+      clusters_.resize(before);
+      databaseBytes_ = databaseBytes();
+      return false;
+    }
+    r_.databaseBytes = std::max(r_.databaseBytes, static_cast<double>(databaseBytes_));
+    const size_t p = clusters_.size() - 1;
+    for (size_t g = partitionEnd_[p - 1]; g < partitionEnd_[p]; ++g) buildDatabase(g);
+    tuneClusters(p);
+    return true;
   }
 
   // A kept set of node v within `allowed` of the highest score less the weights of partition
@@ -1180,15 +1203,18 @@ class OrderSearch {
   }
 
   // The search of the component members_, from the state where every other node is placed; its
-  // DAG, score, bound and counts go into r_. False when the component has no DAG.
-  bool search(const Stopwatch& clock) {  // clock: since the call began, for the time limit
+  // DAG, score, bound and counts go into r_ (kDag; kNone: the component has no DAG). With `cap`
+  // > 0, a search that expands `cap` states or fills the memory stops without a result (kAgain).
+  enum class Found { kDag, kNone, kAgain };
+  Found search(const Stopwatch& clock, uint64_t cap) {  // clock: since the call began, for the time limit
     const M full = n_ == static_cast<int32_t>(sizeof(M) * 8) ? ~M(0) : bitOf<M>(n_) - 1;
     std::vector<int32_t> bestOrder;
     double incumbent = firstDag(clock, &bestOrder);
-    r_.greedyScore += incumbent;
+    const double firstScore = incumbent;
     dropLoosePartitions(incumbent);
     const double rootBound = bound(base_);
-    r_.rootBound += rootBound;
+    const uint64_t expandedBefore = r_.expanded;
+    bool again = false;
 
     const size_t first = std::max<size_t>(o_.firstSlots, 2);
     StateTable<M> table(first);
@@ -1254,6 +1280,10 @@ class OrderSearch {
       if ((r_.expanded - 1) % kCheckEvery == 0) {  // from the first, so a short limit stops at once
         interruptPoint();
         const double t = clock.seconds();
+        if (cap > 0 && r_.expanded - expandedBefore > cap) {
+          again = true;
+          break;
+        }
         if (o_.timeLimit > 0 && t >= o_.timeLimit) {
           open.push_back(e);  // still to expand: its f is part of the bound
           std::push_heap(open.begin(), open.end(), heapLess);
@@ -1375,6 +1405,9 @@ class OrderSearch {
     }
     r_.states = std::max<uint64_t>(r_.states, table.size());
     r_.tableBytes = std::max(r_.tableBytes, peak);
+    if (again || (cap > 0 && end == SearchEnd::kMemory)) return Found::kAgain;
+    r_.greedyScore += firstScore;
+    r_.rootBound += rootBound;
     // A state's f bounds every DAG through it; the stale entries of the open list only overstate.
     double bound = incumbent;
     if (!done && end != SearchEnd::kOptimal) {
@@ -1409,11 +1442,11 @@ class OrderSearch {
     } else {
       end = SearchEnd::kOptimal;
     }
-    if (bestOrder.empty()) return false;
+    if (bestOrder.empty()) return Found::kNone;
     const double score = takeOrder(bestOrder);
     r_.score += score;
     r_.bound += end == SearchEnd::kOptimal ? score : std::max(bound, score);
-    return true;
+    return Found::kDag;
   }
 
   const SearchFamilies& f_;

@@ -56,6 +56,10 @@ struct SearchOptions {
   // taking its best kept set within the nodes before it, improved like the search's own first
   // one, becomes the first DAG where it scores more. Empty: none.
   std::vector<int32_t> startOrder;
+  // States a component's search expands on its first databases before it starts again with
+  // cluster weights on the first partition (also when it fills the memory sooner): the easy
+  // components are proven without their cost. 0: never.
+  uint64_t tuneAfter = uint64_t{1} << 21;
   Progress progress;
 };
 

@@ -219,18 +219,24 @@ TEST(OrderSearch, SameBestDagAsTheProgramme) {
       const Problem p = randomProblem(c.n, std::min(c.k, c.n - 1), seed, c.ties);
       std::vector<int32_t> dp(c.n, -1);
       const double best = dagk::bestDag(p.list(), dp.data(), nullptr, dagk::Progress(), 1);
-      dagk::SearchOptions o;
-      o.groupSize = c.group;
-      const dagk::SearchResult r = dagk::orderSearch(p.search(), o);
-      SCOPED_TRACE(::testing::Message() << "n " << c.n << " group " << c.group << " seed " << seed);
-      ASSERT_EQ(r.end, dagk::SearchEnd::kOptimal);
-      EXPECT_NEAR(r.score, best, 1e-9 * std::fabs(best));
-      EXPECT_EQ(r.bound, r.score);
-      EXPECT_NEAR(dagScore(p, r.chosen), best, 1e-9 * std::fabs(best));
-      EXPECT_LE(r.greedyScore, r.score + 1e-9 * std::fabs(best));
-      EXPECT_GE(r.rootBound, best - 1e-9 * std::fabs(best));
-      if (!c.ties) {
-        EXPECT_EQ(r.chosen, dp);
+      // As the search starts (tuneAfter 0: never again), and started again with cluster
+      // weights after a few expansions.
+      for (uint64_t tuneAfter : {uint64_t{0}, uint64_t{8}}) {
+        dagk::SearchOptions o;
+        o.groupSize = c.group;
+        o.tuneAfter = tuneAfter;
+        const dagk::SearchResult r = dagk::orderSearch(p.search(), o);
+        SCOPED_TRACE(::testing::Message() << "n " << c.n << " group " << c.group << " seed " << seed
+                                          << " tuneAfter " << tuneAfter);
+        ASSERT_EQ(r.end, dagk::SearchEnd::kOptimal);
+        EXPECT_NEAR(r.score, best, 1e-9 * std::fabs(best));
+        EXPECT_EQ(r.bound, r.score);
+        EXPECT_NEAR(dagScore(p, r.chosen), best, 1e-9 * std::fabs(best));
+        EXPECT_LE(r.greedyScore, r.score + 1e-9 * std::fabs(best));
+        EXPECT_GE(r.rootBound, best - 1e-9 * std::fabs(best));
+        if (!c.ties) {
+          EXPECT_EQ(r.chosen, dp);
+        }
       }
     }
 }
