@@ -216,6 +216,9 @@ constexpr int32_t kMostGroup = 30;
 constexpr double kBuildSteps = 3e8;
 // The group size the fixed memory is counted for: a budget too small for larger groups gets these.
 constexpr int32_t kLeastGroup = 16;
+// A parent a node cannot do without: the strongest of links between two nodes, still a finite
+// number so that sums of links stay ordered.
+constexpr double kCannotDoWithout = 1e300;
 // The most subgradient steps on a partition's cluster weights, and the least share of the gap
 // between its bound and a DAG's score that a step must close for the next to be taken.
 constexpr int32_t kClusterSteps = 40;
@@ -237,7 +240,6 @@ class OrderSearch {
   // consistent. Where the groups' bound lets the nodes of a cluster lean on each other round a
   // cycle, the weight takes back part of what the cycle overstates.
   struct ClusterTerms {
-    bool on = false;
     std::vector<M> cluster;
     std::vector<double> weight;
     std::vector<std::vector<int32_t>> of;  // per node, the clusters it is in
@@ -253,6 +255,7 @@ class OrderSearch {
     }
     // What node v's family of parents `parents` loses.
     double penalty(int32_t v, M parents) const {
+      if (cluster.empty()) return 0;
       double p = 0;
       for (int32_t c : of[static_cast<size_t>(v)])
         if ((cluster[static_cast<size_t>(c)] & parents) != 0) p += weight[static_cast<size_t>(c)];
@@ -267,7 +270,8 @@ class OrderSearch {
 
  public:
   OrderSearch(const SearchFamilies& f, const SearchOptions& o, SearchResult* r)
-      : f_(f), o_(o), r_(*r), n_(f.nNodes) {}
+      : f_(f), o_(o), r_(*r), n_(f.nNodes),
+        all_(n_ == static_cast<int32_t>(sizeof(M) * 8) ? ~M(0) : bitOf<M>(n_) - 1) {}
 
   // The components of the graph of potential parents (u -> v where u is in a kept set of v),
   // in an order where every link runs forwards: a node's kept sets hold only nodes of its own
@@ -282,7 +286,6 @@ class OrderSearch {
     for (size_t c = 0; c < parts.size(); ++c)
       for (int32_t v : parts[c]) r_.components[static_cast<size_t>(v)] = static_cast<int32_t>(c);
     r_.score = r_.bound = r_.greedyScore = r_.rootBound = 0;
-    const M all = n_ == static_cast<int32_t>(sizeof(M) * 8) ? ~M(0) : bitOf<M>(n_) - 1;
     int32_t groupsBefore = 0;
     for (const std::vector<int32_t>& part : parts) {
       if (part.size() == 1) {
@@ -294,7 +297,7 @@ class OrderSearch {
         continue;
       }
       members_ = part;
-      base_ = all;
+      base_ = all_;
       for (int32_t v : part) base_ &= ~bitOf<M>(v);
       Stopwatch clock;
       prepareGroups(&groupsBefore);
@@ -307,11 +310,10 @@ class OrderSearch {
       r_.seconds[2] += reportStage(o_.progress, "order-graph search", clock, total);
       if (found == Found::kAgain) {
         clock = Stopwatch();
-        const bool added = addClusters();
+        addClusters();
         r_.seconds[1] += reportStage(o_.progress, "pattern databases with cluster weights", clock, total);
         clock = Stopwatch();
         found = search(total, 0);
-        (void)added;
         r_.seconds[2] += reportStage(o_.progress, "order-graph search", clock, total);
       }
       groups_.clear();
@@ -370,18 +372,17 @@ class OrderSearch {
     return true;
   }
 
-  // Tarjan's strongly connected components of the potential-parent graph, without recursion;
-  // they come out sinks first, so the list is turned round. Each component's nodes ascending.
+  // The strongly connected components of the potential-parent graph.
   std::vector<std::vector<int32_t>> components() const {
     std::vector<M> parentsOf(static_cast<size_t>(n_), 0);
     for (int32_t v = 0; v < n_; ++v)
       for (M m : lists_[static_cast<size_t>(v)].mask) parentsOf[static_cast<size_t>(v)] |= m;
     return strongComponents(parentsOf);
   }
-  // The strongly connected components of the graph of links parentsOf[v] -> v, in the order
-  // components() gives.
+  // Tarjan's strongly connected components of the graph of links parentsOf[v] -> v, without
+  // recursion, each one's nodes ascending. The walks follow the links backwards (child to
+  // parent), so a component comes out after every component it has parents in.
   std::vector<std::vector<int32_t>> strongComponents(const std::vector<M>& parentsOf) const {
-    // Walks run along the links backwards (child to potential parent): the same components.
     std::vector<int32_t> index(static_cast<size_t>(n_), -1), low(static_cast<size_t>(n_), 0);
     std::vector<bool> onStack(static_cast<size_t>(n_), false);
     std::vector<int32_t> stack, path;
@@ -428,7 +429,6 @@ class OrderSearch {
         parts.push_back(std::move(part));
       }
     }
-    // Walking backwards, a component comes out after every component it has parents in.
     return parts;
   }
 
@@ -436,6 +436,7 @@ class OrderSearch {
   // on from *groupsBefore.
   void prepareGroups(int32_t* groupsBefore) {
     const int32_t nodes = static_cast<int32_t>(members_.size());
+    const std::vector<double> loss = lossesWithout();
     // The largest groups whose databases take at most half the memory the caller allows (the
     // rest for the states): a larger group leaves fewer links between groups to overstate.
     int32_t size = std::max<int32_t>(1, std::min({o_.groupSize, nodes, kMostGroup}));
@@ -452,8 +453,8 @@ class OrderSearch {
       groups_.clear();
       partitionEnd_.clear();
       clusters_.clear();
-      const std::vector<int32_t> first = makeGroups(size, Tie::kSum);
-      const std::vector<int32_t> second = makeGroups(size, Tie::kLeast);
+      const std::vector<int32_t> first = makeGroups(size, Tie::kSum, loss);
+      const std::vector<int32_t> second = makeGroups(size, Tie::kLeast, loss);
       bool same = true;  // the same groups, maybe numbered otherwise
       for (int32_t u = 0; u < nodes && same; ++u)
         for (int32_t v = u + 1; v < nodes && same; ++v)
@@ -487,7 +488,7 @@ class OrderSearch {
     if (partitionEnd_.empty() || partitionEnd_[0] < 2) return false;
     const uint64_t budget = o_.memoryBytes == 0 ? UINT64_MAX : o_.memoryBytes / 2;
     const size_t before = partitionEnd_.size();
-    addClusterPartition(1.0);
+    addClusterPartition();
     databaseBytes_ = databaseBytes();
     if (databaseBytes_ > budget && before == 2) {
       std::vector<Group> kept;
@@ -508,7 +509,7 @@ class OrderSearch {
     }
     r_.databaseBytes = std::max(r_.databaseBytes, static_cast<double>(databaseBytes_));
     const size_t p = clusters_.size() - 1;
-    for (size_t g = partitionEnd_[p - 1]; g < partitionEnd_[p]; ++g) buildDatabase(g);
+    buildPartition(p);
     tuneClusters(p);
     return true;
   }
@@ -520,12 +521,12 @@ class OrderSearch {
     double most = kLogZero;
     for (size_t q = 0; q < l.mask.size(); ++q) {
       if ((l.mask[q] & ~allowed) != 0) continue;
-      const double value = t.on ? l.score[q] - t.penalty(v, l.mask[q]) : l.score[q];
+      const double value = l.score[q] - t.penalty(v, l.mask[q]);
       if (most == kLogZero || value > most) {
         most = value;
         *set = l.mask[q];
       }
-      if (!t.on) break;  // best first: the first that fits
+      if (t.cluster.empty()) break;  // best first: the first that fits
     }
     return most;
   }
@@ -533,12 +534,11 @@ class OrderSearch {
   // The solution behind partition p's bound at the root: each group's nodes in the best order
   // its database gives, each with its parent set, the other groups' nodes all available.
   std::vector<M> relaxedSets(size_t p) const {
-    const M all = n_ == static_cast<int32_t>(sizeof(M) * 8) ? ~M(0) : bitOf<M>(n_) - 1;
     std::vector<M> sets(static_cast<size_t>(n_), 0);
     const ClusterTerms& t = clusters_[p];
-    for (size_t gi = p == 0 ? 0 : partitionEnd_[p - 1]; gi < partitionEnd_[p]; ++gi) {
+    for (size_t gi = partitionStart(p); gi < partitionEnd_[p]; ++gi) {
       const Group& g = groups_[gi];
-      M placed = all;
+      M placed = all_;
       for (int32_t v : g.members) placed &= ~bitOf<M>(v);
       for (size_t k = 0; k < g.members.size(); ++k) {
         int32_t pick = -1;
@@ -585,10 +585,16 @@ class OrderSearch {
     return order;
   }
 
+  // Where partition p's groups start in groups_.
+  size_t partitionStart(size_t p) const { return p == 0 ? 0 : partitionEnd_[p - 1]; }
+  void buildPartition(size_t p) {
+    for (size_t g = partitionStart(p); g < partitionEnd_[p]; ++g) buildDatabase(g);
+  }
+  // Partition p's bound with nothing of the component placed.
   double rootOf(size_t p) const {
     double h = 0;
-    for (size_t g = p == 0 ? 0 : partitionEnd_[p - 1]; g < partitionEnd_[p]; ++g) h += groups_[g].best[0];
-    return clusters_[p].on ? h + clusters_[p].left(base_) : h;
+    for (size_t g = partitionStart(p); g < partitionEnd_[p]; ++g) h += groups_[g].best[0];
+    return h + clusters_[p].left(base_);
   }
 
   // The weights of partition p by subgradient steps on its bound at the root. In the bound's own
@@ -605,11 +611,10 @@ class OrderSearch {
     const Stopwatch never;
     const double target = firstDag(never, &order);
     if (target == kLogZero) return;
-    std::vector<M> sets;
     double steps = kClusterSteps;
     if (o_.timeLimit > 0) {
       double cost = 0;
-      for (size_t g = partitionEnd_[p - 1]; g < partitionEnd_[p]; ++g)
+      for (size_t g = partitionStart(p); g < partitionEnd_[p]; ++g)
         cost += static_cast<double>(groups_[g].members.size()) * std::ldexp(1.0, static_cast<int>(groups_[g].members.size()));
       steps = std::min(steps, std::floor(kBuildSteps * o_.timeLimit / 4 / std::max(cost, 1.0)));
     }
@@ -619,9 +624,8 @@ class OrderSearch {
     std::vector<M> bestSets = relaxedSets(p);
     for (int32_t step = 0; step < steps; ++step) {
       interruptPoint();
-      sets = bestSets;
-      const double root = best;
-      if (sets.empty() || !(root - target > slackOf(target))) break;
+      const std::vector<M>& sets = bestSets;
+      if (sets.empty() || !(best - target > slackOf(target))) break;
       for (const std::vector<int32_t>& cycle : strongComponents(sets)) {
         if (cycle.size() < 2) continue;
         M set = 0;
@@ -640,9 +644,9 @@ class OrderSearch {
         norm += d[c] * d[c];
       }
       if (norm == 0) break;
-      const double size = share * (root - target) / norm;
+      const double size = share * (best - target) / norm;
       for (size_t c = 0; c < t.cluster.size(); ++c) t.weight[c] = std::max(0.0, t.weight[c] + size * d[c]);
-      for (size_t g = partitionEnd_[p - 1]; g < partitionEnd_[p]; ++g) buildDatabase(g);
+      buildPartition(p);
       const double now = rootOf(p);
       if (o_.progress) {
         char line[160];
@@ -665,10 +669,9 @@ class OrderSearch {
     }
     if (rootOf(p) != best) {
       t = bestTerms;
-      for (size_t g = partitionEnd_[p - 1]; g < partitionEnd_[p]; ++g) buildDatabase(g);
+      buildPartition(p);
     }
     ClusterTerms kept;
-    kept.on = true;
     kept.of.resize(static_cast<size_t>(n_));
     for (size_t c = 0; c < t.cluster.size(); ++c)
       if (t.weight[c] > 0) kept.add(t.cluster[c], t.weight[c]);
@@ -736,7 +739,7 @@ class OrderSearch {
     for (size_t p = 0; p < partitionEnd_.size(); ++p) {
       double h = 0;
       for (; g < partitionEnd_[p]; ++g) h += groups_[g].best[compressed(groups_[g], placed)];
-      if (clusters_[p].on) h += clusters_[p].left(placed);
+      h += clusters_[p].left(placed);
       least = std::min(least, h);
     }
     return least;
@@ -776,32 +779,41 @@ class OrderSearch {
     return c;
   }
 
+  // What each node of members_ loses when another may not be its parent: [a * m + b] for the
+  // nodes members_[a] and members_[b] is what b loses without a (kCannotDoWithout where no kept
+  // set of b does without a), m the component's size.
+  std::vector<double> lossesWithout() const {
+    const size_t m = members_.size();
+    std::vector<double> loss(m * m, 0);
+    for (size_t b = 0; b < m; ++b) {
+      const int32_t v = members_[b];
+      const double best = bestWithin(v, all_);
+      for (size_t a = 0; a < m; ++a) {
+        if (a == b) continue;
+        const double without = bestWithin(v, all_ & ~bitOf<M>(members_[a]));
+        loss[a * m + b] = without == kLogZero ? kCannotDoWithout : best - without;
+      }
+    }
+    return loss;
+  }
+
   // The first partition's groups again, with a cluster of each pair of nodes in different
-  // groups: its weight `share` times the less of what each loses when the other may not be its
-  // parent.
-  void addClusterPartition(double share) {
-    const M all = n_ == static_cast<int32_t>(sizeof(M) * 8) ? ~M(0) : bitOf<M>(n_) - 1;
+  // groups: its weight the less of what each loses when the other may not be its parent.
+  void addClusterPartition() {
+    const size_t m = members_.size();
     std::vector<int32_t> groupOf(static_cast<size_t>(n_), -1);
     const size_t count = partitionEnd_[0];
     for (size_t g = 0; g < count; ++g)
       for (int32_t v : groups_[g].members) groupOf[static_cast<size_t>(v)] = static_cast<int32_t>(g);
     ClusterTerms t;
-    t.on = true;
     t.of.resize(static_cast<size_t>(n_));
-    std::vector<double> loss(static_cast<size_t>(n_) * n_, 0);  // [u * n + v]: v's loss without u
-    for (int32_t v : members_) {
-      const double best = bestWithin(v, all);
-      for (int32_t u : members_)
-        if (u != v) {
-          const double without = bestWithin(v, all & ~bitOf<M>(u));
-          loss[static_cast<size_t>(u) * n_ + v] = without == kLogZero ? HUGE_VAL : best - without;
-        }
-    }
-    for (int32_t u : members_)
-      for (int32_t v : members_) {
-        if (v <= u || groupOf[static_cast<size_t>(u)] == groupOf[static_cast<size_t>(v)]) continue;
-        const double w = share * std::min(loss[static_cast<size_t>(u) * n_ + v], loss[static_cast<size_t>(v) * n_ + u]);
-        if (!(w > 0) || w == HUGE_VAL) continue;
+    const std::vector<double> loss = lossesWithout();
+    for (size_t a = 0; a < m; ++a)
+      for (size_t b = a + 1; b < m; ++b) {
+        const int32_t u = members_[a], v = members_[b];
+        if (groupOf[static_cast<size_t>(u)] == groupOf[static_cast<size_t>(v)]) continue;
+        const double w = std::min(loss[a * m + b], loss[b * m + a]);
+        if (!(w > 0) || w >= kCannotDoWithout) continue;
         t.add(bitOf<M>(u) | bitOf<M>(v), w);
       }
     for (size_t g = 0; g < count; ++g) {
@@ -822,24 +834,18 @@ class OrderSearch {
   // The groups go to the end of groups_ as a partition of their own; returns the group of each
   // node of members_, in its order.
   enum class Tie { kSum, kLeast };
-  std::vector<int32_t> makeGroups(int32_t size, Tie measure) {
+  // lossOf: lossesWithout().
+  std::vector<int32_t> makeGroups(int32_t size, Tie measure, const std::vector<double>& lossOf) {
     const int32_t m = static_cast<int32_t>(members_.size());  // nodes by their place in members_
     const int32_t count = (m + size - 1) / size;
-    const M all = n_ == static_cast<int32_t>(sizeof(M) * 8) ? ~M(0) : bitOf<M>(n_) - 1;
-    std::vector<double> tie(static_cast<size_t>(m) * m, 0), lossOf(static_cast<size_t>(m) * m, 0);
-    for (int32_t b = 0; b < m; ++b) {
-      const int32_t v = members_[static_cast<size_t>(b)];
-      const double best = bestWithin(v, all);
+    std::vector<double> tie(static_cast<size_t>(m) * m, 0);
+    for (int32_t b = 0; b < m; ++b)
       for (int32_t a = 0; a < m; ++a) {
         if (a == b) continue;
-        const double without = bestWithin(v, all & ~bitOf<M>(members_[static_cast<size_t>(a)]));
-        // A parent the node cannot do without counts as the strongest of links.
-        const double loss = without == kLogZero ? 1e300 : best - without;
+        const double loss = lossOf[static_cast<size_t>(a) * m + b];
         tie[static_cast<size_t>(a) * m + b] += loss;
         tie[static_cast<size_t>(b) * m + a] += loss;
-        lossOf[static_cast<size_t>(a) * m + b] = loss;
       }
-    }
     if (measure == Tie::kLeast)
       for (int32_t a = 0; a < m; ++a)
         for (int32_t b = 0; b < m; ++b)
@@ -950,7 +956,7 @@ class OrderSearch {
         const List& l = lists_[static_cast<size_t>(v)];
         for (size_t p = 0; p < l.mask.size(); ++p) {
           double& at = w[nt.codeOf(compressed(g, l.mask[p]), localBytes)];
-          at = std::max(at, weights.on ? l.score[p] - weights.penalty(v, l.mask[p]) : l.score[p]);
+          at = std::max(at, l.score[p] - weights.penalty(v, l.mask[p]));
         }
         for (int32_t b = 0; b < nt.width; ++b) {
           if (interruptRequested()) return;
@@ -1028,30 +1034,24 @@ class OrderSearch {
   void dropLoosePartitions(double first) {
     if (partitionEnd_.size() < 2 || first == kLogZero) return;
     std::vector<double> root;
-    size_t g = 0;
-    for (size_t p = 0; p < partitionEnd_.size(); ++p) {
-      double h = 0;
-      for (; g < partitionEnd_[p]; ++g) h += groups_[g].best[0];
-      if (clusters_[p].on) h += clusters_[p].left(base_);
-      root.push_back(h);
-    }
+    for (size_t p = 0; p < partitionEnd_.size(); ++p) root.push_back(rootOf(p));
     const double least = *std::min_element(root.begin(), root.end());
     std::vector<Group> kept;
     std::vector<size_t> ends;
-    std::vector<ClusterTerms> pairs;
-    g = 0;
+    std::vector<ClusterTerms> weights;
+    size_t g = 0;
     for (size_t p = 0; p < partitionEnd_.size(); ++p) {
       const bool keep = root[p] - least <= least - first;
       for (; g < partitionEnd_[p]; ++g)
         if (keep) kept.push_back(std::move(groups_[g]));
       if (keep) {
         ends.push_back(kept.size());
-        pairs.push_back(std::move(clusters_[p]));
+        weights.push_back(std::move(clusters_[p]));
       }
     }
     groups_ = std::move(kept);
     partitionEnd_ = std::move(ends);
-    clusters_ = std::move(pairs);
+    clusters_ = std::move(weights);
   }
 
   // The order of the best path to `set` found so far, read back through the nodes placed last.
@@ -1207,7 +1207,7 @@ class OrderSearch {
   // > 0, a search that expands `cap` states or fills the memory stops without a result (kAgain).
   enum class Found { kDag, kNone, kAgain };
   Found search(const Stopwatch& clock, uint64_t cap) {  // clock: since the call began, for the time limit
-    const M full = n_ == static_cast<int32_t>(sizeof(M) * 8) ? ~M(0) : bitOf<M>(n_) - 1;
+    const M full = all_;
     std::vector<int32_t> bestOrder;
     double incumbent = firstDag(clock, &bestOrder);
     const double firstScore = incumbent;
@@ -1453,6 +1453,7 @@ class OrderSearch {
   const SearchOptions& o_;
   SearchResult& r_;
   const int32_t n_;
+  const M all_;  // every node
   std::vector<List> lists_;
   std::vector<Group> groups_;        // the groups of every partition, one partition after another
   std::vector<size_t> partitionEnd_;  // where each partition's groups end in groups_
