@@ -10,8 +10,9 @@
 ## families, score (as the solver added it), and the solver's own figures: for the search,
 ## stopped ("", "time_limit", "memory"), expanded, generated, states, kept, kept_per_node,
 ## components (each variable's component of the graph of potential parents, numbered so that
-## parents come first; the search takes one component at a time), greedy_score (the first DAG's, from a tabu search and the search's own greedy walk), root_bound,
-## table_bytes, database_bytes; time (seconds: scores, the tabu search, then the solver's stages).
+## parents come first; the search takes one component at a time), greedy_score (the first
+## DAG's, from a tabu search and the search's own greedy walk), root_bound, table_bytes,
+## database_bytes; time (seconds: scores, the tabu search, then the solver's stages).
 function [dag, info] = exact_dag (data, opts)
   ## Past this the programme's tables (15.6 GB at 27 variables) outgrow most machines. Up to it
   ## the programme's time depends on n alone, the search's on the records (child, 20 variables:
